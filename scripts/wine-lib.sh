@@ -1,0 +1,67 @@
+# Shared helpers for running the program under Wine on a virtual X display.
+# Source it; it defines functions and never changes the caller's shell options.
+
+WINE_LOADER=${WINE_LOADER:-/usr/lib/wine/wine64}
+WINE_DESKTOP_NAME=${WINE_DESKTOP_NAME:-vantrel}
+WINE_DESKTOP_SIZE=${WINE_DESKTOP_SIZE:-1280x1024}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+# Starts Xvfb on the first free display from XVFB_DISPLAY_BASE (90) on, unless DISPLAY
+# already works.
+# Sets DISPLAY and XVFB_PID.
+start_display() {
+  XVFB_PID=""
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  local n=${XVFB_DISPLAY_BASE:-90}
+  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+  Xvfb ":${n}" -screen 0 "${WINE_DESKTOP_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":${n}"
+  local i
+  for i in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "Xvfb did not start on ${DISPLAY}" >&2
+  return 1
+}
+
+# Creates the Wine prefix at WINEPREFIX once, with our virtual desktop as the default desktop
+# (so every process lands on the same one) and no crash dialog.
+boot_prefix() {
+  : "${WINEPREFIX:?WINEPREFIX must be set}"
+  export WINEPREFIX
+  if [ ! -f "$WINEPREFIX/.vantrel-ready" ]; then
+    mkdir -p "$WINEPREFIX"
+    "$WINE_LOADER" wineboot -i >/dev/null 2>&1
+    local reg="$WINEPREFIX/vantrel-setup.reg"
+    cat >"$reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
+"Desktop"="${WINE_DESKTOP_NAME}"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"${WINE_DESKTOP_NAME}"="${WINE_DESKTOP_SIZE}"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+    "$WINE_LOADER" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1
+    "$WINE_LOADER" wineserver -w 2>/dev/null || wineserver -w 2>/dev/null || true
+    touch "$WINEPREFIX/.vantrel-ready"
+  fi
+}
+
+winepath_w() {
+  # Z: maps the Unix root in every Wine prefix.
+  local p
+  p=$(readlink -f "$1")
+  echo "Z:${p//\//\\}"
+}
+
+# Ends every process of the prefix.
+stop_prefix() {
+  WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+}

@@ -1,0 +1,47 @@
+// Control and command identifiers of the main window. Tools outside the program (the
+// end-to-end probe) find controls and send commands by these numbers, so they are fixed.
+#pragma once
+
+namespace vantrel::ids {
+
+// Controls of the main window.
+inline constexpr int kTbMain = 1001;
+inline constexpr int kCbListMode = 1002;
+inline constexpr int kPnWinInfo = 1003;
+inline constexpr int kLWinInfo = 1004;
+inline constexpr int kTvWindows = 1005;
+inline constexpr int kEFilter = 1006;
+inline constexpr int kTbActions = 1007;
+inline constexpr int kSbMain = 1008;
+
+// Tool buttons.
+inline constexpr int kBtnOnTop = 2001;
+inline constexpr int kBtnRefreshList = 2002;
+inline constexpr int kTbExpandInfo = 2003;
+inline constexpr int kBtnToFront = 2010;
+inline constexpr int kBtnHide = 2011;
+inline constexpr int kBtnHightlight = 2012;
+inline constexpr int kBtnMove = 2013;
+
+// Main menu.
+inline constexpr int kExit2 = 3001;
+inline constexpr int kAllVisible1 = 3010;  // the three radio items are consecutive
+inline constexpr int kOnlyVisible1 = 3011;
+inline constexpr int kOnlyInvisible1 = 3012;
+inline constexpr int kQuickSearch1 = 3020;
+inline constexpr int kOptions1 = 3021;
+inline constexpr int kOnlinehelp1 = 3030;
+inline constexpr int kHomepage1 = 3031;
+inline constexpr int kAbout1 = 3032;
+
+// Pop-up menus.
+inline constexpr int kCopy1 = 3040;
+inline constexpr int kShowVantrel1 = 3050;
+inline constexpr int kShowQuickSearch1 = 3051;
+inline constexpr int kShowOptions1 = 3052;
+inline constexpr int kExit1 = 3053;
+
+// Timers of the main window.
+inline constexpr int kTimer1 = 1;
+
+}  // namespace vantrel::ids

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ui/wnd.h"
+
+namespace vantrel {
+
+class TfrmAbout final : public ui::Form {
+ public:
+  bool Create(HWND owner);
+};
+
+}  // namespace vantrel

@@ -1,0 +1,385 @@
+#include "app/dlgMain.h"
+
+#include "app/button_images.h"
+#include "app/control_ids.h"
+#include "app/forms.h"
+#include "platform/ui/font.h"
+#include "platform/win32_handles.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kDesignClientWidth = 292;
+constexpr int kDesignClientHeight = 479;
+constexpr int kMinWidth = 300;
+constexpr int kMinHeight = 224;
+constexpr int kToolbarHeight = 29;
+constexpr int kFilterHeight = 21;
+constexpr DWORD kMainStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+
+HICON ProgramIcon() {
+  static HICON icon =
+      static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                      0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  return icon;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(WindowManager& windows) : windows_(windows) {}
+
+bool TfrmMain::Create() {
+  RECT frame{0, 0, kDesignClientWidth, kDesignClientHeight};
+  ::AdjustWindowRectEx(&frame, kMainStyle, TRUE, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const Size screen = windows_.PrimaryScreenSize();
+
+  CreateArgs args;
+  args.className = L"TfrmMain";
+  args.caption = L"Vantrel";
+  args.style = kMainStyle;
+  args.x = (screen.width - width) / 2;
+  args.y = (screen.height - height) / 2;
+  args.width = width;
+  args.height = height;
+  args.icon = ProgramIcon();
+  if (!CreateForm(args))
+    return false;
+  CreateMenuBar();
+  CreateControls();
+  FormCreate();
+  Layout();
+  return true;
+}
+
+void TfrmMain::CreateMenuBar() {
+  HMENU file = ::CreatePopupMenu();
+  ::AppendMenuW(file, MF_STRING, ids::kExit2, L"E&xit");
+
+  HMENU view = ::CreatePopupMenu();
+  ::AppendMenuW(view, MF_STRING, ids::kAllVisible1, L"All Windows");
+  ::AppendMenuW(view, MF_STRING, ids::kOnlyVisible1, L"Only Visible");
+  ::AppendMenuW(view, MF_STRING, ids::kOnlyInvisible1, L"Only Invisible");
+  ::AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuW(view, MF_STRING, ids::kQuickSearch1, L"&Quick Search\tCtrl+Shift+Q");
+  ::AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuW(view, MF_STRING, ids::kOptions1, L"&Options");
+
+  HMENU help = ::CreatePopupMenu();
+  ::AppendMenuW(help, MF_STRING, ids::kOnlinehelp1, L"&Online Help");
+  ::AppendMenuW(help, MF_STRING, ids::kHomepage1, L"Homepage");
+  ::AppendMenuW(help, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuW(help, MF_STRING, ids::kAbout1, L"&About");
+
+  MainMenu1 = ::CreateMenu();
+  ::AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+  ::AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(view), L"&View");
+  ::AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
+  ::SetMenu(Hwnd(), MainMenu1);
+  TickListModeMenu(kListAll);
+}
+
+void TfrmMain::CreateControls() {
+  HFONT font = ui::FormFont();
+  ilButtons.Create(kButtonImageSize, kButtonImageSize, 10);
+  AddButtonImages(ilButtons);
+  ilWindowsIcons.Create(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 64);
+
+  tbMain.Create(Hwnd(), ids::kTbMain, 0, ilButtons.Get(), false);
+  tbMain.AddButtons({
+      {ids::kBtnOnTop, kImageLockOff, L"", L"Lock on desktop"},
+      {0, 0, L"", L"", 8},
+      {ids::kBtnRefreshList, kImageRefresh, L"", L"Refresh"},
+      {0, 0, L"", L"", 8},
+      {0, 0, L"", L"", 145},  // the list-mode box stands here
+      {0, 0, L"", L"", 8},
+      {ids::kTbExpandInfo, kImageInfoClosed, L"Additional Info", L"Additional Info"},
+  });
+  tbMain.SetButtonSize(26, 25);
+  tbMain.onClick = [this](int id) { CommandClicked(id); };
+
+  cbListMode.Create(tbMain.Hwnd(), ids::kCbListMode, 145, 120);
+  cbListMode.SetFont(font);
+  cbListMode.AddItem(L"All");
+  cbListMode.AddItem(L"Only Visible");
+  cbListMode.AddItem(L"Only Hidden");
+  cbListMode.SetSelectedIndex(kListAll);
+  cbListMode.onChange = [this] { cbListModeChange(); };
+
+  pnWinInfo.Create(Hwnd(), ids::kPnWinInfo);
+  lWinInfo.Create(pnWinInfo.Hwnd(), ids::kLWinInfo,
+                  WS_VISIBLE | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY);
+  lWinInfo.SetFont(font);
+  lWinInfo.SetItemHeight(13);
+  for (const wchar_t* line :
+       {L"Window:", L"Owner Process:", L"Handle:", L"Position:", L"State:", L"Visibility:"}) {
+    lWinInfo.AddItem(line);
+  }
+
+  tvWindows.Create(Hwnd(), ids::kTvWindows,
+                   WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_SHOWSELALWAYS);
+  tvWindows.SetFont(font);
+  tvWindows.SetIndent(19);
+  tvWindows.onClick = [this] { tvWindowsClick(); };
+  tvWindows.onDblClick = [this] { tvWindowsDblClick(); };
+
+  eFilter.Create(Hwnd(), ids::kEFilter);
+  eFilter.SetFont(font);
+  eFilter.onTextChanged = [this] { eFilterChange(); };
+
+  tbActions.Create(Hwnd(), ids::kTbActions, 0, ilButtons.Get(), true);
+  tbActions.SetFont(font);
+  tbActions.AddButtons({
+      {ids::kBtnToFront, kImageShow, L"Show",
+       L"Show window (Restore if minimized or make visible if hidden)"},
+      {ids::kBtnHide, kImageHide, L"Hide", L""},
+      {ids::kBtnHightlight, kImageHighlight, L" Highlight", L"Highlight window area on screen."},
+      {0, 0, L"", L"", 8},
+      {ids::kBtnMove, kImageCenter, L"To Center",
+       L"Move window to screen center or to specified place"},
+  });
+  tbActions.onClick = [this](int id) { CommandClicked(id); };
+
+  sbMain.Create(Hwnd(), ids::kSbMain);
+  sbMain.SetFont(font);
+}
+
+void TfrmMain::FormCreate() {
+  tvWindows.SetItemHeight(20);
+  FirstShow = true;
+}
+
+void TfrmMain::Layout() {
+  const RECT client = ClientRect();
+  const int width = client.right;
+  int top = 0;
+  int bottom = client.bottom;
+
+  tbMain.SetBounds(0, top, width, kToolbarHeight);
+  const RECT slot = tbMain.ButtonRect(4);
+  cbListMode.SetBounds(slot.left, slot.top + 2, slot.right - slot.left, 120);
+  top += kToolbarHeight;
+
+  if (pnWinInfo.IsVisible()) {
+    const RECT panel = pnWinInfo.WindowRect();
+    const int panelHeight = panel.bottom - panel.top;
+    pnWinInfo.SetBounds(0, top, width, panelHeight);
+    lWinInfo.SetBounds(0, 0, width, panelHeight);
+    top += panelHeight;
+  }
+
+  ::SendMessageW(sbMain.Hwnd(), WM_SIZE, 0, 0);
+  bottom -= sbMain.Height();
+  const int actionsHeight = kToolbarHeight;
+  bottom -= actionsHeight;
+  tbActions.SetBounds(0, bottom, width, actionsHeight);
+  bottom -= kFilterHeight;
+  eFilter.SetBounds(0, bottom, width, kFilterHeight);
+  tvWindows.SetBounds(0, top, width, bottom > top ? bottom - top : 0);
+}
+
+void TfrmMain::ShowMainWindow() {
+  if (IsVisible()) {
+    ::SetForegroundWindow(Hwnd());
+    return;
+  }
+  ::ShowWindow(Hwnd(), SW_SHOW);
+  ::SetForegroundWindow(Hwnd());
+}
+
+// Runs at every change from hidden to visible, whoever showed the window.
+void TfrmMain::FormShow() {
+  if (FirstShow)
+    LoadSettings();
+  if (lockState_ && IsVisible()) {
+    lockState_ = false;
+    btnOnTopClick();
+  }
+  RefreshWindowList(eFilter.Text());
+  ::SetFocus(eFilter.Hwnd());
+  ::PostMessageW(Hwnd(), WM_AFTER_SHOW, 0, 0);
+}
+
+void TfrmMain::AfterShow() {
+  if (FirstShow) {
+    Show();
+    if (settings_.hideMainWindow)
+      Hide();
+    FirstShow = false;
+  }
+  if (pnWinInfo.IsVisible()) {
+    // Closed without the toggle, then opened through it, so the minimum height counts the
+    // panel once however often the window is shown.
+    pnWinInfo.Hide();
+    minHeight_ = kMinHeight;
+    tbExpandInfoClick();
+  }
+}
+
+void TfrmMain::LoadSettings() {
+  const Size virtualScreen{::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  settings_ = DefaultSettings(virtualScreen);
+
+  if (StoredPositionUsable(settings_.mainX, settings_.mainY, windows_.PrimaryWorkArea())) {
+    ::SetWindowPos(Hwnd(), nullptr, settings_.mainX, settings_.mainY,
+                   std::max(settings_.mainWidth, kMinWidth),
+                   std::max(settings_.mainHeight, minHeight_), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  cbListMode.SetSelectedIndex(settings_.listType);
+  TickListModeMenu(cbListMode.SelectedIndex());
+  lockState_ = settings_.stayOnTop;
+  if (settings_.additionalInfo) {
+    pnWinInfo.Show();
+    Layout();
+  }
+  ApplyRefreshTimer(settings_.autoRefresh, settings_.refreshTime);
+}
+
+void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
+  ::KillTimer(Hwnd(), ids::kTimer1);
+  if (enabled)
+    ::SetTimer(Hwnd(), ids::kTimer1, static_cast<UINT>(seconds) * 1000u, nullptr);
+}
+
+void TfrmMain::FormClose() {
+  if (ExitRequested) {
+    ::DestroyWindow(Hwnd());
+    return;
+  }
+  Hide();
+}
+
+void TfrmMain::Exit2Click() {
+  ExitRequested = true;
+  ::SendMessageW(Hwnd(), WM_CLOSE, 0, 0);
+}
+
+void TfrmMain::btnOnTopClick() {
+  lockState_ = !lockState_;
+  tbMain.SetImage(ids::kBtnOnTop, lockState_ ? kImageLockOn : kImageLockOff);
+  windows_.SetPos(FromHwnd(Hwnd()), lockState_ ? ZOrder::Topmost : ZOrder::NoTopmost, 0, 0, 0, 0,
+                  swp::kNoMove | swp::kNoSize);
+}
+
+void TfrmMain::tbExpandInfoClick() {
+  tvWindowsClick();
+  const RECT panel = pnWinInfo.WindowRect();
+  const int panelHeight = panel.bottom - panel.top;
+  if (pnWinInfo.IsVisible()) {
+    pnWinInfo.Hide();
+    tbMain.SetImage(ids::kTbExpandInfo, kImageInfoClosed);
+    minHeight_ -= panelHeight;
+  } else {
+    pnWinInfo.Show();
+    tbMain.SetImage(ids::kTbExpandInfo, kImageInfoOpen);
+    minHeight_ += panelHeight;
+  }
+  Layout();
+}
+
+void TfrmMain::tvWindowsClick() {
+  if (HTREEITEM node = tvWindows.Selected()) {
+    lWinInfo.Clear();
+    lWinInfo.AddItem(L"Window: " + tvWindows.ItemText(node));
+    for (HTREEITEM child = tvWindows.FirstChild(node); child;
+         child = tvWindows.NextSibling(child)) {
+      lWinInfo.AddItem(tvWindows.ItemText(child));
+    }
+  }
+  const int height = (lWinInfo.Count() + 1) * lWinInfo.ItemHeight();
+  const RECT panel = pnWinInfo.WindowRect();
+  pnWinInfo.SetBounds(0, 0, panel.right - panel.left, height);
+  if (pnWinInfo.IsVisible())
+    Layout();
+}
+
+void TfrmMain::tvWindowsDblClick() {
+  btnToFrontClick();
+}
+
+void TfrmMain::CommandClicked(int id) {
+  switch (id) {
+    case ids::kBtnOnTop:
+      return btnOnTopClick();
+    case ids::kBtnRefreshList:
+      return btnRefreshListClick();
+    case ids::kTbExpandInfo:
+      return tbExpandInfoClick();
+    case ids::kBtnToFront:
+      return btnToFrontClick();
+    case ids::kBtnHide:
+      return btnHideClick();
+    case ids::kBtnHightlight:
+      return btnHightlightClick();
+    case ids::kBtnMove:
+      return btnMoveClick();
+    case ids::kExit2:
+      return Exit2Click();
+    case ids::kAllVisible1:
+    case ids::kOnlyVisible1:
+    case ids::kOnlyInvisible1:
+      return AllVisible1Click(id - ids::kAllVisible1);
+    default:
+      return;
+  }
+}
+
+LRESULT TfrmMain::OnNotify(NMHDR* header) {
+  if (header->code == TTN_GETDISPINFOW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    const int id = static_cast<int>(header->idFrom);
+    const std::wstring* hint = tbMain.HintFor(id);
+    if (!hint)
+      hint = tbActions.HintFor(id);
+    if (hint)
+      info->lpszText = const_cast<wchar_t*>(hint->c_str());
+    return 0;
+  }
+  return ::DefWindowProcW(Hwnd(), WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+void TfrmMain::OnGetMinMaxInfo(MINMAXINFO* info) const {
+  info->ptMinTrackSize.x = kMinWidth;
+  info->ptMinTrackSize.y = minHeight_;
+}
+
+LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      if (reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
+        FormShow();
+      break;
+    case WM_AFTER_SHOW:
+      AfterShow();
+      return 0;
+    case WM_COMMAND:
+      CommandClicked(LOWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_TIMER:
+      if (wParam == ids::kTimer1)
+        btnRefreshListClick();
+      return 0;
+    case WM_CLOSE:
+      FormClose();
+      return 0;
+    case WM_DESTROY:
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
+}
+
+}  // namespace vantrel

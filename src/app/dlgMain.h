@@ -1,0 +1,87 @@
+// The main window: the window tree with its filter and list mode, the tool bars, the menu and
+// the life cycle of showing, hiding and leaving.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "inventory/window_list.h"
+#include "platform/ui/controls.h"
+#include "platform/window_manager.h"
+#include "settings/settings_values.h"
+
+namespace vantrel {
+
+// Posted by the main window to itself as the last step of every show.
+inline constexpr UINT WM_AFTER_SHOW = 0x52C;
+
+class TfrmMain final : public ui::Form {
+ public:
+  explicit TfrmMain(WindowManager& windows);
+
+  bool Create();
+  // Shows the main window (running its show steps when it was hidden).
+  void ShowMainWindow();
+  void HideMainWindow() const { Hide(); }
+
+  void RefreshWindowList(std::wstring_view filter);
+  std::optional<WindowHandle> SelectedWindowHandle() const;
+
+  // Command handlers, named as the controls and menu items they belong to.
+  void btnRefreshListClick();
+  void btnOnTopClick();
+  void btnToFrontClick();
+  void btnHideClick();
+  void btnMoveClick();
+  void btnHightlightClick();
+  void tbExpandInfoClick();
+  void tvWindowsClick();
+  void tvWindowsDblClick();
+  void eFilterChange();
+  void cbListModeChange();
+  void AllVisible1Click(int tag);
+  void Exit2Click();
+
+  bool LockState() const { return lockState_; }
+  int MinimumHeight() const { return minHeight_; }
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void FormCreate();
+  void FormShow();
+  void AfterShow();
+  void FormClose();
+  void LoadSettings();
+  void ApplyRefreshTimer(bool enabled, int seconds);
+  void CreateMenuBar();
+  void CreateControls();
+  void Layout();
+  void CommandClicked(int id);
+  void TickListModeMenu(int index);
+  void FillTree(const WindowList& list);
+  LRESULT OnNotify(NMHDR* header);
+  void OnGetMinMaxInfo(MINMAXINFO* info) const;
+
+  WindowManager& windows_;
+
+  ui::Toolbar tbMain;
+  ui::ComboBox cbListMode;
+  ui::Panel pnWinInfo;
+  ui::ListBox lWinInfo;
+  ui::TreeView tvWindows;
+  ui::Edit eFilter;
+  ui::Toolbar tbActions;
+  ui::StatusBar sbMain;
+  ui::ImageList ilButtons;
+  ui::ImageList ilWindowsIcons;
+  HMENU MainMenu1 = nullptr;
+
+  bool FirstShow = true;
+  bool ExitRequested = false;
+  bool lockState_ = false;
+  int minHeight_ = 224;
+  SettingsValues settings_;
+};
+
+}  // namespace vantrel

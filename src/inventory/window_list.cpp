@@ -1,0 +1,130 @@
+#include "inventory/window_list.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+std::wstring LowerAsciiLetters(std::wstring_view text) {
+  std::wstring lowered(text);
+  for (wchar_t& c : lowered) {
+    if (c >= L'A' && c <= L'Z')
+      c = static_cast<wchar_t>(c - L'A' + L'a');
+  }
+  return lowered;
+}
+
+bool MatchesFilter(std::wstring_view title, std::wstring_view filter) {
+  if (filter.empty())
+    return true;
+  return LowerAsciiLetters(title).find(LowerAsciiLetters(filter)) != std::wstring::npos;
+}
+
+bool FitsListMode(int listMode, bool visible) {
+  switch (listMode) {
+    case kListAll:
+      return true;
+    case kListOnlyVisible:
+      return visible;
+    case kListOnlyHidden:
+      return !visible;
+    default:
+      return false;
+  }
+}
+
+std::wstring PlacementText(const Rect& rect, bool minimized, bool onPrimaryMonitor,
+                           const Rect& work) {
+  if (minimized)
+    return L"Minimized to task bar";
+  std::wstring suffix = onPrimaryMonitor ? L" - Primary Monitor" : L" - Additional Monitor";
+  // Compared with the work area's width and height, not its right and bottom edges.
+  if (rect.left < work.left || rect.left > work.Width() || rect.top < work.top ||
+      rect.top > work.Height()) {
+    suffix = L" Outside of desktop";
+  }
+  return std::to_wstring(rect.left) + L"x" + std::to_wstring(rect.top) + suffix;
+}
+
+std::wstring HandleLine(WindowHandle handle) {
+  return std::wstring(kHandlePrefix) + std::to_wstring(handle);
+}
+
+std::optional<WindowHandle> ParseHandleLine(std::wstring_view line) {
+  constexpr size_t kDigitsFrom = 7;  // the blank after "Handle:" and the digits
+  if (line.size() <= kDigitsFrom)
+    return std::nullopt;
+  std::wstring_view text = line.substr(kDigitsFrom);
+  while (!text.empty() && text.front() == L' ')
+    text.remove_prefix(1);
+  if (text.empty())
+    return std::nullopt;
+  std::uint64_t value = 0;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9')
+      return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - L'0');
+    if (value > 0xFFFFFFFFull)
+      return std::nullopt;
+  }
+  return static_cast<WindowHandle>(value);
+}
+
+namespace {
+
+WindowBranch MakeBranch(const WindowManager& windows, OwnerProcessNames& owners,
+                        WindowHandle handle, std::wstring title, const Rect& rect, bool visible) {
+  WindowBranch branch;
+  branch.handle = handle;
+  branch.title = std::move(title);
+  branch.icon = windows.ClassIcon(handle);
+  branch.visible = visible;
+  branch.lines.reserve(4);
+  branch.lines.push_back(HandleLine(handle));
+  branch.lines.push_back(std::wstring(kPositionPrefix) +
+                         PlacementText(rect, windows.IsMinimized(handle),
+                                       windows.IsOnPrimaryMonitor(rect),
+                                       windows.PrimaryWorkArea()));
+  branch.lines.push_back(std::wstring(kOwnerProcessPrefix) + owners.OwnerName(handle));
+  branch.lines.push_back(std::wstring(kStatePrefix) +
+                         std::wstring(visible ? kVisibleState : kInvisibleState));
+  return branch;
+}
+
+}  // namespace
+
+WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& owners,
+                             std::wstring_view filter, int listMode, const TextCompare& compare) {
+  WindowList list;
+  const std::vector<WindowHandle> handles = windows.EnumerateWindows();
+  list.enumerated = static_cast<int>(handles.size());
+  for (WindowHandle handle : handles) {
+    std::wstring title = windows.WindowTitle(handle);
+    if (title.empty() || !MatchesFilter(title, filter))
+      continue;
+    // A failed read leaves the rectangle as it was, which for a fresh one is all zero.
+    const Rect rect = windows.WindowRect(handle).value_or(Rect{});
+    const bool visible = windows.IsVisible(handle);
+    if (!FitsListMode(listMode, visible))
+      continue;
+    list.branches.push_back(MakeBranch(windows, owners, handle, std::move(title), rect, visible));
+    if (visible)
+      ++list.visibleListed;
+  }
+  auto less = [&compare](std::wstring_view a, std::wstring_view b) { return compare(a, b) < 0; };
+  std::stable_sort(
+      list.branches.begin(), list.branches.end(),
+      [&less](const WindowBranch& a, const WindowBranch& b) { return less(a.title, b.title); });
+  for (WindowBranch& branch : list.branches) {
+    std::stable_sort(branch.lines.begin(), branch.lines.end(), less);
+  }
+  return list;
+}
+
+std::wstring StatusText(const WindowList& list) {
+  const int summary = list.enumerated - 1;
+  const int visible = list.visibleListed;
+  return L"Summary / Visible / Invisible: " + std::to_wstring(summary) + L" / " +
+         std::to_wstring(visible) + L" / " + std::to_wstring(summary - visible);
+}
+
+}  // namespace vantrel

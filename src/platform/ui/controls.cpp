@@ -1,0 +1,418 @@
+#include "platform/ui/controls.h"
+
+namespace vantrel::ui {
+namespace {
+
+// The tree sends NM_CLICK before it moves the selection; the click is handed on from here
+// once the selection has followed the mouse.
+constexpr UINT kDeferredClick = WM_APP + 0x101;
+
+}  // namespace
+
+ShiftState CurrentShiftState() {
+  return ShiftState{(::GetKeyState(VK_SHIFT) & 0x8000) != 0,
+                    (::GetKeyState(VK_CONTROL) & 0x8000) != 0,
+                    (::GetKeyState(VK_MENU) & 0x8000) != 0};
+}
+
+// Edit ------------------------------------------------------------------------------------
+
+bool Edit::Create(HWND parent, int id, DWORD style) {
+  if (!CreateControl(WC_EDITW, L"", style, WS_EX_CLIENTEDGE, parent, id))
+    return false;
+  Subclass();
+  return true;
+}
+
+bool Edit::OnCommand(WORD code, WORD /*id*/) {
+  if (code != EN_CHANGE || !onTextChanged)
+    return false;
+  onTextChanged();
+  return true;
+}
+
+bool Edit::OnSubclassMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (wParam == VK_RETURN) {
+        result = DLGC_WANTALLKEYS;
+        return true;
+      }
+      return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (onKeyDown && onKeyDown(static_cast<unsigned>(wParam), CurrentShiftState())) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_CHAR:
+      // A single-line edit only beeps at Enter; the key handler has already acted on it.
+      if (wParam == L'\r' || wParam == L'\n') {
+        result = 0;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// ImageList -------------------------------------------------------------------------------
+
+ImageList::~ImageList() {
+  if (list_)
+    ::ImageList_Destroy(list_);
+}
+
+bool ImageList::Create(int width, int height, int initial) {
+  list_ = ::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, initial, initial);
+  return list_ != nullptr;
+}
+
+void ImageList::Clear() const {
+  ::ImageList_RemoveAll(list_);
+}
+
+int ImageList::AddIcon(HICON icon) const {
+  return icon ? ::ImageList_ReplaceIcon(list_, -1, icon) : -1;
+}
+
+int ImageList::AddBitmap(HBITMAP bitmap, COLORREF mask) const {
+  return ::ImageList_AddMasked(list_, bitmap, mask);
+}
+
+// TreeView --------------------------------------------------------------------------------
+
+bool TreeView::Create(HWND parent, int id, DWORD style) {
+  if (!CreateControl(WC_TREEVIEWW, L"", style, WS_EX_CLIENTEDGE, parent, id))
+    return false;
+  Subclass();
+  return true;
+}
+
+void TreeView::SetImageList(HIMAGELIST list) const {
+  TreeView_SetImageList(Hwnd(), list, TVSIL_NORMAL);
+}
+
+void TreeView::SetItemHeight(int height) const {
+  TreeView_SetItemHeight(Hwnd(), height);
+}
+
+void TreeView::SetIndent(int indent) const {
+  TreeView_SetIndent(Hwnd(), indent);
+}
+
+void TreeView::Clear() const {
+  TreeView_DeleteAllItems(Hwnd());
+}
+
+HTREEITEM TreeView::Add(HTREEITEM parent, std::wstring_view text, int image) const {
+  std::wstring copy(text);
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent ? parent : TVI_ROOT;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  insert.item.pszText = copy.data();
+  insert.item.iImage = image;
+  insert.item.iSelectedImage = image;
+  return TreeView_InsertItem(Hwnd(), &insert);
+}
+
+HTREEITEM TreeView::Selected() const {
+  return TreeView_GetSelection(Hwnd());
+}
+void TreeView::Select(HTREEITEM item) const {
+  TreeView_SelectItem(Hwnd(), item);
+}
+HTREEITEM TreeView::Root() const {
+  return TreeView_GetRoot(Hwnd());
+}
+HTREEITEM TreeView::Parent(HTREEITEM item) const {
+  return TreeView_GetParent(Hwnd(), item);
+}
+HTREEITEM TreeView::FirstChild(HTREEITEM item) const {
+  return TreeView_GetChild(Hwnd(), item);
+}
+HTREEITEM TreeView::NextSibling(HTREEITEM item) const {
+  return TreeView_GetNextSibling(Hwnd(), item);
+}
+HTREEITEM TreeView::PrevVisible(HTREEITEM item) const {
+  return TreeView_GetPrevVisible(Hwnd(), item);
+}
+HTREEITEM TreeView::NextVisible(HTREEITEM item) const {
+  return TreeView_GetNextVisible(Hwnd(), item);
+}
+int TreeView::Count() const {
+  return static_cast<int>(TreeView_GetCount(Hwnd()));
+}
+
+std::wstring TreeView::ItemText(HTREEITEM item) const {
+  wchar_t buffer[1024] = {};
+  TVITEMW tv{};
+  tv.mask = TVIF_TEXT;
+  tv.hItem = item;
+  tv.pszText = buffer;
+  tv.cchTextMax = static_cast<int>(std::size(buffer));
+  if (!TreeView_GetItem(Hwnd(), &tv))
+    return {};
+  return buffer;
+}
+
+bool TreeView::OnNotify(NMHDR* header, LRESULT& result) {
+  switch (header->code) {
+    case NM_CLICK:
+      if (!onClick)
+        return false;
+      ::PostMessageW(Hwnd(), kDeferredClick, 0, 0);
+      return false;
+    case NM_DBLCLK:
+      if (!onDblClick)
+        return false;
+      onDblClick();
+      result = TRUE;  // no expansion by the double click
+      return true;
+    case TVN_SELCHANGEDW:
+      if (!onSelectionChanged)
+        return false;
+      onSelectionChanged();
+      return true;
+    case TVN_ITEMEXPANDINGW: {
+      if (!onExpanding)
+        return false;
+      auto* view = reinterpret_cast<NMTREEVIEWW*>(header);
+      result = onExpanding(view->itemNew.hItem) ? FALSE : TRUE;
+      return true;
+    }
+    case NM_CUSTOMDRAW: {
+      if (!onCustomDrawItem)
+        return false;
+      auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
+      if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        result = CDRF_NOTIFYITEMDRAW;
+      } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+        onCustomDrawItem(reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec), *draw);
+        result = CDRF_DODEFAULT;
+      } else {
+        result = CDRF_DODEFAULT;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TreeView::OnSubclassMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) {
+  switch (message) {
+    case kDeferredClick:
+      if (onClick)
+        onClick();
+      result = 0;
+      return true;
+    case WM_GETDLGCODE:
+      if (wParam == VK_RETURN) {
+        result = DLGC_WANTALLKEYS;
+        return true;
+      }
+      return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (onKeyDown && onKeyDown(static_cast<unsigned>(wParam), CurrentShiftState())) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_CHAR:
+      if (wParam == L'\r') {  // no beep after the key handler took Enter
+        result = 0;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// ComboBox --------------------------------------------------------------------------------
+
+bool ComboBox::Create(HWND parent, int id, int width, int dropHeight) {
+  if (!CreateControl(WC_COMBOBOXW, L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+                     parent, id)) {
+    return false;
+  }
+  SetBounds(0, 0, width, dropHeight);
+  return true;
+}
+
+void ComboBox::AddItem(std::wstring_view text) const {
+  ::SendMessageW(Hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
+}
+
+int ComboBox::SelectedIndex() const {
+  return static_cast<int>(::SendMessageW(Hwnd(), CB_GETCURSEL, 0, 0));
+}
+
+void ComboBox::SetSelectedIndex(int index) const {
+  ::SendMessageW(Hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+bool ComboBox::OnCommand(WORD code, WORD /*id*/) {
+  if (code != CBN_SELCHANGE || !onChange)
+    return false;
+  onChange();
+  return true;
+}
+
+// ListBox ---------------------------------------------------------------------------------
+
+bool ListBox::Create(HWND parent, int id, DWORD style) {
+  return CreateControl(WC_LISTBOXW, L"", style, 0, parent, id);
+}
+
+void ListBox::Clear() const {
+  ::SendMessageW(Hwnd(), LB_RESETCONTENT, 0, 0);
+}
+
+void ListBox::AddItem(std::wstring_view text) const {
+  ::SendMessageW(Hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
+}
+
+int ListBox::Count() const {
+  return static_cast<int>(::SendMessageW(Hwnd(), LB_GETCOUNT, 0, 0));
+}
+
+std::wstring ListBox::ItemText(int index) const {
+  LRESULT length = ::SendMessageW(Hwnd(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == LB_ERR)
+    return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  ::SendMessageW(Hwnd(), LB_GETTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+bool ListBox::IsSelected(int index) const {
+  return ::SendMessageW(Hwnd(), LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
+}
+
+int ListBox::ItemHeight() const {
+  return static_cast<int>(::SendMessageW(Hwnd(), LB_GETITEMHEIGHT, 0, 0));
+}
+
+void ListBox::SetItemHeight(int height) const {
+  ::SendMessageW(Hwnd(), LB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0));
+}
+
+bool ListBox::MultiSelect() const {
+  return (::GetWindowLongW(Hwnd(), GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+}
+
+// StatusBar -------------------------------------------------------------------------------
+
+bool StatusBar::Create(HWND parent, int id) {
+  if (!CreateControl(STATUSCLASSNAMEW, L"", WS_VISIBLE | SBARS_SIZEGRIP, 0, parent, id)) {
+    return false;
+  }
+  int parts[] = {-1};
+  ::SendMessageW(Hwnd(), SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
+  return true;
+}
+
+void StatusBar::SetPanelText(std::wstring_view text) const {
+  ::SendMessageW(Hwnd(), SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(std::wstring(text).c_str()));
+}
+
+int StatusBar::Height() const {
+  RECT r = WindowRect();
+  return r.bottom - r.top;
+}
+
+// Toolbar ---------------------------------------------------------------------------------
+
+bool Toolbar::Create(HWND parent, int id, DWORD style, HIMAGELIST images, bool captions) {
+  DWORD fullStyle = style | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER |
+                    CCS_NORESIZE | CCS_NOPARENTALIGN | WS_CLIPCHILDREN;
+  if (captions)
+    fullStyle |= TBSTYLE_LIST;
+  if (!CreateControl(TOOLBARCLASSNAMEW, L"", fullStyle, 0, parent, id))
+    return false;
+  ::SendMessageW(Hwnd(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  ::SendMessageW(Hwnd(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+  if (!captions)
+    ::SendMessageW(Hwnd(), TB_SETMAXTEXTROWS, 0, 0);
+  return true;
+}
+
+void Toolbar::AddButtons(const std::vector<ToolButton>& buttons) {
+  buttons_ = buttons;
+  std::vector<TBBUTTON> items;
+  for (const ToolButton& b : buttons_) {
+    TBBUTTON item{};
+    if (b.id == 0) {
+      item.iBitmap = b.separatorWidth;
+      item.fsStyle = BTNS_SEP;
+    } else {
+      item.iBitmap = b.image;
+      item.idCommand = b.id;
+      item.fsState = TBSTATE_ENABLED;
+      item.fsStyle = BTNS_BUTTON | (b.caption.empty() ? 0 : BTNS_AUTOSIZE);
+      item.iString = b.caption.empty() ? 0 : reinterpret_cast<INT_PTR>(b.caption.c_str());
+    }
+    items.push_back(item);
+  }
+  ::SendMessageW(Hwnd(), TB_ADDBUTTONSW, items.size(), reinterpret_cast<LPARAM>(items.data()));
+}
+
+void Toolbar::SetButtonSize(int width, int height) const {
+  ::SendMessageW(Hwnd(), TB_SETBUTTONSIZE, 0, MAKELPARAM(width, height));
+}
+
+void Toolbar::SetImage(int commandId, int image) const {
+  ::SendMessageW(Hwnd(), TB_CHANGEBITMAP, static_cast<WPARAM>(commandId), MAKELPARAM(image, 0));
+}
+
+RECT Toolbar::ButtonRect(int index) const {
+  RECT r{};
+  ::SendMessageW(Hwnd(), TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+int Toolbar::Height() const {
+  DWORD size = static_cast<DWORD>(::SendMessageW(Hwnd(), TB_GETBUTTONSIZE, 0, 0));
+  return HIWORD(size) + 4;
+}
+
+void Toolbar::AutoSize() const {
+  ::SendMessageW(Hwnd(), TB_AUTOSIZE, 0, 0);
+}
+
+const std::wstring* Toolbar::HintFor(int commandId) const {
+  for (const ToolButton& b : buttons_) {
+    if (b.id == commandId && !b.hint.empty())
+      return &b.hint;
+  }
+  return nullptr;
+}
+
+bool Toolbar::OnCommand(WORD /*code*/, WORD id) {
+  if (!onClick)
+    return false;
+  onClick(id);
+  return true;
+}
+
+// Panel -----------------------------------------------------------------------------------
+
+bool Panel::Create(HWND parent, int id) {
+  CreateArgs args;
+  args.className = L"VantrelPanel";
+  args.style = WS_CHILD | WS_CLIPCHILDREN;
+  args.x = args.y = args.width = args.height = 0;
+  args.parent = parent;
+  args.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+  return CreateForm(args);
+}
+
+}  // namespace vantrel::ui

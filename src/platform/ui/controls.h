@@ -1,0 +1,149 @@
+// Thin wrappers of the common controls the forms use. Events are plain callbacks.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/ui/wnd.h"
+
+namespace vantrel::ui {
+
+ShiftState CurrentShiftState();
+
+// Key-down callback shared by the controls that have one; returning true consumes the key.
+using KeyDownHandler = std::function<bool(unsigned key, ShiftState shift)>;
+
+class Edit : public Control {
+ public:
+  bool Create(HWND parent, int id, DWORD style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL);
+  std::function<void()> onTextChanged;
+  KeyDownHandler onKeyDown;
+
+ private:
+  bool OnCommand(WORD code, WORD id) override;
+  bool OnSubclassMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+class ImageList {
+ public:
+  ImageList() = default;
+  ~ImageList();
+  ImageList(const ImageList&) = delete;
+  ImageList& operator=(const ImageList&) = delete;
+
+  bool Create(int width, int height, int initial = 16);
+  HIMAGELIST Get() const { return list_; }
+  void Clear() const;
+  // The index of the appended icon, or -1.
+  int AddIcon(HICON icon) const;
+  int AddBitmap(HBITMAP bitmap, COLORREF mask) const;
+
+ private:
+  HIMAGELIST list_ = nullptr;
+};
+
+class TreeView : public Control {
+ public:
+  bool Create(HWND parent, int id, DWORD style);
+  void SetImageList(HIMAGELIST list) const;
+  void SetItemHeight(int height) const;
+  void SetIndent(int indent) const;
+  void Clear() const;
+  HTREEITEM Add(HTREEITEM parent, std::wstring_view text, int image = -1) const;
+  HTREEITEM Selected() const;
+  void Select(HTREEITEM item) const;
+  HTREEITEM Root() const;
+  HTREEITEM Parent(HTREEITEM item) const;
+  HTREEITEM FirstChild(HTREEITEM item) const;
+  HTREEITEM NextSibling(HTREEITEM item) const;
+  HTREEITEM PrevVisible(HTREEITEM item) const;
+  HTREEITEM NextVisible(HTREEITEM item) const;
+  std::wstring ItemText(HTREEITEM item) const;
+  int Count() const;
+
+  std::function<void()> onClick;
+  std::function<void()> onDblClick;
+  std::function<void()> onSelectionChanged;
+  // Asked before a node expands; return false to refuse.
+  std::function<bool(HTREEITEM)> onExpanding;
+  // Before each item is painted; may change the text colour.
+  std::function<void(HTREEITEM, NMTVCUSTOMDRAW&)> onCustomDrawItem;
+  KeyDownHandler onKeyDown;
+
+ private:
+  bool OnNotify(NMHDR* header, LRESULT& result) override;
+  bool OnSubclassMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+class ComboBox : public Control {
+ public:
+  bool Create(HWND parent, int id, int width, int dropHeight);
+  void AddItem(std::wstring_view text) const;
+  int SelectedIndex() const;
+  void SetSelectedIndex(int index) const;
+  std::function<void()> onChange;
+
+ private:
+  bool OnCommand(WORD code, WORD id) override;
+};
+
+class ListBox : public Control {
+ public:
+  bool Create(HWND parent, int id, DWORD style);
+  void Clear() const;
+  void AddItem(std::wstring_view text) const;
+  int Count() const;
+  std::wstring ItemText(int index) const;
+  bool IsSelected(int index) const;
+  int ItemHeight() const;
+  void SetItemHeight(int height) const;
+  bool MultiSelect() const;
+};
+
+class StatusBar : public Control {
+ public:
+  bool Create(HWND parent, int id);
+  void SetPanelText(std::wstring_view text) const;
+  int Height() const;
+};
+
+struct ToolButton {
+  int id = 0;  // 0 for a separator
+  int image = I_IMAGENONE;
+  std::wstring caption;  // shown only on tool bars with captions
+  std::wstring hint;
+  int separatorWidth = 0;
+};
+
+class Toolbar : public Control {
+ public:
+  bool Create(HWND parent, int id, DWORD style, HIMAGELIST images, bool captions);
+  void AddButtons(const std::vector<ToolButton>& buttons);
+  void SetButtonSize(int width, int height) const;
+  void SetImage(int commandId, int image) const;
+  RECT ButtonRect(int index) const;
+  int Height() const;
+  void AutoSize() const;
+  // The hint of a button, for the tool tip.
+  const std::wstring* HintFor(int commandId) const;
+  // A click on one of the buttons; the argument is its command id.
+  std::function<void(int)> onClick;
+
+ private:
+  bool OnCommand(WORD code, WORD id) override;
+  std::vector<ToolButton> buttons_;
+};
+
+// A plain container that passes child notifications up like the main window does.
+class Panel : public Form {
+ public:
+  bool Create(HWND parent, int id);
+};
+
+}  // namespace vantrel::ui

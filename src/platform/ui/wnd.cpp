@@ -1,0 +1,145 @@
+#include "platform/ui/wnd.h"
+
+#include <commctrl.h>
+
+namespace vantrel::ui {
+namespace {
+
+constexpr wchar_t kControlProp[] = L"Vantrel.Control";
+
+}  // namespace
+
+Wnd::~Wnd() = default;
+
+std::wstring Wnd::Text() const {
+  int length = ::GetWindowTextLengthW(hwnd_);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int copied = ::GetWindowTextW(hwnd_, text.data(), length + 1);
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+void Wnd::SetText(std::wstring_view text) const {
+  ::SetWindowTextW(hwnd_, std::wstring(text).c_str());
+}
+
+RECT Wnd::WindowRect() const {
+  RECT r{};
+  ::GetWindowRect(hwnd_, &r);
+  return r;
+}
+
+RECT Wnd::ClientRect() const {
+  RECT r{};
+  ::GetClientRect(hwnd_, &r);
+  return r;
+}
+
+void Wnd::SetBounds(int x, int y, int width, int height) const {
+  ::SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Wnd::SetFont(HFONT font) const {
+  ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+Form::~Form() {
+  if (Hwnd() && ::IsWindow(Hwnd())) {
+    ::SetWindowLongPtrW(Hwnd(), GWLP_USERDATA, 0);
+    ::DestroyWindow(Hwnd());
+  }
+}
+
+bool Form::CreateForm(const CreateArgs& args) {
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof(existing);
+  if (!::GetClassInfoExW(instance, args.className, &existing)) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = args.classStyle;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = args.background;
+    wc.lpszClassName = args.className;
+    wc.hIcon = args.icon;
+    wc.hIconSm = args.icon;
+    if (!::RegisterClassExW(&wc))
+      return false;
+  }
+  HWND hwnd =
+      ::CreateWindowExW(args.exStyle, args.className, args.caption, args.style, args.x, args.y,
+                        args.width, args.height, args.parent, args.menu, instance, this);
+  return hwnd != nullptr;
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    form->Attach(hwnd);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<Form*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!form)
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+
+  if (message == WM_COMMAND && lParam != 0) {
+    if (Control* child = Control::FromHwnd(reinterpret_cast<HWND>(lParam))) {
+      if (child->OnCommand(HIWORD(wParam), LOWORD(wParam)))
+        return 0;
+    }
+  } else if (message == WM_NOTIFY) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (Control* child = Control::FromHwnd(header->hwndFrom)) {
+      LRESULT result = 0;
+      if (child->OnNotify(header, result))
+        return result;
+    }
+  }
+  LRESULT result = form->HandleMessage(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    form->Attach(nullptr);
+  }
+  return result;
+}
+
+Control* Control::FromHwnd(HWND hwnd) {
+  return hwnd ? static_cast<Control*>(::GetPropW(hwnd, kControlProp)) : nullptr;
+}
+
+bool Control::CreateControl(const wchar_t* className, const wchar_t* text, DWORD style,
+                            DWORD exStyle, HWND parent, int id) {
+  HWND hwnd = ::CreateWindowExW(exStyle, className, text, style | WS_CHILD, 0, 0, 0, 0, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                ::GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd)
+    return false;
+  Attach(hwnd);
+  ::SetPropW(hwnd, kControlProp, this);
+  return true;
+}
+
+void Control::Subclass() {
+  ::SetWindowSubclass(Hwnd(), SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR /*id*/, DWORD_PTR data) {
+  auto* control = reinterpret_cast<Control*>(data);
+  LRESULT result = 0;
+  if (control->OnSubclassMessage(message, wParam, lParam, result))
+    return result;
+  if (message == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(hwnd, SubclassProc, 1);
+    ::RemovePropW(hwnd, kControlProp);
+  }
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace vantrel::ui

@@ -1,0 +1,94 @@
+// The window base of every form and control wrapper: the object is linked to its HWND at
+// creation, and a parent hands WM_COMMAND and WM_NOTIFY to the wrapper of the child that
+// sent them, so owners wire plain callbacks instead of writing notification switches.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace vantrel::ui {
+
+class Wnd {
+ public:
+  Wnd() = default;
+  virtual ~Wnd();
+  Wnd(const Wnd&) = delete;
+  Wnd& operator=(const Wnd&) = delete;
+
+  HWND Hwnd() const { return hwnd_; }
+  bool IsVisible() const { return hwnd_ && ::IsWindowVisible(hwnd_); }
+  void Show() const { ::ShowWindow(hwnd_, SW_SHOW); }
+  void Hide() const { ::ShowWindow(hwnd_, SW_HIDE); }
+  std::wstring Text() const;
+  void SetText(std::wstring_view text) const;
+  RECT WindowRect() const;
+  RECT ClientRect() const;
+  void SetBounds(int x, int y, int width, int height) const;
+  void SetFont(HFONT font) const;
+
+ protected:
+  void Attach(HWND hwnd) { hwnd_ = hwnd; }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
+// A top-level or container window of one of our own classes.
+class Form : public Wnd {
+ public:
+  struct CreateArgs {
+    const wchar_t* className = nullptr;
+    const wchar_t* caption = L"";
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    DWORD exStyle = 0;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int width = CW_USEDEFAULT;
+    int height = CW_USEDEFAULT;
+    HWND parent = nullptr;
+    HMENU menu = nullptr;
+    HICON icon = nullptr;
+    HBRUSH background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    UINT classStyle = 0;
+  };
+
+  ~Form() override;
+
+ protected:
+  bool CreateForm(const CreateArgs& args);
+  // Messages not taken by a child's wrapper; the default passes them to DefWindowProc.
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// A wrapper of a common control or other system-class child window.
+class Control : public Wnd {
+ public:
+  static Control* FromHwnd(HWND hwnd);
+  int Id() const { return ::GetDlgCtrlID(Hwnd()); }
+
+  // A WM_COMMAND from this control (its notification code and the command id); true when handled.
+  virtual bool OnCommand(WORD /*code*/, WORD /*id*/) { return false; }
+  // A WM_NOTIFY from this control; true when handled, with the result to return.
+  virtual bool OnNotify(NMHDR* /*header*/, LRESULT& /*result*/) { return false; }
+
+ protected:
+  bool CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
+                     HWND parent, int id);
+  // Routes the control's own messages through OnSubclassMessage.
+  void Subclass();
+  virtual bool OnSubclassMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                                 LRESULT& /*result*/) {
+    return false;
+  }
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR data);
+};
+
+}  // namespace vantrel::ui

@@ -1,0 +1,103 @@
+#include "platform/win32_window_manager.h"
+
+#include <windows.h>
+
+#include "platform/win32_handles.h"
+
+namespace vantrel {
+namespace {
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
+  reinterpret_cast<std::vector<WindowHandle>*>(param)->push_back(FromHwnd(hwnd));
+  return TRUE;
+}
+
+RECT ToRECT(const Rect& r) {
+  return RECT{r.left, r.top, r.right, r.bottom};
+}
+Rect FromRECT(const RECT& r) {
+  return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+}  // namespace
+
+std::vector<WindowHandle> Win32WindowManager::EnumerateWindows() const {
+  std::vector<WindowHandle> handles;
+  handles.reserve(256);
+  ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&handles));
+  return handles;
+}
+
+std::wstring Win32WindowManager::WindowTitle(WindowHandle window) const {
+  // The same limit as the list has always had: at most 254 characters of a title.
+  wchar_t buffer[256] = {};
+  int length = ::GetWindowTextW(ToHwnd(window), buffer, 255);
+  return std::wstring(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+std::optional<Rect> Win32WindowManager::WindowRect(WindowHandle window) const {
+  RECT r;
+  if (!::GetWindowRect(ToHwnd(window), &r))
+    return std::nullopt;
+  return FromRECT(r);
+}
+
+bool Win32WindowManager::IsVisible(WindowHandle window) const {
+  return ::IsWindowVisible(ToHwnd(window)) != FALSE;
+}
+
+bool Win32WindowManager::IsMinimized(WindowHandle window) const {
+  return ::IsIconic(ToHwnd(window)) != FALSE;
+}
+
+IconHandle Win32WindowManager::ClassIcon(WindowHandle window) const {
+  return static_cast<IconHandle>(::GetClassLongPtrW(ToHwnd(window), GCLP_HICON));
+}
+
+bool Win32WindowManager::IsWindow(WindowHandle window) const {
+  return ::IsWindow(ToHwnd(window)) != FALSE;
+}
+
+ProcessId Win32WindowManager::OwnerProcessId(WindowHandle window) const {
+  DWORD pid = 0xFFFFFFFF;
+  ::GetWindowThreadProcessId(ToHwnd(window), &pid);
+  return pid;
+}
+
+bool Win32WindowManager::IsOnPrimaryMonitor(const Rect& rect) const {
+  RECT r = ToRECT(rect);
+  HMONITOR monitor = ::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  return ::GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+}
+
+Rect Win32WindowManager::PrimaryWorkArea() const {
+  RECT r{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+  return FromRECT(r);
+}
+
+Size Win32WindowManager::PrimaryScreenSize() const {
+  return Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+bool Win32WindowManager::Show(WindowHandle window, ShowCommand command) {
+  return ::ShowWindow(ToHwnd(window), static_cast<int>(command)) != FALSE;
+}
+
+bool Win32WindowManager::SetForeground(WindowHandle window) {
+  return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
+}
+
+bool Win32WindowManager::SetActive(WindowHandle window) {
+  return ::SetActiveWindow(ToHwnd(window)) != nullptr;
+}
+
+bool Win32WindowManager::SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx,
+                                int cy, unsigned flags) {
+  HWND after = reinterpret_cast<HWND>(static_cast<std::intptr_t>(insertAfter));
+  return ::SetWindowPos(ToHwnd(window), after, x, y, cx, cy, flags) != FALSE;
+}
+
+}  // namespace vantrel

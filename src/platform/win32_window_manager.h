@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/window_manager.h"
+
+namespace vantrel {
+
+class Win32WindowManager final : public WindowManager {
+ public:
+  std::vector<WindowHandle> EnumerateWindows() const override;
+  std::wstring WindowTitle(WindowHandle window) const override;
+  std::optional<Rect> WindowRect(WindowHandle window) const override;
+  bool IsVisible(WindowHandle window) const override;
+  bool IsMinimized(WindowHandle window) const override;
+  IconHandle ClassIcon(WindowHandle window) const override;
+  bool IsWindow(WindowHandle window) const override;
+  ProcessId OwnerProcessId(WindowHandle window) const override;
+  bool IsOnPrimaryMonitor(const Rect& rect) const override;
+  Rect PrimaryWorkArea() const override;
+  Size PrimaryScreenSize() const override;
+
+  bool Show(WindowHandle window, ShowCommand command) override;
+  bool SetForeground(WindowHandle window) override;
+  bool SetActive(WindowHandle window) override;
+  bool SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx, int cy,
+              unsigned flags) override;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,73 @@
+// The window manager as the program sees it: enumeration, inspection and commands on
+// top-level windows, and the screen measures used to describe their places.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+// Window handles are 32 bits wide on every Windows, 64-bit included; this is the value
+// written after "Handle: " and read back from it.
+using WindowHandle = std::uint32_t;
+using ProcessId = std::uint32_t;
+// A class icon, opaque outside the Win32 layer; 0 means none.
+using IconHandle = std::uintptr_t;
+
+struct Rect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+
+  std::int32_t Width() const { return right - left; }
+  std::int32_t Height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+enum class ShowCommand { Hide = 0, ShowNormal = 1 };
+
+// Insert-after values of SetWindowPos; the numbers are the system's.
+enum class ZOrder : std::int32_t { Top = 0, Topmost = -1, NoTopmost = -2 };
+
+namespace swp {
+inline constexpr unsigned kNoSize = 1;
+inline constexpr unsigned kNoMove = 2;
+}  // namespace swp
+
+class WindowManager {
+ public:
+  virtual ~WindowManager() = default;
+
+  // Every top-level window of the desktop, in the system's order.
+  virtual std::vector<WindowHandle> EnumerateWindows() const = 0;
+  // Empty when there is no title or the window is gone.
+  virtual std::wstring WindowTitle(WindowHandle window) const = 0;
+  virtual std::optional<Rect> WindowRect(WindowHandle window) const = 0;
+  virtual bool IsVisible(WindowHandle window) const = 0;
+  virtual bool IsMinimized(WindowHandle window) const = 0;
+  virtual IconHandle ClassIcon(WindowHandle window) const = 0;
+  virtual bool IsWindow(WindowHandle window) const = 0;
+  // All bits set when the window is gone.
+  virtual ProcessId OwnerProcessId(WindowHandle window) const = 0;
+  // Whether the monitor nearest to the rectangle is the primary one.
+  virtual bool IsOnPrimaryMonitor(const Rect& rect) const = 0;
+  virtual Rect PrimaryWorkArea() const = 0;
+  virtual Size PrimaryScreenSize() const = 0;
+
+  virtual bool Show(WindowHandle window, ShowCommand command) = 0;
+  virtual bool SetForeground(WindowHandle window) = 0;
+  virtual bool SetActive(WindowHandle window) = 0;
+  virtual bool SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx, int cy,
+                      unsigned flags) = 0;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,134 @@
+// An in-memory desktop for native tests: windows with any title, visibility, rectangle,
+// minimized state, monitor and class icon, and a record of the commands sent to them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/window_manager.h"
+
+namespace vantrel::testing {
+
+struct FakeWindow {
+  std::wstring title;
+  bool visible = true;
+  Rect rect{0, 0, 100, 100};
+  bool minimized = false;
+  bool onPrimaryMonitor = true;
+  IconHandle icon = 0;
+  ProcessId process = 0;
+};
+
+struct FakeCall {
+  std::string name;
+  WindowHandle window = 0;
+  std::vector<long long> args;
+  bool operator==(const FakeCall&) const = default;
+};
+
+class FakeWindowManager : public WindowManager {
+ public:
+  // Adds a window at the end of the enumeration order and returns its handle.
+  WindowHandle Add(FakeWindow window) {
+    WindowHandle handle = nextHandle_;
+    nextHandle_ += 4;
+    order_.push_back(handle);
+    windows_[handle] = std::move(window);
+    return handle;
+  }
+  WindowHandle AddWithHandle(WindowHandle handle, FakeWindow window) {
+    order_.push_back(handle);
+    windows_[handle] = std::move(window);
+    return handle;
+  }
+  void Remove(WindowHandle handle) {
+    windows_.erase(handle);
+    std::erase(order_, handle);
+  }
+  FakeWindow& Window(WindowHandle handle) { return windows_.at(handle); }
+
+  Rect workArea{0, 0, 1920, 1040};
+  Size screen{1920, 1080};
+  std::vector<FakeCall> calls;
+
+  std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
+  std::wstring WindowTitle(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? std::wstring() : it->second.title;
+  }
+  std::optional<Rect> WindowRect(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    if (it == windows_.end())
+      return std::nullopt;
+    return it->second.rect;
+  }
+  bool IsVisible(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it != windows_.end() && it->second.visible;
+  }
+  bool IsMinimized(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it != windows_.end() && it->second.minimized;
+  }
+  IconHandle ClassIcon(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? 0 : it->second.icon;
+  }
+  bool IsWindow(WindowHandle w) const override { return windows_.count(w) != 0; }
+  ProcessId OwnerProcessId(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? 0xFFFFFFFFu : it->second.process;
+  }
+  bool IsOnPrimaryMonitor(const Rect& rect) const override {
+    for (const auto& [handle, window] : windows_) {
+      if (window.rect == rect)
+        return window.onPrimaryMonitor;
+    }
+    return true;
+  }
+  Rect PrimaryWorkArea() const override { return workArea; }
+  Size PrimaryScreenSize() const override { return screen; }
+
+  bool Show(WindowHandle w, ShowCommand command) override {
+    calls.push_back({"Show", w, {static_cast<long long>(command)}});
+    auto it = windows_.find(w);
+    if (it == windows_.end())
+      return false;
+    it->second.visible = command != ShowCommand::Hide;
+    if (command == ShowCommand::ShowNormal)
+      it->second.minimized = false;
+    return true;
+  }
+  bool SetForeground(WindowHandle w) override {
+    calls.push_back({"SetForeground", w, {}});
+    return IsWindow(w);
+  }
+  bool SetActive(WindowHandle w) override {
+    calls.push_back({"SetActive", w, {}});
+    return IsWindow(w);
+  }
+  bool SetPos(WindowHandle w, ZOrder after, int x, int y, int cx, int cy, unsigned flags) override {
+    calls.push_back({"SetPos", w, {static_cast<long long>(after), x, y, cx, cy, flags}});
+    auto it = windows_.find(w);
+    if (it == windows_.end())
+      return false;
+    Rect& r = it->second.rect;
+    if (!(flags & swp::kNoSize)) {
+      r.right = r.left + cx;
+      r.bottom = r.top + cy;
+    }
+    if (!(flags & swp::kNoMove)) {
+      const int width = r.Width(), height = r.Height();
+      r = Rect{x, y, x + width, y + height};
+    }
+    return true;
+  }
+
+ private:
+  std::map<WindowHandle, FakeWindow> windows_;
+  std::vector<WindowHandle> order_;
+  WindowHandle nextHandle_ = 0x10010;
+};
+
+}  // namespace vantrel::testing
