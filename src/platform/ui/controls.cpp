@@ -114,8 +114,9 @@ HTREEITEM TreeView::Add(HTREEITEM parent, std::wstring_view text, int image) con
   insert.hInsertAfter = TVI_LAST;
   insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   insert.item.pszText = copy.data();
-  insert.item.iImage = image;
-  insert.item.iSelectedImage = image;
+  // -1 would ask the parent for the picture at every paint; "none" is its own value.
+  insert.item.iImage = image < 0 ? I_IMAGENONE : image;
+  insert.item.iSelectedImage = insert.item.iImage;
   return TreeView_InsertItem(Hwnd(), &insert);
 }
 

@@ -1,0 +1,3 @@
+#include "inventory/window_list.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/win32_handles.h"
+#include "platform/win32_window_manager.h"
+#include "win/test_windows.h"
+
+namespace vantrel {
+namespace {
+
+using testing::TestWindow;
+using testing::TestWindowArgs;
+
+TEST(Win32WindowManager, EnumeratesAndInspectsRealWindows) {
+  TestWindow visible({.title = L"Vantrel probe Ωmega Привет"});
+  TestWindow hidden({.title = L"Vantrel hidden probe", .visible = false, .withIcon = false});
+  TestWindow minimized({.title = L"Vantrel minimized probe", .minimized = true});
+  Win32WindowManager windows;
+
+  const auto handles = windows.EnumerateWindows();
+  for (HWND hwnd : {visible.Hwnd(), hidden.Hwnd(), minimized.Hwnd()}) {
+    EXPECT_NE(std::find(handles.begin(), handles.end(), FromHwnd(hwnd)), handles.end());
+  }
+  EXPECT_EQ(windows.WindowTitle(FromHwnd(visible.Hwnd())), L"Vantrel probe Ωmega Привет");
+  EXPECT_TRUE(windows.IsVisible(FromHwnd(visible.Hwnd())));
+  EXPECT_FALSE(windows.IsVisible(FromHwnd(hidden.Hwnd())));
+  EXPECT_TRUE(windows.IsMinimized(FromHwnd(minimized.Hwnd())));
+  EXPECT_FALSE(windows.IsMinimized(FromHwnd(visible.Hwnd())));
+  EXPECT_NE(windows.ClassIcon(FromHwnd(visible.Hwnd())), 0u);
+  EXPECT_EQ(windows.ClassIcon(FromHwnd(hidden.Hwnd())), 0u);
+  EXPECT_EQ(windows.OwnerProcessId(FromHwnd(visible.Hwnd())), ::GetCurrentProcessId());
+  EXPECT_EQ(windows.WindowRect(FromHwnd(visible.Hwnd())), (Rect{100, 50, 500, 350}));
+  EXPECT_TRUE(windows.IsOnPrimaryMonitor(Rect{100, 50, 500, 350}));
+}
+
+TEST(Win32WindowManager, GoneWindowReadsAsNothing) {
+  WindowHandle gone;
+  {
+    TestWindow window({.title = L"Vantrel short-lived"});
+    gone = FromHwnd(window.Hwnd());
+  }
+  Win32WindowManager windows;
+  EXPECT_FALSE(windows.IsWindow(gone));
+  EXPECT_EQ(windows.WindowTitle(gone), L"");
+  EXPECT_FALSE(windows.WindowRect(gone).has_value());
+  EXPECT_EQ(windows.OwnerProcessId(gone), 0xFFFFFFFFu);
+}
+
+TEST(Win32WindowManager, CommandsMoveShowAndHide) {
+  TestWindow window({.title = L"Vantrel command probe", .visible = false});
+  Win32WindowManager windows;
+  const WindowHandle h = FromHwnd(window.Hwnd());
+
+  windows.SetPos(h, ZOrder::Top, 40, 30, 0, 0, swp::kNoSize);
+  EXPECT_EQ(windows.WindowRect(h), (Rect{40, 30, 440, 330}));
+  windows.Show(h, ShowCommand::ShowNormal);
+  EXPECT_TRUE(windows.IsVisible(h));
+  windows.Show(h, ShowCommand::Hide);
+  EXPECT_FALSE(windows.IsVisible(h));
+}
+
+TEST(Win32WindowManager, ScreenMeasures) {
+  Win32WindowManager windows;
+  const Size screen = windows.PrimaryScreenSize();
+  EXPECT_EQ(screen.width, ::GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(screen.height, ::GetSystemMetrics(SM_CYSCREEN));
+  const Rect work = windows.PrimaryWorkArea();
+  EXPECT_GT(work.Width(), 0);
+  EXPECT_LE(work.Width(), screen.width);
+}
+
+}  // namespace
+}  // namespace vantrel
