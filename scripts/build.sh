@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the program and its tests: native (portable rules and their unit tests), x86_64
+# Windows (program, Windows-tier tests, end-to-end tools, benchmark) and i686 Windows (the
+# program only: this machine cannot run 32-bit code, but it must compile and link).
+# Usage: scripts/build.sh [native] [x86_64] [i686]   (all three when none is named)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(native x86_64 i686)
+
+for t in "${targets[@]}"; do
+  case "$t" in
+    native)
+      cmake -S . -B build/native -G Ninja >/dev/null
+      ninja -C build/native
+      ;;
+    x86_64)
+      cmake -S . -B build/x86_64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+      ninja -C build/x86_64
+      ;;
+    i686)
+      cmake -S . -B build/i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+        -DVANTREL_TESTS=OFF >/dev/null
+      ninja -C build/i686 vantrel
+      ;;
+    *)
+      echo "unknown build: $t" >&2
+      exit 2
+      ;;
+  esac
+done

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the three test tiers:
+# native unit tests, the Windows tier under Wine, and end-to-end under Wine.
+# Needs no display and no Wine prefix: it starts Xvfb and boots its own prefix.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/install-deps.sh || exit 1
+bash scripts/build.sh native x86_64 i686 || exit 1
+
+passed=0
+failed=0
+count_gtest() {  # adds a GoogleTest run's totals from its output file
+  local out=$1 p f
+  p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$out" | tail -1)
+  f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$out" | tail -1)
+  passed=$((passed + ${p:-0}))
+  failed=$((failed + ${f:-0}))
+  if [ -z "$p$f" ]; then failed=$((failed + 1)); fi  # the run itself broke
+}
+
+mkdir -p build/test-output
+echo "== native unit tests"
+./build/native/tests/unit_tests --gtest_brief=1 2>&1 | tee build/test-output/unit.txt
+count_gtest build/test-output/unit.txt
+
+source scripts/wine-lib.sh
+export WINEPREFIX=${VANTREL_TEST_PREFIX:-$root/build/wineprefix}
+start_display || exit 1
+cleanup() {
+  stop_prefix
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+}
+trap cleanup EXIT
+boot_prefix
+
+echo "== Windows tier under Wine"
+timeout 600 "$WINE_LOADER" build/x86_64/tests/win_tests.exe --gtest_brief=1 2>&1 |
+  tr -d '\r' | tee build/test-output/win.txt
+count_gtest build/test-output/win.txt
+stop_prefix
+
+echo "== end-to-end under Wine"
+if [ -x tests/e2e/run.sh ]; then
+  VANTREL_BUILD_DIR="$root/build/x86_64" timeout 1200 tests/e2e/run.sh 2>&1 |
+    tee build/test-output/e2e.txt
+  line=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' build/test-output/e2e.txt | tail -1)
+  if [ -n "$line" ]; then
+    passed=$((passed + $(echo "$line" | sed 's/^e2e: \([0-9]*\) passed.*/\1/')))
+    failed=$((failed + $(echo "$line" | sed 's/.* \([0-9]*\) failed.*/\1/')))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+echo "tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
