@@ -49,7 +49,7 @@ REGEDIT4
 "ShowCrashDialog"=dword:00000000
 REG
     "$WINE_LOADER" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1
-    "$WINE_LOADER" wineserver -w 2>/dev/null || wineserver -w 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     touch "$WINEPREFIX/.vantrel-ready"
   fi
 }

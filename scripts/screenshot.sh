@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts vantrel.exe under Wine on its own virtual display, with a few ordinary windows
+# beside it, waits until its window list is on screen and saves a screenshot.
+# Usage: scripts/screenshot.sh OUTPUT.png   (run scripts/build.sh x86_64 first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=${1:-docs/screenshot.png}
+build=${VANTREL_BUILD_DIR:-$root/build/x86_64}
+
+source scripts/wine-lib.sh
+export WINEPREFIX=${VANTREL_RUN_PREFIX:-$root/build/wineprefix-run}
+unset DISPLAY
+start_display
+pids=()
+cleanup() {
+  stop_prefix
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+boot_prefix
+
+exe_w=$(winepath_w "$build/src/vantrel.exe")
+"$WINE_LOADER" explorer "/desktop=$WINE_DESKTOP_NAME,$WINE_DESKTOP_SIZE" \
+  "$(winepath_w "$build/tests/helper_windows.exe")" \
+  --window "title=Quarterly report.txt - Notepad;rect=40,40,560,420" \
+  --window "title=Inbox - Mail;rect=120,160,760,620" \
+  --window "title=Build output;visible=0" >/dev/null 2>&1 &
+"$WINE_LOADER" explorer "/desktop=$WINE_DESKTOP_NAME,$WINE_DESKTOP_SIZE" "$exe_w" >/dev/null 2>&1 &
+
+# Wait (bounded) until the main window shows its counts, then until the screen stops changing.
+probe() { printf '%s\n' "$@" quit | "$WINE_LOADER" "$build/tests/probe.exe" 2>/dev/null | tr -d '\r'; }
+ready=0
+for _ in $(seq 1 120); do
+  if probe "status #1008" | grep -q '^Summary'; then ready=1; break; fi
+  sleep 0.5
+done
+[ "$ready" -eq 1 ] || { echo "the main window did not appear" >&2; exit 1; }
+mkdir -p "$(dirname "$out")"
+previous=""
+for _ in $(seq 1 20); do
+  import -window root "$out.tmp.png"
+  sum=$(md5sum <"$out.tmp.png")
+  [ "$sum" = "$previous" ] && break
+  previous=$sum
+  sleep 0.3
+done
+mv "$out.tmp.png" "$out"
+echo "screenshot: $out"
