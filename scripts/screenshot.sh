@@ -20,19 +20,23 @@ cleanup() {
 trap cleanup EXIT
 boot_prefix
 
-exe_w=$(winepath_w "$build/src/vantrel.exe")
 "$WINE_LOADER" explorer "/desktop=$WINE_DESKTOP_NAME,$WINE_DESKTOP_SIZE" \
-  "$(winepath_w "$build/tests/helper_windows.exe")" \
+  "$(winepath_w "$build/src/vantrel.exe")" >/dev/null 2>&1 &
+# The prefix's default desktop is ours, so a plain start lands beside the program.
+"$WINE_LOADER" "$build/tests/helper_windows.exe" --no-stdin \
   --window "title=Quarterly report.txt - Notepad;rect=40,40,560,420" \
   --window "title=Inbox - Mail;rect=120,160,760,620" \
   --window "title=Build output;visible=0" >/dev/null 2>&1 &
-"$WINE_LOADER" explorer "/desktop=$WINE_DESKTOP_NAME,$WINE_DESKTOP_SIZE" "$exe_w" >/dev/null 2>&1 &
 
-# Wait (bounded) until the main window shows its counts, then until the screen stops changing.
+# Wait (bounded) until the main window lists the helper windows (Refresh is pressed each
+# time), then until the screen stops changing.
 probe() { printf '%s\n' "$@" quit | "$WINE_LOADER" "$build/tests/probe.exe" 2>/dev/null | tr -d '\r'; }
 ready=0
 for _ in $(seq 1 120); do
-  if probe "status #1008" | grep -q '^Summary'; then ready=1; break; fi
+  if probe "post main 2002" "status #1008" | grep -q 'Summary.* / [3-9][0-9]* / '; then
+    ready=1
+    break
+  fi
   sleep 0.5
 done
 [ "$ready" -eq 1 ] || { echo "the main window did not appear" >&2; exit 1; }

@@ -50,6 +50,12 @@ REGEDIT4
 REG
     "$WINE_LOADER" regedit /S "$(winepath_w "$reg")" >/dev/null 2>&1
     wineserver -w 2>/dev/null || true
+    # This Wine does not pick up Debian's fonts-wine by itself: without Tahoma and Marlett the
+    # forms fall back to other faces and title-bar buttons show as letters.
+    local font
+    for font in /usr/share/wine/fonts/*.ttf; do
+      [ -f "$font" ] && cp -n "$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+    done
     touch "$WINEPREFIX/.vantrel-ready"
   fi
 }
