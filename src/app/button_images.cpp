@@ -1,5 +1,8 @@
 #include "app/button_images.h"
 
+#include <cmath>
+#include <utility>
+
 #include "platform/win32_handles.h"
 
 namespace vantrel {
@@ -55,10 +58,21 @@ class Painter {
     SelectedObject sb(dc_, brush.Get());
     ::Polygon(dc_, shifted.data(), static_cast<int>(shifted.size()));
   }
-  void Arc(int l, int t, int r, int b, POINT from, POINT to, COLORREF pen, int width) const {
-    UniqueGdi<HPEN> p(::CreatePen(PS_SOLID, width, pen));
-    SelectedObject sp(dc_, p.Get());
-    ::Arc(dc_, x0_ + l, t, x0_ + r, b, x0_ + from.x, from.y, x0_ + to.x, to.y);
+  void Pixel(int x, int y, COLORREF color) const { ::SetPixelV(dc_, x0_ + x, y, color); }
+  // A picture given row by row, one letter per pixel; letters missing from the palette stay
+  // transparent.
+  void Pixels(std::initializer_list<const char*> rows,
+              std::initializer_list<std::pair<char, COLORREF>> palette) const {
+    int y = 0;
+    for (const char* row : rows) {
+      for (int x = 0; x < S && row[x]; ++x) {
+        for (const auto& [letter, color] : palette) {
+          if (row[x] == letter)
+            Pixel(x, y, color);
+        }
+      }
+      ++y;
+    }
   }
 
  private:
@@ -97,25 +111,110 @@ void DrawImages(HDC dc) {
   {  // Highlight: the red frame of the overlay
     Painter p(dc, kImageHighlight);
     p.RoundFrame(2, 2, 17, 17, kRed, 2);
-    p.Line(5, 13, 13, 5, RGB(128, 0, 0));
-    p.Line(5, 9, 9, 5, RGB(128, 0, 0));
-    p.Line(9, 13, 13, 9, RGB(128, 0, 0));
+    p.Line(5, 5, 14, 14, RGB(128, 0, 0));
+    p.Line(5, 9, 10, 14, RGB(128, 0, 0));
+    p.Line(9, 5, 14, 10, RGB(128, 0, 0));
   }
-  for (bool locked : {false, true}) {  // Lock off and on: an open and a closed padlock
-    Painter p(dc, locked ? kImageLockOn : kImageLockOff);
-    const COLORREF body = locked ? kGold : RGB(200, 200, 200);
-    if (locked) {
-      p.Arc(5, 1, 14, 12, {14, 7}, {5, 7}, kGrey, 2);
-    } else {
-      p.Arc(9, 0, 18, 11, {18, 6}, {9, 6}, kGrey, 2);
-    }
-    p.Rect(3, 8, 16, 18, kGrey, body);
-    p.Rect(8, 11, 11, 15, kGrey, kGrey);
+  {  // Lock off: an open silver padlock
+    Painter p(dc, kImageLockOff);
+    p.Pixels(
+        {
+            ".........sDDDDDs...",
+            "........DDs...sDD..",
+            "........DD.....DD..",
+            "........DD.....DD..",
+            "........DD.....DD..",
+            "........DD.........",
+            "........DD.........",
+            "........DD.........",
+            "...ddddddddddddd...",
+            "...dLLLLLLLLLLLd...",
+            "...dLWWWWWWWWWLd...",
+            "...dLLLLDDDLLLLd...",
+            "...dLLLLDDDLLLLd...",
+            "...dLLLLLDLLLLLd...",
+            "...dLLLLLDLLLLLd...",
+            "...dLLLLLLLLLLLd...",
+            "...dLLLLLLLLLLLd...",
+            "...ddddddddddddd...",
+        },
+        {{'D', kGrey},
+         {'s', RGB(170, 170, 170)},
+         {'d', RGB(120, 120, 120)},
+         {'L', RGB(205, 205, 205)},
+         {'W', RGB(240, 240, 240)}});
   }
-  {  // Refresh: a circular arrow
+  {  // Lock on: a closed golden padlock
+    Painter p(dc, kImageLockOn);
+    p.Pixels(
+        {
+            "...................",
+            "......sDDDDDs......",
+            ".....DDs...sDD.....",
+            ".....DD.....DD.....",
+            ".....DD.....DD.....",
+            ".....DD.....DD.....",
+            ".....DD.....DD.....",
+            ".....DD.....DD.....",
+            "...ddddddddddddd...",
+            "...dYYYYYYYYYYYd...",
+            "...dYWWWWWWWWWYd...",
+            "...dYYYYDDDYYYYd...",
+            "...dYYYYDDDYYYYd...",
+            "...dYYYYYDYYYYYd...",
+            "...dYYYYYDYYYYYd...",
+            "...dYYYYYYYYYYYd...",
+            "...dYYYYYYYYYYYd...",
+            "...ddddddddddddd...",
+        },
+        {{'D', kGrey},
+         {'s', RGB(170, 170, 170)},
+         {'d', RGB(160, 100, 0)},
+         {'Y', kGold},
+         {'W', RGB(250, 215, 110)}});
+  }
+  {  // Refresh: a ring running clockwise into an arrowhead at its top
     Painter p(dc, kImageRefresh);
-    p.Arc(3, 3, 16, 16, {16, 7}, {10, 3}, kGreen, 2);
-    p.Polygon({{12, 6}, {18, 6}, {18, 0}}, kGreen);
+    constexpr double kCentre = 9.5;
+    constexpr double kInner = 4.2;
+    constexpr double kOuter = 7.0;
+    constexpr double kPi = 3.14159265358979;
+    // The ring leaves a gap at the upper right, between these angles (counted anticlockwise
+    // from the right, y upwards).
+    constexpr double kGapFrom = 15.0 * kPi / 180.0;
+    constexpr double kGapTo = 80.0 * kPi / 180.0;
+    const double mid = (kInner + kOuter) / 2.0;
+    // The arrowhead sits on the ring's end at kGapTo and points clockwise, into the gap.
+    const double endX = kCentre + mid * std::cos(kGapTo);
+    const double endY = kCentre - mid * std::sin(kGapTo);
+    const double alongX = std::sin(kGapTo), alongY = std::cos(kGapTo);
+    const double acrossX = std::cos(kGapTo), acrossY = -std::sin(kGapTo);
+    const double head[3][2] = {
+        {endX + acrossX * 4.2, endY + acrossY * 4.2},
+        {endX - acrossX * 4.2, endY - acrossY * 4.2},
+        {endX + alongX * 4.5, endY + alongY * 4.5},
+    };
+    auto inHead = [&](double x, double y) {
+      auto side = [&](int a, int b) {
+        return (head[b][0] - head[a][0]) * (y - head[a][1]) -
+               (head[b][1] - head[a][1]) * (x - head[a][0]);
+      };
+      const double d0 = side(0, 1), d1 = side(1, 2), d2 = side(2, 0);
+      return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+    };
+    for (int y = 0; y < S; ++y) {
+      for (int x = 0; x < S; ++x) {
+        const double px = x + 0.5, py = y + 0.5;
+        const double dx = px - kCentre, dy = kCentre - py;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        double angle = std::atan2(dy, dx);
+        if (angle < 0)
+          angle += 2 * kPi;
+        const bool onRing = r >= kInner && r <= kOuter && !(angle > kGapFrom && angle < kGapTo);
+        if (onRing || inHead(px, py))
+          p.Pixel(x, y, kGreen);
+      }
+    }
   }
   for (bool open : {false, true}) {  // Additional Info: an "i" with a chevron
     Painter p(dc, open ? kImageInfoOpen : kImageInfoClosed);

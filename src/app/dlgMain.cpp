@@ -1,8 +1,10 @@
 #include "app/dlgMain.h"
 
+#include "actions/window_commands.h"
 #include "app/button_images.h"
 #include "app/control_ids.h"
 #include "app/forms.h"
+#include "inventory/details_panel.h"
 #include "platform/ui/font.h"
 #include "platform/win32_handles.h"
 
@@ -112,25 +114,43 @@ void TfrmMain::CreateControls() {
   lWinInfo.Create(pnWinInfo.Hwnd(), ids::kLWinInfo,
                   WS_VISIBLE | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY);
   lWinInfo.SetFont(font);
-  lWinInfo.SetItemHeight(13);
-  for (const wchar_t* line :
-       {L"Window:", L"Owner Process:", L"Handle:", L"Position:", L"State:", L"Visibility:"}) {
+  lWinInfo.SetItemHeight(kDetailsItemHeight);
+  for (std::wstring_view line : kDesignDetailsLines)
     lWinInfo.AddItem(line);
-  }
+  CreateWinInfoMenu();
 
   tvWindows.Create(Hwnd(), ids::kTvWindows,
                    WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_SHOWSELALWAYS);
   tvWindows.SetFont(font);
+  // The tree's item tips are a topmost popup. Left owned by the main window, it sits just above
+  // it, and Wine then keeps the main window out of the topmost group when it is locked on top.
+  ::SetWindowLongPtrW(TreeView_GetToolTips(tvWindows.Hwnd()), GWLP_HWNDPARENT, 0);
   tvWindows.SetIndent(19);
   tvWindows.onClick = [this] { tvWindowsClick(); };
   tvWindows.onDblClick = [this] { tvWindowsDblClick(); };
+  tvWindows.onExpanding = [this](HTREEITEM node) { return tvWindowsExpanding(node); };
+  tvWindows.onCustomDrawItem = [this](HTREEITEM node, NMTVCUSTOMDRAW& draw) {
+    tvWindowsCustomDrawItem(node, draw);
+  };
+  tvWindows.onKeyDown = [this](unsigned key, ShiftState shift) {
+    eFilterKeyDown(tvWindows.Hwnd(), key, shift);
+    return key == 0;
+  };
 
   eFilter.Create(Hwnd(), ids::kEFilter);
   eFilter.SetFont(font);
   eFilter.onTextChanged = [this] { eFilterChange(); };
+  eFilter.onKeyDown = [this](unsigned key, ShiftState shift) {
+    eFilterKeyDown(eFilter.Hwnd(), key, shift);
+    return key == 0;
+  };
 
   tbActions.Create(Hwnd(), ids::kTbActions, 0, ilButtons.Get(), true);
   tbActions.SetFont(font);
+  // Narrow padding and a small gap between picture and caption, so that all four captions fit
+  // the window at its default width.
+  ::SendMessageW(tbActions.Hwnd(), TB_SETPADDING, 0, MAKELPARAM(6, 6));
+  ::SendMessageW(tbActions.Hwnd(), TB_SETLISTGAP, 2, 0);
   tbActions.AddButtons({
       {ids::kBtnToFront, kImageShow, L"Show",
        L"Show window (Restore if minimized or make visible if hidden)"},
@@ -162,7 +182,7 @@ void TfrmMain::Layout() {
   cbListMode.SetBounds(slot.left, slot.top + 2, slot.right - slot.left, 120);
   top += kToolbarHeight;
 
-  if (pnWinInfo.IsVisible()) {
+  if (WinInfoOpen()) {
     const RECT panel = pnWinInfo.WindowRect();
     const int panelHeight = panel.bottom - panel.top;
     pnWinInfo.SetBounds(0, top, width, panelHeight);
@@ -209,7 +229,7 @@ void TfrmMain::AfterShow() {
       Hide();
     FirstShow = false;
   }
-  if (pnWinInfo.IsVisible()) {
+  if (WinInfoOpen()) {
     // Closed without the toggle, then opened through it, so the minimum height counts the
     // panel once however often the window is shown.
     pnWinInfo.Hide();
@@ -260,40 +280,7 @@ void TfrmMain::Exit2Click() {
 void TfrmMain::btnOnTopClick() {
   lockState_ = !lockState_;
   tbMain.SetImage(ids::kBtnOnTop, lockState_ ? kImageLockOn : kImageLockOff);
-  windows_.SetPos(FromHwnd(Hwnd()), lockState_ ? ZOrder::Topmost : ZOrder::NoTopmost, 0, 0, 0, 0,
-                  swp::kNoMove | swp::kNoSize);
-}
-
-void TfrmMain::tbExpandInfoClick() {
-  tvWindowsClick();
-  const RECT panel = pnWinInfo.WindowRect();
-  const int panelHeight = panel.bottom - panel.top;
-  if (pnWinInfo.IsVisible()) {
-    pnWinInfo.Hide();
-    tbMain.SetImage(ids::kTbExpandInfo, kImageInfoClosed);
-    minHeight_ -= panelHeight;
-  } else {
-    pnWinInfo.Show();
-    tbMain.SetImage(ids::kTbExpandInfo, kImageInfoOpen);
-    minHeight_ += panelHeight;
-  }
-  Layout();
-}
-
-void TfrmMain::tvWindowsClick() {
-  if (HTREEITEM node = tvWindows.Selected()) {
-    lWinInfo.Clear();
-    lWinInfo.AddItem(L"Window: " + tvWindows.ItemText(node));
-    for (HTREEITEM child = tvWindows.FirstChild(node); child;
-         child = tvWindows.NextSibling(child)) {
-      lWinInfo.AddItem(tvWindows.ItemText(child));
-    }
-  }
-  const int height = (lWinInfo.Count() + 1) * lWinInfo.ItemHeight();
-  const RECT panel = pnWinInfo.WindowRect();
-  pnWinInfo.SetBounds(0, 0, panel.right - panel.left, height);
-  if (pnWinInfo.IsVisible())
-    Layout();
+  SetTopmost(windows_, FromHwnd(Hwnd()), lockState_);
 }
 
 void TfrmMain::tvWindowsDblClick() {
@@ -318,6 +305,8 @@ void TfrmMain::CommandClicked(int id) {
       return btnMoveClick();
     case ids::kExit2:
       return Exit2Click();
+    case ids::kCopy1:
+      return Copy1Click();
     case ids::kAllVisible1:
     case ids::kOnlyVisible1:
     case ids::kOnlyInvisible1:
@@ -346,8 +335,31 @@ void TfrmMain::OnGetMinMaxInfo(MINMAXINFO* info) const {
   info->ptMinTrackSize.y = minHeight_;
 }
 
+// Gives the focus back to the control that had it when another window (the highlight overlay,
+// for one) took the activation for a while.
+bool TfrmMain::OnActivate(WPARAM wParam) {
+  HWND focus = ::GetFocus();
+  const bool focusInside = focus && ::IsChild(Hwnd(), focus);
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    focusedControl_ = focusInside ? focus : nullptr;
+    return false;
+  }
+  if (focusInside)  // activated by a control taking the focus: leave it there
+    return true;
+  if (HIWORD(wParam) || !focusedControl_ || !::IsWindow(focusedControl_) ||
+      !::IsWindowVisible(focusedControl_)) {
+    return false;
+  }
+  ::SetFocus(focusedControl_);
+  return true;
+}
+
 LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ACTIVATE:
+      if (OnActivate(wParam))
+        return 0;
+      break;
     case WM_SIZE:
       Layout();
       return 0;
@@ -366,6 +378,15 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY:
       return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_CONTEXTMENU: {
+      // The list's request comes up through the panel, which may name itself as the source.
+      const HWND source = reinterpret_cast<HWND>(wParam);
+      if (source == lWinInfo.Hwnd() || source == pnWinInfo.Hwnd()) {
+        ShowWinInfoMenu(lParam);
+        return 0;
+      }
+      break;
+    }
     case WM_TIMER:
       if (wParam == ids::kTimer1)
         btnRefreshListClick();

@@ -2,12 +2,17 @@
 // the life cycle of showing, hiding and leaving.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "inventory/window_list.h"
 #include "platform/ui/controls.h"
+#include "platform/win32_handles.h"
+#include "platform/win32_process_table.h"
 #include "platform/window_manager.h"
 #include "settings/settings_values.h"
 
@@ -26,6 +31,11 @@ class TfrmMain final : public ui::Form {
   void HideMainWindow() const { Hide(); }
 
   void RefreshWindowList(std::wstring_view filter);
+  // Makes the owner-process names that one refresh asks; by default one process list serves
+  // the whole refresh.
+  using OwnerNamesFactory = std::function<std::unique_ptr<OwnerProcessNames>()>;
+  void SetOwnerNamesFactory(OwnerNamesFactory factory) { ownerNames_ = std::move(factory); }
+  const ProcessTable& Processes() const { return processes_; }
   std::optional<WindowHandle> SelectedWindowHandle() const;
 
   // Command handlers, named as the controls and menu items they belong to.
@@ -38,12 +48,18 @@ class TfrmMain final : public ui::Form {
   void tbExpandInfoClick();
   void tvWindowsClick();
   void tvWindowsDblClick();
+  // The key handler of the filter box and the tree, also called by the quick search box and
+  // the quick list with their own sender. Sets key to 0 when the sender must not act on it too.
+  void eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift);
+  void Copy1Click();
   void eFilterChange();
   void cbListModeChange();
   void AllVisible1Click(int tag);
   void Exit2Click();
 
   bool LockState() const { return lockState_; }
+  // Whether the details panel is open, also while the main window is hidden.
+  bool WinInfoOpen() const;
   int MinimumHeight() const { return minHeight_; }
 
  private:
@@ -62,8 +78,18 @@ class TfrmMain final : public ui::Form {
   void FillTree(const WindowList& list);
   LRESULT OnNotify(NMHDR* header);
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
+  bool OnActivate(WPARAM wParam);
+  void tvWindowsCustomDrawItem(HTREEITEM node, NMTVCUSTOMDRAW& draw) const;
+  bool tvWindowsExpanding(HTREEITEM node) const;
+  void MoveTreeSelection(HTREEITEM target);
+  void CopySelectedLines(const ui::ListBox& list, std::size_t bufferSize, bool allLines) const;
+  void CreateWinInfoMenu();
+  void ShowWinInfoMenu(LPARAM screenPoint) const;
+  void SetMinimumHeight(int height);
 
   WindowManager& windows_;
+  Win32ProcessTable processes_;
+  OwnerNamesFactory ownerNames_;
 
   ui::Toolbar tbMain;
   ui::ComboBox cbListMode;
@@ -76,6 +102,8 @@ class TfrmMain final : public ui::Form {
   ui::ImageList ilButtons;
   ui::ImageList ilWindowsIcons;
   HMENU MainMenu1 = nullptr;
+  HWND focusedControl_ = nullptr;
+  UniqueMenu pmWinInfo;
 
   bool FirstShow = true;
   bool ExitRequested = false;

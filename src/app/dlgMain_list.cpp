@@ -1,22 +1,17 @@
 // The window list of the main window: rebuilding the tree, the list modes and the filter.
 #include "app/control_ids.h"
 #include "app/dlgMain.h"
+#include "inventory/myprocessunit.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_text.h"
 
 namespace vantrel {
-namespace {
-
-class NoOwnerNames final : public OwnerProcessNames {
- public:
-  std::wstring OwnerName(WindowHandle) override { return {}; }
-};
-
-}  // namespace
 
 void TfrmMain::RefreshWindowList(std::wstring_view filter) {
-  NoOwnerNames owners;
-  const WindowList list = CollectWindowList(windows_, owners, filter, cbListMode.SelectedIndex(),
+  // Nothing about processes is kept from one refresh to the next.
+  std::unique_ptr<OwnerProcessNames> owners =
+      ownerNames_ ? ownerNames_() : std::make_unique<PerRefreshOwnerNames>(windows_, processes_);
+  const WindowList list = CollectWindowList(windows_, *owners, filter, cbListMode.SelectedIndex(),
                                             CompareTextUserLocale);
   FillTree(list);
   sbMain.SetPanelText(StatusText(list));

@@ -41,8 +41,10 @@ int RunApplication() {
   HWND owner = main.Hwnd();
   about.Create(owner);
   options.Create(owner);
-  search.Create(owner);
-  overlay.Create(owner);
+  // Topmost windows stay unowned: an owned topmost popup keeps its owner out of the topmost
+  // group under Wine, which would defeat the main window's lock.
+  search.Create(nullptr);
+  overlay.Create();
   quickList.Create(owner);
   updater.Create(owner);
 

@@ -60,7 +60,8 @@ bool Win32WindowManager::IsWindow(WindowHandle window) const {
 
 ProcessId Win32WindowManager::OwnerProcessId(WindowHandle window) const {
   DWORD pid = 0xFFFFFFFF;
-  ::GetWindowThreadProcessId(ToHwnd(window), &pid);
+  if (::GetWindowThreadProcessId(ToHwnd(window), &pid) == 0)
+    return 0xFFFFFFFF;  // not left to whatever the system wrote for a window that is gone
   return pid;
 }
 

@@ -124,7 +124,7 @@ bool ParseRect(const std::wstring& value, RECT& rect) {
   return true;
 }
 
-bool ParseSpec(const std::wstring& text, WindowSpec& spec, std::wstring& error) {
+bool ParseSpec(const std::wstring& text, WindowSpec& desc, std::wstring& error) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find(L';', start);
@@ -139,25 +139,25 @@ bool ParseSpec(const std::wstring& text, WindowSpec& spec, std::wstring& error) 
     const std::wstring value = eq == std::wstring::npos ? L"" : item.substr(eq + 1);
     bool ok = true;
     if (key == L"title") {
-      spec.title.clear();
-      ok = Unescape(value, spec.title);
+      desc.title.clear();
+      ok = Unescape(value, desc.title);
     } else if (key == L"titlehex") {
-      spec.title.clear();
-      ok = value.size() % 4 == 0 && ParseHexUnits(value, 0, value.size() / 4, spec.title);
+      desc.title.clear();
+      ok = value.size() % 4 == 0 && ParseHexUnits(value, 0, value.size() / 4, desc.title);
     } else if (key == L"visible") {
-      ok = ParseFlag(value, spec.visible);
+      ok = ParseFlag(value, desc.visible);
     } else if (key == L"minimized") {
-      ok = ParseFlag(value, spec.minimized);
+      ok = ParseFlag(value, desc.minimized);
     } else if (key == L"maximized") {
-      ok = ParseFlag(value, spec.maximized);
+      ok = ParseFlag(value, desc.maximized);
     } else if (key == L"icon") {
-      ok = ParseFlag(value, spec.icon);
+      ok = ParseFlag(value, desc.icon);
     } else if (key == L"topmost") {
-      ok = ParseFlag(value, spec.topmost);
+      ok = ParseFlag(value, desc.topmost);
     } else if (key == L"toolwindow") {
-      ok = ParseFlag(value, spec.toolWindow);
+      ok = ParseFlag(value, desc.toolWindow);
     } else if (key == L"rect") {
-      ok = ParseRect(value, spec.rect);
+      ok = ParseRect(value, desc.rect);
     } else {
       ok = false;
     }
@@ -207,27 +207,27 @@ bool RegisterClasses(HINSTANCE instance) {
   return ::RegisterClassExW(&cls) != 0;
 }
 
-HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& spec) {
+HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
   DWORD style = WS_OVERLAPPEDWINDOW;
-  if (spec.minimized)
+  if (desc.minimized)
     style |= WS_MINIMIZE;
-  else if (spec.maximized)
+  else if (desc.maximized)
     style |= WS_MAXIMIZE;
   DWORD exStyle = 0;
-  if (spec.topmost)
+  if (desc.topmost)
     exStyle |= WS_EX_TOPMOST;
-  if (spec.toolWindow)
+  if (desc.toolWindow)
     exStyle |= WS_EX_TOOLWINDOW;
   HWND hwnd =
-      ::CreateWindowExW(exStyle, spec.icon ? kIconClass : kPlainClass, spec.title.c_str(), style,
-                        spec.rect.left, spec.rect.top, spec.rect.right - spec.rect.left,
-                        spec.rect.bottom - spec.rect.top, nullptr, nullptr, instance, nullptr);
-  if (!hwnd || !spec.visible)
+      ::CreateWindowExW(exStyle, desc.icon ? kIconClass : kPlainClass, desc.title.c_str(), style,
+                        desc.rect.left, desc.rect.top, desc.rect.right - desc.rect.left,
+                        desc.rect.bottom - desc.rect.top, nullptr, nullptr, instance, nullptr);
+  if (!hwnd || !desc.visible)
     return hwnd;
   int show = SW_SHOWNOACTIVATE;
-  if (spec.minimized)
+  if (desc.minimized)
     show = SW_SHOWMINNOACTIVE;
-  else if (spec.maximized)
+  else if (desc.maximized)
     show = SW_SHOWMAXIMIZED;
   ::ShowWindow(hwnd, show);
   ::UpdateWindow(hwnd);
@@ -253,18 +253,18 @@ int Fail(const std::wstring& message) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  std::vector<WindowSpec> specs;
+  std::vector<WindowSpec> descs;
   bool watchStdin = true;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--no-stdin") {
       watchStdin = false;
     } else if (arg == L"--window" && i + 1 < argc) {
-      WindowSpec spec;
+      WindowSpec desc;
       std::wstring error;
-      if (!ParseSpec(argv[++i], spec, error))
+      if (!ParseSpec(argv[++i], desc, error))
         return Fail(error);
-      specs.push_back(spec);
+      descs.push_back(desc);
     } else {
       return Fail(L"unknown argument: " + arg);
     }
@@ -275,12 +275,12 @@ int wmain(int argc, wchar_t** argv) {
     return Fail(L"RegisterClassExW failed");
 
   std::string report;
-  for (const WindowSpec& spec : specs) {
-    HWND hwnd = CreateHelperWindow(instance, spec);
+  for (const WindowSpec& desc : descs) {
+    HWND hwnd = CreateHelperWindow(instance, desc);
     if (!hwnd)
-      return Fail(L"CreateWindowExW failed for " + spec.title);
+      return Fail(L"CreateWindowExW failed for " + desc.title);
     report += "HWND " + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + " " +
-              Narrow(spec.title) + "\n";
+              Narrow(desc.title) + "\n";
   }
   report += "READY\n";
   WriteOut(report);

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "win/clipboard_reader.h"
+
 int wmain(int argc, wchar_t** argv) {
+  if (argc > 1 && std::wstring_view(argv[1]) == vantrel::testing::kPrintClipboardFlag)
+    return vantrel::testing::PrintClipboard();
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   ::testing::InitGoogleTest(&argc, argv);

@@ -87,8 +87,13 @@ int ImageList::AddBitmap(HBITMAP bitmap, COLORREF mask) const {
 bool TreeView::Create(HWND parent, int id, DWORD style) {
   if (!CreateControl(WC_TREEVIEWW, L"", style, WS_EX_CLIENTEDGE, parent, id))
     return false;
+  treeProc_ = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Hwnd(), GWLP_WNDPROC));
   Subclass();
   return true;
+}
+
+LRESULT TreeView::CallTree(UINT message, WPARAM wParam, LPARAM lParam) const {
+  return ::CallWindowProcW(treeProc_, Hwnd(), message, wParam, lParam);
 }
 
 void TreeView::SetImageList(HIMAGELIST list) const {
@@ -104,7 +109,7 @@ void TreeView::SetIndent(int indent) const {
 }
 
 void TreeView::Clear() const {
-  TreeView_DeleteAllItems(Hwnd());
+  CallTree(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
 }
 
 HTREEITEM TreeView::Add(HTREEITEM parent, std::wstring_view text, int image) const {
@@ -117,7 +122,8 @@ HTREEITEM TreeView::Add(HTREEITEM parent, std::wstring_view text, int image) con
   // -1 would ask the parent for the picture at every paint; "none" is its own value.
   insert.item.iImage = image < 0 ? I_IMAGENONE : image;
   insert.item.iSelectedImage = insert.item.iImage;
-  return TreeView_InsertItem(Hwnd(), &insert);
+  return reinterpret_cast<HTREEITEM>(
+      CallTree(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
 HTREEITEM TreeView::Selected() const {

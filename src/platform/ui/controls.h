@@ -79,6 +79,11 @@ class TreeView : public Control {
  private:
   bool OnNotify(NMHDR* header, LRESULT& result) override;
   bool OnSubclassMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  // Straight to the tree's own procedure, for the bulk messages of a rebuild that the subclass
+  // has no part in: under Wine every trip through the subclass chain costs a server request.
+  LRESULT CallTree(UINT message, WPARAM wParam, LPARAM lParam) const;
+
+  WNDPROC treeProc_ = nullptr;
 };
 
 class ComboBox : public Control {

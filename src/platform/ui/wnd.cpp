@@ -2,10 +2,24 @@
 
 #include <commctrl.h>
 
+#include <unordered_map>
+
 namespace vantrel::ui {
 namespace {
 
-constexpr wchar_t kControlProp[] = L"Vantrel.Control";
+// The controls by window, for routing WM_COMMAND and WM_NOTIFY. Held here rather than as a
+// window property: Wine asks its server for a property at every look-up, and a tree refresh
+// sends one notification per deleted node.
+std::unordered_map<HWND, Control*>& Controls() {
+  static std::unordered_map<HWND, Control*> controls;
+  return controls;
+}
+
+void Forget(HWND hwnd, const Control* control) {
+  auto it = Controls().find(hwnd);
+  if (it != Controls().end() && it->second == control)
+    Controls().erase(it);
+}
 
 }  // namespace
 
@@ -109,8 +123,16 @@ LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return result;
 }
 
+Control::~Control() {
+  if (Hwnd())
+    Forget(Hwnd(), this);
+}
+
 Control* Control::FromHwnd(HWND hwnd) {
-  return hwnd ? static_cast<Control*>(::GetPropW(hwnd, kControlProp)) : nullptr;
+  if (!hwnd)
+    return nullptr;
+  auto it = Controls().find(hwnd);
+  return it == Controls().end() ? nullptr : it->second;
 }
 
 bool Control::CreateControl(const wchar_t* className, const wchar_t* text, DWORD style,
@@ -121,7 +143,7 @@ bool Control::CreateControl(const wchar_t* className, const wchar_t* text, DWORD
   if (!hwnd)
     return false;
   Attach(hwnd);
-  ::SetPropW(hwnd, kControlProp, this);
+  Controls()[hwnd] = this;
   return true;
 }
 
@@ -137,7 +159,7 @@ LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, L
     return result;
   if (message == WM_NCDESTROY) {
     ::RemoveWindowSubclass(hwnd, SubclassProc, 1);
-    ::RemovePropW(hwnd, kControlProp);
+    Forget(hwnd, control);
   }
   return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }

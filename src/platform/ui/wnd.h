@@ -68,6 +68,7 @@ class Form : public Wnd {
 // A wrapper of a common control or other system-class child window.
 class Control : public Wnd {
  public:
+  ~Control() override;
   static Control* FromHwnd(HWND hwnd);
   int Id() const { return ::GetDlgCtrlID(Hwnd()); }
 

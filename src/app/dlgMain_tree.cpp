@@ -1,0 +1,155 @@
+// The window tree's drawing and keys, and the details panel with its Copy command.
+#include <windowsx.h>
+
+#include <string>
+#include <vector>
+
+#include "app/button_images.h"
+#include "app/control_ids.h"
+#include "app/dlgMain.h"
+#include "inventory/details_panel.h"
+#include "inventory/tree_rules.h"
+#include "platform/win32_clipboard.h"
+#include "platform/win32_colour.h"
+
+namespace vantrel {
+namespace {
+
+std::vector<std::wstring> ChildTexts(const ui::TreeView& tree, HTREEITEM node) {
+  std::vector<std::wstring> texts;
+  for (HTREEITEM child = tree.FirstChild(node); child; child = tree.NextSibling(child))
+    texts.push_back(tree.ItemText(child));
+  return texts;
+}
+
+int Height(const RECT& r) {
+  return r.bottom - r.top;
+}
+
+}  // namespace
+
+bool TfrmMain::WinInfoOpen() const {
+  // The panel's own state, also while the main window is hidden.
+  return (::GetWindowLongW(pnWinInfo.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void TfrmMain::tvWindowsCustomDrawItem(HTREEITEM node, NMTVCUSTOMDRAW& draw) const {
+  if (!node)
+    return;
+  const auto category = CategorizeNode(tvWindows.ItemText(node), ChildTexts(tvWindows, node));
+  if (!category)
+    return;
+  // Read at every draw, so a colour changed in the options shows at the next repaint.
+  const TreeColours colours{settings_.visColor, settings_.invisColor, settings_.systemColor};
+  draw.clrText = ToColorRef(CategoryColour(*category, colours));
+}
+
+bool TfrmMain::tvWindowsExpanding(HTREEITEM /*node*/) const {
+  return false;  // the tree reads as a flat list of titles
+}
+
+void TfrmMain::eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift) {
+  const KeyAction action = FilterKeyAction(key, shift);
+  switch (action) {
+    case KeyAction::SelectPrevious:
+    case KeyAction::SelectNext: {
+      if (HTREEITEM node = tvWindows.Selected()) {
+        HTREEITEM target = action == KeyAction::SelectPrevious ? tvWindows.PrevVisible(node)
+                                                               : tvWindows.NextVisible(node);
+        if (target)
+          MoveTreeSelection(target);
+      }
+      // The step is taken; the tree's own arrow handling would add a second one.
+      if (sender == tvWindows.Hwnd())
+        key = 0;
+      break;
+    }
+    case KeyAction::Hide:
+      btnHideClick();
+      break;
+    case KeyAction::Show:
+      btnToFrontClick();
+      break;
+    case KeyAction::None:
+      break;
+  }
+}
+
+void TfrmMain::MoveTreeSelection(HTREEITEM target) {
+  tvWindows.Select(target);
+  tvWindowsClick();
+}
+
+void TfrmMain::tvWindowsClick() {
+  if (HTREEITEM node = tvWindows.Selected()) {
+    lWinInfo.Clear();
+    for (const std::wstring& line :
+         DetailsPanelLines(tvWindows.ItemText(node), ChildTexts(tvWindows, node))) {
+      lWinInfo.AddItem(line);
+    }
+  }
+  const int height = DetailsPanelHeight(lWinInfo.Count(), lWinInfo.ItemHeight());
+  const RECT panel = pnWinInfo.WindowRect();
+  ::SetWindowPos(pnWinInfo.Hwnd(), nullptr, 0, 0, panel.right - panel.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (WinInfoOpen()) {
+    SetMinimumHeight(MainMinimumHeight(true, height));
+    Layout();
+  }
+}
+
+void TfrmMain::tbExpandInfoClick() {
+  tvWindowsClick();
+  const bool open = !WinInfoOpen();
+  if (open) {
+    pnWinInfo.Show();
+  } else {
+    pnWinInfo.Hide();
+  }
+  tbMain.SetImage(ids::kTbExpandInfo, open ? kImageInfoOpen : kImageInfoClosed);
+  SetMinimumHeight(MainMinimumHeight(open, Height(pnWinInfo.WindowRect())));
+  Layout();
+}
+
+void TfrmMain::SetMinimumHeight(int height) {
+  minHeight_ = height;
+  // Like a size constraint: a window already lower than the new minimum grows to it.
+  const RECT frame = WindowRect();
+  if (Height(frame) < height && !::IsZoomed(Hwnd()) && !::IsIconic(Hwnd())) {
+    ::SetWindowPos(Hwnd(), nullptr, 0, 0, frame.right - frame.left, height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void TfrmMain::CreateWinInfoMenu() {
+  pmWinInfo.Reset(::CreatePopupMenu());
+  ::AppendMenuW(pmWinInfo.Get(), MF_STRING, ids::kCopy1, L"&Copy");
+}
+
+void TfrmMain::ShowWinInfoMenu(LPARAM screenPoint) const {
+  POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+  if (at.x == -1 && at.y == -1) {  // from the keyboard: at the list's corner
+    const RECT list = lWinInfo.WindowRect();
+    at = {list.left, list.top};
+  }
+  ::TrackPopupMenuEx(pmWinInfo.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y,
+                     Hwnd(), nullptr);
+}
+
+void TfrmMain::Copy1Click() {
+  CopySelectedLines(lWinInfo, kCopyBufferSize, false);
+}
+
+void TfrmMain::CopySelectedLines(const ui::ListBox& list, std::size_t bufferSize,
+                                 bool allLines) const {
+  std::vector<PanelLine> lines;
+  const int count = list.Count();
+  lines.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i)
+    lines.push_back({list.ItemText(i), list.IsSelected(i)});
+  // A clipboard held by another program leaves it as it was; there is nothing to tell.
+  Win32Clipboard clipboard(Hwnd());
+  ::vantrel::CopySelectedLines(lines, list.MultiSelect(), bufferSize, allLines, clipboard);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,15 @@
+// The system clipboard, as far as the program writes to it.
+#pragma once
+
+#include <string_view>
+
+namespace vantrel {
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  // Replaces the clipboard's content with the text; false when the clipboard was not changed.
+  virtual bool SetText(std::wstring_view text) = 0;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,46 @@
+// The running processes as the program sees them: the Windows version, the two ways the
+// system lists its processes (Tool Help snapshot, PSAPI process identifiers) and the module
+// path of one process.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window_manager.h"
+
+namespace vantrel {
+
+// Platform ids, numbered as the system numbers them.
+inline constexpr unsigned kPlatformWin32s = 0;
+inline constexpr unsigned kPlatformWindows9x = 1;
+inline constexpr unsigned kPlatformNt = 2;
+
+struct WindowsVersion {
+  unsigned platform = kPlatformNt;
+  unsigned major = 0;
+  unsigned minor = 0;
+};
+
+// One entry of a Tool Help process snapshot.
+struct SnapshotProcess {
+  ProcessId id = 0;
+  std::wstring exeFile;  // a bare file name, at most 260 characters
+};
+
+class ProcessTable {
+ public:
+  virtual ~ProcessTable() = default;
+
+  // The version the system reported when the table was made.
+  virtual WindowsVersion Version() const = 0;
+  // Every entry of a fresh process snapshot, in the system's order; empty when no snapshot
+  // could be taken.
+  virtual std::optional<std::vector<SnapshotProcess>> SnapshotProcesses() const = 0;
+  // The identifiers of the running processes, in the system's order; empty on failure.
+  virtual std::optional<std::vector<ProcessId>> ProcessIds() const = 0;
+  // The full path of the process's executable; empty when it cannot be opened or read.
+  virtual std::wstring ProcessImageName(ProcessId id) const = 0;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,69 @@
+#include "platform/win32_clipboard.h"
+
+#include <cstring>
+
+namespace vantrel {
+namespace {
+
+// Holds the clipboard open for one scope.
+class OpenedClipboard {
+ public:
+  explicit OpenedClipboard(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
+  ~OpenedClipboard() {
+    if (open_)
+      ::CloseClipboard();
+  }
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  explicit operator bool() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+// Global memory until the clipboard takes it over.
+class GlobalText {
+ public:
+  explicit GlobalText(std::wstring_view text)
+      : memory_(::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+    if (!memory_)
+      return;
+    if (auto* target = static_cast<wchar_t*>(::GlobalLock(memory_))) {
+      std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
+      target[text.size()] = L'\0';
+      ::GlobalUnlock(memory_);
+    } else {
+      ::GlobalFree(memory_);
+      memory_ = nullptr;
+    }
+  }
+  ~GlobalText() {
+    if (memory_)
+      ::GlobalFree(memory_);
+  }
+  GlobalText(const GlobalText&) = delete;
+  GlobalText& operator=(const GlobalText&) = delete;
+
+  HGLOBAL Get() const { return memory_; }
+  void Release() { memory_ = nullptr; }
+
+ private:
+  HGLOBAL memory_;
+};
+
+}  // namespace
+
+bool Win32Clipboard::SetText(std::wstring_view text) {
+  GlobalText memory(text);
+  if (!memory.Get())
+    return false;
+  OpenedClipboard clipboard(owner_);
+  if (!clipboard || !::EmptyClipboard())
+    return false;
+  if (!::SetClipboardData(CF_UNICODETEXT, memory.Get()))
+    return false;
+  memory.Release();  // the clipboard owns it now
+  return true;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,85 @@
+#include "platform/win32_process_table.h"
+
+#include "platform/win32_handles.h"
+
+namespace vantrel {
+namespace {
+
+WindowsVersion ReadWindowsVersion() {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (!::GetVersionExW(&info))
+    return WindowsVersion{};
+  return WindowsVersion{info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion};
+}
+
+template <typename Fn>
+Fn FindFunction(HMODULE module, const char* name) {
+  if (!module)
+    return nullptr;
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+constexpr DWORD kQueryAndRead = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;  // 0x410
+constexpr DWORD kPathCharacters = 260;
+constexpr DWORD kMaxProcessIds = 1025;
+
+}  // namespace
+
+Win32ProcessTable::Win32ProcessTable() : version_(ReadWindowsVersion()) {
+  HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+  createSnapshot_ = FindFunction<CreateSnapshotFn>(kernel, "CreateToolhelp32Snapshot");
+  processFirst_ = FindFunction<ProcessWalkFn>(kernel, "Process32FirstW");
+  processNext_ = FindFunction<ProcessWalkFn>(kernel, "Process32NextW");
+  psapi_ = ::LoadLibraryW(L"psapi.dll");
+  enumProcesses_ = FindFunction<EnumProcessesFn>(psapi_, "EnumProcesses");
+  moduleFileName_ = FindFunction<ModuleFileNameFn>(psapi_, "GetModuleFileNameExW");
+}
+
+Win32ProcessTable::~Win32ProcessTable() {
+  if (psapi_)
+    ::FreeLibrary(psapi_);
+}
+
+std::optional<std::vector<SnapshotProcess>> Win32ProcessTable::SnapshotProcesses() const {
+  if (!createSnapshot_ || !processFirst_ || !processNext_)
+    return std::nullopt;
+  UniqueFileHandle snapshot(createSnapshot_(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot)
+    return std::nullopt;
+  std::vector<SnapshotProcess> processes;
+  processes.reserve(128);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = processFirst_(snapshot.Get(), &entry); more;
+       more = processNext_(snapshot.Get(), &entry)) {
+    entry.szExeFile[MAX_PATH - 1] = L'\0';
+    processes.push_back({entry.th32ProcessID, entry.szExeFile});
+  }
+  return processes;
+}
+
+std::optional<std::vector<ProcessId>> Win32ProcessTable::ProcessIds() const {
+  if (!enumProcesses_)
+    return std::nullopt;
+  std::vector<DWORD> ids(kMaxProcessIds);
+  DWORD bytes = 0;
+  if (!enumProcesses_(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes))
+    return std::nullopt;
+  ids.resize(bytes / sizeof(DWORD));
+  return std::vector<ProcessId>(ids.begin(), ids.end());
+}
+
+std::wstring Win32ProcessTable::ProcessImageName(ProcessId id) const {
+  if (!moduleFileName_)
+    return {};
+  UniqueKernelHandle process(::OpenProcess(kQueryAndRead, FALSE, id));
+  if (!process)
+    return {};
+  wchar_t buffer[kPathCharacters] = {};
+  if (moduleFileName_(process.Get(), nullptr, buffer, kPathCharacters) == 0)
+    return {};
+  return std::wstring(buffer, ::wcsnlen(buffer, kPathCharacters));
+}
+
+}  // namespace vantrel

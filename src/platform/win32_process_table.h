@@ -1,0 +1,40 @@
+// The process table of the running system: Tool Help from kernel32, process identifiers and
+// module paths from PSAPI. A function the system lacks makes its way fail.
+#pragma once
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include "platform/process_table.h"
+
+namespace vantrel {
+
+class Win32ProcessTable final : public ProcessTable {
+ public:
+  // Reads the Windows version and finds the functions once.
+  Win32ProcessTable();
+  ~Win32ProcessTable() override;
+  Win32ProcessTable(const Win32ProcessTable&) = delete;
+  Win32ProcessTable& operator=(const Win32ProcessTable&) = delete;
+
+  WindowsVersion Version() const override { return version_; }
+  std::optional<std::vector<SnapshotProcess>> SnapshotProcesses() const override;
+  std::optional<std::vector<ProcessId>> ProcessIds() const override;
+  std::wstring ProcessImageName(ProcessId id) const override;
+
+ private:
+  using CreateSnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
+  using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32W*);
+  using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
+  using ModuleFileNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, wchar_t*, DWORD);
+
+  WindowsVersion version_;
+  HMODULE psapi_ = nullptr;
+  CreateSnapshotFn createSnapshot_ = nullptr;
+  ProcessWalkFn processFirst_ = nullptr;
+  ProcessWalkFn processNext_ = nullptr;
+  EnumProcessesFn enumProcesses_ = nullptr;
+  ModuleFileNameFn moduleFileName_ = nullptr;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,52 @@
+// An in-memory process table for native tests: any Windows version, a snapshot and an
+// identifier list in any order, readable and unreadable processes, failing enumerations.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/process_table.h"
+
+namespace vantrel::testing {
+
+class FakeProcessTable : public ProcessTable {
+ public:
+  WindowsVersion version{kPlatformNt, 10, 0};
+  std::vector<SnapshotProcess> snapshot;    // what the Tool Help way reports
+  std::vector<ProcessId> ids;               // what the PSAPI way reports
+  std::map<ProcessId, std::wstring> paths;  // processes that can be opened and read
+  bool snapshotFails = false;
+  bool idsFail = false;
+
+  // A process in both ways; a readable one when path is not empty.
+  void Add(ProcessId id, std::wstring exeFile, std::wstring path = {}) {
+    snapshot.push_back({id, std::move(exeFile)});
+    ids.push_back(id);
+    if (!path.empty())
+      paths[id] = std::move(path);
+  }
+  void Clear() {
+    snapshot.clear();
+    ids.clear();
+    paths.clear();
+  }
+
+  WindowsVersion Version() const override { return version; }
+  std::optional<std::vector<SnapshotProcess>> SnapshotProcesses() const override {
+    if (snapshotFails)
+      return std::nullopt;
+    return snapshot;
+  }
+  std::optional<std::vector<ProcessId>> ProcessIds() const override {
+    if (idsFail)
+      return std::nullopt;
+    return ids;
+  }
+  std::wstring ProcessImageName(ProcessId id) const override {
+    auto it = paths.find(id);
+    return it == paths.end() ? std::wstring() : it->second;
+  }
+};
+
+}  // namespace vantrel::testing

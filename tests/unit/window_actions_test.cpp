@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "actions/fade_schedule.h"
+#include "actions/window_commands.h"
+#include "actions/window_geometry.h"
+#include "fakes/fake_window_manager.h"
+
+namespace vantrel {
+namespace {
+
+using testing::FakeCall;
+using testing::FakeWindowManager;
+
+TEST(CenteredOrigin, HalvesAreTruncatedSeparately) {
+  struct Case {
+    Size screen;
+    Rect window;
+    Point expected;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {0, 0, 801, 601}, {560, 240}},
+      {{1366, 768}, {10, 20, 311, 220}, {533, 284}},
+      // Larger than the screen: hangs over both edges.
+      {{1280, 1024}, {0, 0, 1600, 1200}, {-160, -88}},
+      {{1280, 1024}, {-5, -5, 1296, 1030}, {-10, -5}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CenteredOrigin(c.screen, c.window), c.expected)
+        << c.window.Width() << "x" << c.window.Height();
+  }
+}
+
+TEST(OverlayPlacement, CoversTheRectangleWhereItLies) {
+  EXPECT_EQ(OverlayPlacement({100, 50, 500, 350}), (Placement{100, 50, 400, 300}));
+  EXPECT_EQ(OverlayPlacement({-8, -8, 1928, 1048}), (Placement{-8, -8, 1936, 1056}));
+  EXPECT_EQ(OverlayPlacement({}), (Placement{0, 0, 0, 0}));
+}
+
+TEST(FadeSchedule, RunsFrom210To20ThenClosesAt10OnTheTwentyFirstTick) {
+  std::vector<int> opacities;
+  std::uint8_t opacity = kFadeStartOpacity;
+  int ticks = 0;
+  for (;;) {
+    const FadeTick tick = NextFadeTick(opacity);
+    ++ticks;
+    opacity = tick.opacity;
+    if (tick.close)
+      break;
+    opacities.push_back(opacity);
+    ASSERT_LT(ticks, 100);
+  }
+  std::vector<int> expected;
+  for (int o = 210; o >= 20; o -= 10)
+    expected.push_back(o);
+  EXPECT_EQ(opacities, expected);
+  EXPECT_EQ(ticks, 21);
+  EXPECT_EQ(opacity, 10);
+  EXPECT_EQ(ticks * kFadeIntervalMs, 1050u);
+}
+
+class WindowCommandsTest : public ::testing::Test {
+ protected:
+  FakeWindowManager windows_;
+  WindowHandle window_ = windows_.Add({.title = L"target", .rect = {10, 20, 811, 621}});
+  Rect target_{1, 2, 3, 4};
+};
+
+TEST_F(WindowCommandsTest, ShowStoresTheRectangleFirstThenRestoresAndActivates) {
+  windows_.Window(window_).visible = false;
+  windows_.Window(window_).minimized = true;
+  ShowSelectedWindow(windows_, window_, target_);
+  EXPECT_EQ(target_, (Rect{10, 20, 811, 621}));
+  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"Show", window_, {1}},
+                                                   {"SetForeground", window_, {}},
+                                                   {"SetActive", window_, {}}}));
+  EXPECT_TRUE(windows_.Window(window_).visible);
+  EXPECT_FALSE(windows_.Window(window_).minimized);
+}
+
+TEST_F(WindowCommandsTest, HideOnlyHides) {
+  HideSelectedWindow(windows_, window_);
+  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"Show", window_, {0}}}));
+  EXPECT_EQ(target_, (Rect{1, 2, 3, 4}));
+}
+
+TEST_F(WindowCommandsTest, ToCenterMovesBeforeShowing) {
+  windows_.Window(window_).visible = false;
+  CenterSelectedWindow(windows_, window_, target_);
+  EXPECT_EQ(target_, (Rect{10, 20, 811, 621}));
+  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"SetPos", window_, {0, 560, 240, 0, 0, 1}},
+                                                   {"Show", window_, {1}},
+                                                   {"SetForeground", window_, {}},
+                                                   {"SetActive", window_, {}}}));
+  EXPECT_EQ(windows_.Window(window_).rect, (Rect{560, 240, 1361, 841}));
+  EXPECT_TRUE(windows_.Window(window_).visible);
+}
+
+TEST_F(WindowCommandsTest, VanishedWindowLeavesTheStoredRectangle) {
+  windows_.Remove(window_);
+  ShowSelectedWindow(windows_, window_, target_);
+  EXPECT_EQ(target_, (Rect{1, 2, 3, 4}));
+  windows_.calls.clear();
+  CenterSelectedWindow(windows_, window_, target_);
+  EXPECT_EQ(target_, (Rect{1, 2, 3, 4}));
+  // The steps still run, centring the size last stored, and fail without effect.
+  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"SetPos", window_, {0, 959, 539, 0, 0, 1}},
+                                                   {"Show", window_, {1}},
+                                                   {"SetForeground", window_, {}},
+                                                   {"SetActive", window_, {}}}));
+}
+
+TEST_F(WindowCommandsTest, SetTopmostTogglesTheGroupWithoutMovingOrSizing) {
+  SetTopmost(windows_, window_, true);
+  SetTopmost(windows_, window_, false);
+  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"SetPos", window_, {-1, 0, 0, 0, 0, 3}},
+                                                   {"SetPos", window_, {-2, 0, 0, 0, 0, 3}}}));
+}
+
+}  // namespace
+}  // namespace vantrel
