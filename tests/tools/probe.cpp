@@ -237,18 +237,18 @@ long long ParseNumber(const std::wstring& text) {
   return value;
 }
 
-HWND Target(const std::wstring& spec) {
+HWND Target(const std::wstring& target) {
   HWND hwnd = nullptr;
-  if (spec == L"main") {
+  if (target == L"main") {
     hwnd = MainWindow();
-  } else if (!spec.empty() && spec[0] == L'#') {
+  } else if (!target.empty() && target[0] == L'#') {
     if (HWND main = MainWindow())
-      hwnd = FindDescendant(main, static_cast<int>(ParseNumber(spec.substr(1))));
+      hwnd = FindDescendant(main, static_cast<int>(ParseNumber(target.substr(1))));
   } else {
-    hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(spec)));
+    hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(target)));
   }
   if (!hwnd || !::IsWindow(hwnd))
-    throw ProbeError(L"no window " + spec);
+    throw ProbeError(L"no window " + target);
   return hwnd;
 }
 
