@@ -72,7 +72,9 @@ std::optional<WindowHandle> ParseHandleLine(std::wstring_view line) {
 namespace {
 
 WindowBranch MakeBranch(const WindowManager& windows, OwnerProcessNames& owners,
-                        WindowHandle handle, std::wstring title, const Rect& rect, bool visible) {
+                        WindowHandle handle, std::wstring title, const Rect& rect,
+                        WindowState state, const Rect& workArea) {
+  const bool visible = state.visible;
   WindowBranch branch;
   branch.handle = handle;
   branch.title = std::move(title);
@@ -80,10 +82,9 @@ WindowBranch MakeBranch(const WindowManager& windows, OwnerProcessNames& owners,
   branch.visible = visible;
   branch.lines.reserve(4);
   branch.lines.push_back(HandleLine(handle));
-  branch.lines.push_back(std::wstring(kPositionPrefix) +
-                         PlacementText(rect, windows.IsMinimized(handle),
-                                       windows.IsOnPrimaryMonitor(rect),
-                                       windows.PrimaryWorkArea()));
+  branch.lines.push_back(
+      std::wstring(kPositionPrefix) +
+      PlacementText(rect, state.minimized, windows.IsOnPrimaryMonitor(rect), workArea));
   branch.lines.push_back(std::wstring(kOwnerProcessPrefix) + owners.OwnerName(handle));
   branch.lines.push_back(std::wstring(kStatePrefix) +
                          std::wstring(visible ? kVisibleState : kInvisibleState));
@@ -97,17 +98,21 @@ WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& ow
   WindowList list;
   const std::vector<WindowHandle> handles = windows.EnumerateWindows();
   list.enumerated = static_cast<int>(handles.size());
+  std::optional<Rect> workArea;  // the same for every window of one refresh
   for (WindowHandle handle : handles) {
     std::wstring title = windows.WindowTitle(handle);
     if (title.empty() || !MatchesFilter(title, filter))
       continue;
     // A failed read leaves the rectangle as it was, which for a fresh one is all zero.
     const Rect rect = windows.WindowRect(handle).value_or(Rect{});
-    const bool visible = windows.IsVisible(handle);
-    if (!FitsListMode(listMode, visible))
+    const WindowState state = windows.State(handle);
+    if (!FitsListMode(listMode, state.visible))
       continue;
-    list.branches.push_back(MakeBranch(windows, owners, handle, std::move(title), rect, visible));
-    if (visible)
+    if (!workArea)
+      workArea = windows.PrimaryWorkArea();
+    list.branches.push_back(
+        MakeBranch(windows, owners, handle, std::move(title), rect, state, *workArea));
+    if (state.visible)
       ++list.visibleListed;
   }
   auto less = [&compare](std::wstring_view a, std::wstring_view b) { return compare(a, b) < 0; };

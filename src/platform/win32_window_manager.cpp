@@ -50,6 +50,13 @@ bool Win32WindowManager::IsMinimized(WindowHandle window) const {
   return ::IsIconic(ToHwnd(window)) != FALSE;
 }
 
+// For a top-level window the visibility is its own WS_VISIBLE bit (its parent, the desktop, is
+// always visible), so one style read answers both: one round trip fewer per window in a refresh.
+WindowState Win32WindowManager::State(WindowHandle window) const {
+  const LONG style = ::GetWindowLongW(ToHwnd(window), GWL_STYLE);
+  return {(style & WS_VISIBLE) != 0, (style & WS_MINIMIZE) != 0};
+}
+
 IconHandle Win32WindowManager::ClassIcon(WindowHandle window) const {
   return static_cast<IconHandle>(::GetClassLongPtrW(ToHwnd(window), GCLP_HICON));
 }

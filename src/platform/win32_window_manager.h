@@ -11,6 +11,7 @@ class Win32WindowManager final : public WindowManager {
   std::optional<Rect> WindowRect(WindowHandle window) const override;
   bool IsVisible(WindowHandle window) const override;
   bool IsMinimized(WindowHandle window) const override;
+  WindowState State(WindowHandle window) const override;
   IconHandle ClassIcon(WindowHandle window) const override;
   bool IsWindow(WindowHandle window) const override;
   ProcessId OwnerProcessId(WindowHandle window) const override;

@@ -33,6 +33,11 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
+struct WindowState {
+  bool visible = false;
+  bool minimized = false;
+};
+
 enum class ShowCommand { Hide = 0, ShowNormal = 1 };
 
 // Insert-after values of SetWindowPos; the numbers are the system's.
@@ -54,6 +59,10 @@ class WindowManager {
   virtual std::optional<Rect> WindowRect(WindowHandle window) const = 0;
   virtual bool IsVisible(WindowHandle window) const = 0;
   virtual bool IsMinimized(WindowHandle window) const = 0;
+  // Both answers from one question, where the window manager can give them so.
+  virtual WindowState State(WindowHandle window) const {
+    return {IsVisible(window), IsMinimized(window)};
+  }
   virtual IconHandle ClassIcon(WindowHandle window) const = 0;
   virtual bool IsWindow(WindowHandle window) const = 0;
   // All bits set when the window is gone.

@@ -27,6 +27,11 @@ TEST(Win32WindowManager, EnumeratesAndInspectsRealWindows) {
   EXPECT_FALSE(windows.IsVisible(FromHwnd(hidden.Hwnd())));
   EXPECT_TRUE(windows.IsMinimized(FromHwnd(minimized.Hwnd())));
   EXPECT_FALSE(windows.IsMinimized(FromHwnd(visible.Hwnd())));
+  for (HWND hwnd : {visible.Hwnd(), hidden.Hwnd(), minimized.Hwnd()}) {
+    const WindowState state = windows.State(FromHwnd(hwnd));
+    EXPECT_EQ(state.visible, windows.IsVisible(FromHwnd(hwnd)));
+    EXPECT_EQ(state.minimized, windows.IsMinimized(FromHwnd(hwnd)));
+  }
   EXPECT_NE(windows.ClassIcon(FromHwnd(visible.Hwnd())), 0u);
   EXPECT_EQ(windows.ClassIcon(FromHwnd(hidden.Hwnd())), 0u);
   EXPECT_EQ(windows.OwnerProcessId(FromHwnd(visible.Hwnd())), ::GetCurrentProcessId());
