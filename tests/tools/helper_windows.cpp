@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32_text.h"
+
 namespace {
 
 struct WindowSpec {
@@ -42,17 +44,6 @@ struct WindowSpec {
 
 const wchar_t kPlainClass[] = L"VantrelE2EHelper";
 const wchar_t kIconClass[] = L"VantrelE2EHelperIcon";
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty())
-    return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
-                        nullptr, nullptr);
-  return narrow;
-}
 
 int HexDigit(wchar_t c) {
   if (c >= L'0' && c <= L'9')
@@ -246,7 +237,7 @@ DWORD WINAPI WatchStdin(void* param) {
 }
 
 int Fail(const std::wstring& message) {
-  WriteOut("ERROR " + Narrow(message) + "\n");
+  WriteOut("ERROR " + vantrel::WideToUtf8(message) + "\n");
   return 2;
 }
 
@@ -280,7 +271,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!hwnd)
       return Fail(L"CreateWindowExW failed for " + desc.title);
     report += "HWND " + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + " " +
-              Narrow(desc.title) + "\n";
+              vantrel::WideToUtf8(desc.title) + "\n";
   }
   report += "READY\n";
   WriteOut(report);

@@ -56,30 +56,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32_text.h"
+
 namespace {
 
 constexpr UINT kSendTimeoutMs = 5000;
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty())
-    return {};
-  const int size =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty())
-    return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
-                        nullptr, nullptr);
-  return narrow;
-}
 
 std::wstring Escape(const std::wstring& text) {
   std::wstring out;
@@ -582,9 +563,9 @@ void Answer(const Lines& lines, const std::wstring& end) {
   for (const std::wstring& line : lines) {
     if (!line.empty() && (line[0] == L'.' || line[0] == L'!'))
       text += ".";
-    text += Narrow(line) + "\n";
+    text += vantrel::WideToUtf8(line) + "\n";
   }
-  text += Narrow(end) + "\n";
+  text += vantrel::WideToUtf8(end) + "\n";
   WriteOut(text);
 }
 
@@ -606,7 +587,7 @@ int wmain() {
       Lines out;
       bool goOn = true;
       try {
-        goOn = Run(Widen(raw), out);
+        goOn = Run(vantrel::Utf8ToWide(raw), out);
         Answer(out, L".");
       } catch (const ProbeError& error) {
         Answer({}, L"!" + Escape(error.Message()));

@@ -60,16 +60,7 @@ class CommandsTest : public ::testing::Test {
       line = TreeView_GetNextSibling(tree_, line);
     return line;
   }
-  std::wstring ItemText(HTREEITEM item) const {
-    wchar_t text[512] = {};
-    TVITEMW tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = 512;
-    TreeView_GetItem(tree_, &tv);
-    return text;
-  }
+  std::wstring ItemText(HTREEITEM item) const { return testing::TreeItemText(tree_, item); }
   int LockImage() const {
     TBBUTTONINFOW info{};
     info.cbSize = sizeof(info);

@@ -47,17 +47,6 @@ int Height(HWND hwnd) {
   return r.bottom - r.top;
 }
 
-std::wstring TreeText(HWND tree, HTREEITEM item) {
-  wchar_t text[512] = {};
-  TVITEMW tv{};
-  tv.mask = TVIF_TEXT;
-  tv.hItem = item;
-  tv.pszText = text;
-  tv.cchTextMax = 512;
-  TreeView_GetItem(tree, &tv);
-  return text;
-}
-
 class DetailsPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,7 +84,7 @@ class DetailsPanelTest : public ::testing::Test {
 
   std::wstring SelectedTitle() const {
     HTREEITEM selected = TreeView_GetSelection(tree_);
-    return selected ? TreeText(tree_, selected) : L"";
+    return selected ? testing::TreeItemText(tree_, selected) : L"";
   }
 
   int InfoButtonImage() const {

@@ -32,14 +32,9 @@ std::vector<Node> ReadTree(HWND tree) {
     for (HTREEITEM item = branch; item; item = item == branch
                                                    ? TreeView_GetChild(tree, branch)
                                                    : TreeView_GetNextSibling(tree, item)) {
-      wchar_t text[512] = {};
-      TVITEMW tv{};
-      tv.mask = TVIF_TEXT | TVIF_IMAGE;
-      tv.hItem = item;
-      tv.pszText = text;
-      tv.cchTextMax = 512;
-      TreeView_GetItem(tree, &tv);
-      nodes.push_back({item == branch ? 0 : 1, text, tv.iImage});
+      int image = -1;
+      std::wstring text = testing::TreeItemText(tree, item, &image);
+      nodes.push_back({item == branch ? 0 : 1, std::move(text), image});
     }
   }
   return nodes;

@@ -131,14 +131,7 @@ std::vector<std::wstring> LinesOfFirstBranch(HWND tree) {
   HTREEITEM branch = TreeView_GetRoot(tree);
   for (HTREEITEM item = branch ? TreeView_GetChild(tree, branch) : nullptr; item;
        item = TreeView_GetNextSibling(tree, item)) {
-    wchar_t text[512] = {};
-    TVITEMW tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = 512;
-    TreeView_GetItem(tree, &tv);
-    lines.push_back(text);
+    lines.push_back(testing::TreeItemText(tree, item));
   }
   return lines;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <chrono>
 #include <functional>
@@ -48,6 +49,20 @@ class TestWindow {
  private:
   HWND hwnd_ = nullptr;
 };
+
+// The text and image of a tree item, read as the program's readers read them.
+inline std::wstring TreeItemText(HWND tree, HTREEITEM item, int* image = nullptr) {
+  wchar_t text[512] = {};
+  TVITEMW tv{};
+  tv.mask = TVIF_TEXT | TVIF_IMAGE;
+  tv.hItem = item;
+  tv.pszText = text;
+  tv.cchTextMax = 512;
+  TreeView_GetItem(tree, &tv);
+  if (image)
+    *image = tv.iImage;
+  return text;
+}
 
 // Pumps messages until the condition holds or the bound runs out.
 inline bool PumpUntil(const std::function<bool()>& condition,
