@@ -40,6 +40,7 @@ for _ in $(seq 1 120); do
   sleep 0.5
 done
 [ "$ready" -eq 1 ] || { echo "the main window did not appear" >&2; exit 1; }
+probe "post main 2003" >/dev/null  # open the details panel of the selected window
 mkdir -p "$(dirname "$out")"
 previous=""
 for _ in $(seq 1 20); do

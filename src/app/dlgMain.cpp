@@ -17,6 +17,7 @@ constexpr int kMinWidth = 300;
 constexpr int kMinHeight = 224;
 constexpr int kToolbarHeight = 29;
 constexpr int kFilterHeight = 21;
+constexpr int kDesignPanelHeight = 94;  // every opening sizes it to its lines first
 constexpr DWORD kMainStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 
@@ -111,6 +112,7 @@ void TfrmMain::CreateControls() {
   cbListMode.onChange = [this] { cbListModeChange(); };
 
   pnWinInfo.Create(Hwnd(), ids::kPnWinInfo);
+  pnWinInfo.SetBounds(0, 0, kDesignClientWidth, kDesignPanelHeight);
   lWinInfo.Create(pnWinInfo.Hwnd(), ids::kLWinInfo,
                   WS_VISIBLE | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY);
   lWinInfo.SetFont(font);
