@@ -218,8 +218,10 @@ int ParentMain(int argc, wchar_t** argv) {
     return std::make_unique<PerWindowOwnerNames>(windows, main.Processes());
   };
 
-  std::printf("helpers %d; medians of %d rounds (per-window: every third round)\n", helperCount,
-              passes);
+  std::printf(
+      "helpers %d; medians of %d rounds (per-window: every third round); b/a and c/b are "
+      "medians of the ratios within each round\n",
+      helperCount, passes);
   std::printf("%8s %10s %8s %12s %12s %14s %8s %8s %12s %12s\n", "windows", "processes", "titled",
               "floor a ms", "refresh b ms", "per-window c ms", "b/a", "c/b", "one list ms",
               "no tree ms");
@@ -245,22 +247,27 @@ int ParentMain(int argc, wchar_t** argv) {
     };
     auto refresh = [&] { main.RefreshWindowList(L""); };
     std::vector<double> floorMs, listMs, collectMs, refreshMs, perWindowMs;
+    // Ratios are taken within each round, then their median: a machine that speeds up or slows
+    // down during the run moves both sides of a round alike.
+    std::vector<double> ratioBA, ratioCB;
     refresh();  // warm-up
     for (int round = 0; round < passes; ++round) {
       floorMs.push_back(TimeMs([&] { Floor(windows); }));
       listMs.push_back(TimeMs(buildList));
       collectMs.push_back(TimeMs(collect));
       refreshMs.push_back(TimeMs(refresh));
+      ratioBA.push_back(refreshMs.back() / floorMs.back());
       if (round % 3 == 0) {
         main.SetOwnerNamesFactory(perWindow);
         perWindowMs.push_back(TimeMs(refresh));
         main.SetOwnerNamesFactory(nullptr);
+        ratioCB.push_back(perWindowMs.back() / refreshMs.back());
       }
     }
     const double a = Median(floorMs), b = Median(refreshMs), c = Median(perWindowMs);
     std::printf("%8d %10zu %8d %12.2f %12.2f %14.2f %8.2f %8.1f %12.2f %12.2f\n", expected,
-                processes.size(), Floor(windows), a, b, c, b / a, c / b, Median(listMs),
-                Median(collectMs));
+                processes.size(), Floor(windows), a, b, c, Median(ratioBA), Median(ratioCB),
+                Median(listMs), Median(collectMs));
     std::fflush(stdout);
   }
   return 0;

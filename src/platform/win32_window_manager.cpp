@@ -74,10 +74,10 @@ ProcessId Win32WindowManager::OwnerProcessId(WindowHandle window) const {
 
 bool Win32WindowManager::IsOnPrimaryMonitor(const Rect& rect) const {
   RECT r = ToRECT(rect);
-  HMONITOR monitor = ::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  return ::GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  // The primary monitor is the one at the origin. Comparing handles spares a GetMonitorInfo per
+  // window, which under Wine costs as much as the rest of a window's reads together.
+  return ::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST) ==
+         ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
 }
 
 Rect Win32WindowManager::PrimaryWorkArea() const {
