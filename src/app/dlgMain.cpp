@@ -14,7 +14,6 @@ namespace {
 constexpr int kDesignClientWidth = 292;
 constexpr int kDesignClientHeight = 479;
 constexpr int kMinWidth = 300;
-constexpr int kMinHeight = 224;
 constexpr int kToolbarHeight = 29;
 constexpr int kFilterHeight = 21;
 constexpr int kDesignPanelHeight = 94;  // every opening sizes it to its lines first
@@ -232,10 +231,8 @@ void TfrmMain::AfterShow() {
     FirstShow = false;
   }
   if (WinInfoOpen()) {
-    // Closed without the toggle, then opened through it, so the minimum height counts the
-    // panel once however often the window is shown.
+    // Re-opened through the toggle, so it is filled and its button shows the open picture.
     pnWinInfo.Hide();
-    minHeight_ = kMinHeight;
     tbExpandInfoClick();
   }
 }

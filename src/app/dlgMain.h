@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "inventory/details_panel.h"
 #include "inventory/window_list.h"
 #include "platform/ui/controls.h"
 #include "platform/win32_handles.h"
@@ -108,7 +109,7 @@ class TfrmMain final : public ui::Form {
   bool FirstShow = true;
   bool ExitRequested = false;
   bool lockState_ = false;
-  int minHeight_ = 224;
+  int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
 };
 
