@@ -74,7 +74,8 @@ void TfrmShowPlaceAndSize::ApplyOpacity() const {
 }
 
 // The frame is drawn inside the client area, the pen's width included, with rounded corners
-// a quarter of the shorter side; the hatch leaves its gaps unpainted.
+// a quarter of the shorter side. The hatch runs down from left to right inside the frame and
+// leaves its gaps unpainted; its spacing keeps the see-through shape small enough for any size.
 void TfrmShowPlaceAndSize::Shape1Paint(HDC dc) const {
   const RECT client = ClientRect();
   const int inset = kFrameWidth / 2;
@@ -84,11 +85,22 @@ void TfrmShowPlaceAndSize::Shape1Paint(HDC dc) const {
     return;
   const int corner = std::min(width, height) / 4;
 
-  UniqueGdi<HPEN> pen(::CreatePen(PS_SOLID, kFrameWidth, kFrameColor));
-  UniqueGdi<HBRUSH> hatch(::CreateHatchBrush(HS_FDIAGONAL, kHatchColor));
-  SelectedObject selectedPen(dc, pen.Get());
-  SelectedObject selectedBrush(dc, hatch.Get());
-  ::SetBkMode(dc, TRANSPARENT);
+  if (const int spacing = HatchSpacing(client.right, client.bottom)) {
+    UniqueGdi<HRGN> inside(
+        ::CreateRoundRectRgn(inset, inset, inset + width + 1, inset + height + 1, corner, corner));
+    UniqueGdi<HPEN> hatchPen(::CreatePen(PS_SOLID, 1, kHatchColor));
+    SelectedObject selectedPen(dc, hatchPen.Get());
+    ::SelectClipRgn(dc, inside.Get());
+    for (int x = -client.bottom; x < client.right; x += spacing) {
+      ::MoveToEx(dc, x, 0, nullptr);
+      ::LineTo(dc, x + client.bottom, client.bottom);
+    }
+    ::SelectClipRgn(dc, nullptr);
+  }
+
+  UniqueGdi<HPEN> framePen(::CreatePen(PS_SOLID, kFrameWidth, kFrameColor));
+  SelectedObject selectedPen(dc, framePen.Get());
+  SelectedObject selectedBrush(dc, ::GetStockObject(NULL_BRUSH));
   ::RoundRect(dc, inset, inset, inset + width, inset + height, corner, corner);
 }
 

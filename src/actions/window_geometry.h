@@ -33,4 +33,23 @@ constexpr Placement OverlayPlacement(const Rect& target) {
   return Placement{target.left, target.top, target.right - target.left, target.bottom - target.top};
 }
 
+// Every run of drawn pixels in a row of the overlay is one rectangle of its see-through shape,
+// and a window system may refuse a shape of more than about 32,000 of them: Wine under X ends
+// the program. The hatch keeps its close spacing while that allows and spreads its lines on
+// larger overlays; an overlay too tall for even one line per row gets no hatch (0).
+inline constexpr int kHatchSpacing = 8;
+inline constexpr int kShapeRunBudget = 30000;
+inline constexpr int kFrameRunsPerRow = 4;  // the two sides, and the corners' arcs
+
+constexpr int HatchSpacing(int width, int height) {
+  if (width <= 0 || height <= 0)
+    return kHatchSpacing;
+  // A row crosses at most width / spacing + 1 lines.
+  const int linesPerRow = kShapeRunBudget / height - kFrameRunsPerRow - 1;
+  if (linesPerRow < 1)
+    return 0;
+  const int needed = (width + linesPerRow - 1) / linesPerRow;
+  return needed > kHatchSpacing ? needed : kHatchSpacing;
+}
+
 }  // namespace vantrel

@@ -8,7 +8,17 @@ namespace {
 // Holds the clipboard open for one scope.
 class OpenedClipboard {
  public:
-  explicit OpenedClipboard(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
+  // Another program may hold the clipboard open for a moment (a clipboard viewer reading what
+  // changed); a copy is not given up for that.
+  explicit OpenedClipboard(HWND owner) {
+    constexpr int kAttempts = 20;
+    constexpr DWORD kPauseMs = 10;
+    for (int attempt = 0; attempt < kAttempts && !open_; ++attempt) {
+      if (attempt > 0)
+        ::Sleep(kPauseMs);
+      open_ = ::OpenClipboard(owner) != FALSE;
+    }
+  }
   ~OpenedClipboard() {
     if (open_)
       ::CloseClipboard();
@@ -18,7 +28,7 @@ class OpenedClipboard {
   explicit operator bool() const { return open_; }
 
  private:
-  bool open_;
+  bool open_ = false;
 };
 
 // Global memory until the clipboard takes it over.

@@ -8,8 +8,9 @@ The pieces, from the bottom up:
   ``probe.command(id)``, ``probe.set_filter(text)``, ``probe.info(target)``, ...
 * ``Desktop`` owns an Xvfb display, a Wine prefix, the virtual desktop, the probe and every
   process started through it: ``desktop.spawn_helper(HelperWindow(...), ...)``,
-  ``desktop.start_vantrel()``, ``desktop.screenshot(name)``; ``stop()`` ends all of them by
-  process id and then runs ``wineserver -k`` for its prefix.
+  ``desktop.start_vantrel()``, ``desktop.screenshot(name)`` (read back with ``Image``),
+  ``desktop.xdotool("key", "Down")``; ``stop()`` ends all of them by process id and then runs
+  ``wineserver -k`` for its prefix.
 * ``shared_desktop()`` boots one desktop for the whole run; ``DesktopTestCase`` gives each test
   class that desktop, and optionally a running vantrel.exe per class or per test.
 
@@ -347,6 +348,13 @@ class Probe:
             result.append((selected == "1", _unescape(text)))
         return result
 
+    def select_lines(self, indexes: Iterable[int], target=ids.kLWinInfo):
+        """Selects exactly these lines of a multiple-selection list box (LB_SETSEL)."""
+        lb_setsel = 0x0185
+        self.send_message(target, lb_setsel, 0, -1)  # none
+        for index in indexes:
+            self.send_message(target, lb_setsel, 1, index)
+
     def text(self, target) -> str:
         return _unescape(self.call("text", self.target(target))[0])
 
@@ -662,6 +670,11 @@ class Desktop:
         else:
             _kill(getattr(process, "process", process))
 
+    def xdotool(self, *args: str):
+        """Runs xdotool on this desktop's display, for real key presses and mouse input."""
+        subprocess.run(["xdotool", *args], env=self.env(), stdout=self._log, stderr=self._log,
+                       timeout=30, check=True)
+
     def screenshot(self, name: str) -> Optional[Path]:
         if not self.display:
             return None
@@ -671,6 +684,27 @@ class Desktop:
                                  str(path)], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL, timeout=30, check=False)
         return path if result.returncode == 0 else None
+
+
+class Image:
+    """The pixels of a screenshot (or any picture ImageMagick reads), as (R, G, B) tuples."""
+
+    def __init__(self, path: Path):
+        raw = subprocess.run(["convert", str(path), "-depth", "8", "ppm:-"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30,
+                             check=True).stdout
+        # "P6 <width> <height> <maximum>" and one blank, then the RGB bytes.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", raw)
+        if not header:
+            raise ValueError(f"not a picture: {path}")
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self._pixels = raw[header.end():]
+
+    def pixel(self, x: int, y: int) -> tuple:
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError(f"({x}, {y}) is outside the {self.width} x {self.height} picture")
+        offset = (y * self.width + x) * 3
+        return tuple(self._pixels[offset:offset + 3])
 
 
 _shared: Optional[Desktop] = None

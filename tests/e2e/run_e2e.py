@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the end-to-end tests (test_*.py beside this file, or the names given) and ends with
 
-    e2e: N passed, N failed[, N skipped]
+    e2e: N passed, N failed[, N skipped][, N expected failures]
 
 Exit status 0 only when nothing failed. A failing test leaves a screenshot of the desktop in
 the artifacts folder (see harness.py).
@@ -83,6 +83,8 @@ def main(argv):
     line = f"e2e: {passed} passed, {failed} failed"
     if skipped:
         line += f", {skipped} skipped"
+    if result.expectedFailures:
+        line += f", {len(result.expectedFailures)} expected failures"
     print(f"(e2e run took {time.monotonic() - started:.1f} s)")
     print(line)
     return 0 if failed == 0 and result.testsRun > 0 else 1

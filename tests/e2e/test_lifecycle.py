@@ -12,9 +12,9 @@ class LifecycleTest(DesktopTestCase):
         info = self.probe.info("main")
         self.assertTrue(info["visible"])
         self.assertEqual((info["cls"], info["title"]), ("TfrmMain", "Vantrel"))
-        # Locked on top by default. Wine 8 does not give WS_EX_TOPMOST to a window that owns
-        # popups (the tool bars' tooltips), so the lock button's image tells the state.
+        # Locked on top by default: in the topmost group, with the closed padlock.
         image_lock_on = 4
+        self.assertTrue(info["topmost"])
         self.assertEqual(self.probe.tool_button(ids.kBtnOnTop)[1], image_lock_on)
         self.assertEqual(self.probe.combo_index(), LIST_ONLY_VISIBLE)
         wait_until(lambda: self.probe.focus()[1] == ids.kEFilter, message="focus in the filter")

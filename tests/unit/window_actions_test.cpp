@@ -38,6 +38,23 @@ TEST(OverlayPlacement, CoversTheRectangleWhereItLies) {
   EXPECT_EQ(OverlayPlacement({}), (Placement{0, 0, 0, 0}));
 }
 
+TEST(HatchSpacing, StaysCloseOnSmallOverlaysAndKeepsTheShapeWithinBudget) {
+  struct Case {
+    int width, height, spacing;
+  };
+  const Case cases[] = {
+      {400, 300, 8}, {500, 500, 10}, {0, 0, 8}, {1936, 1056, 85}, {3000, 3000, 600}, {100, 7000, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HatchSpacing(c.width, c.height), c.spacing) << c.width << "x" << c.height;
+  }
+  for (int side : {200, 540, 800, 1280, 1936, 2560, 4000}) {
+    const int spacing = HatchSpacing(side, side);
+    const int linesPerRow = spacing ? side / spacing + 1 : 0;
+    EXPECT_LE(side * (linesPerRow + kFrameRunsPerRow), kShapeRunBudget) << side;
+  }
+}
+
 TEST(FadeSchedule, RunsFrom210To20ThenClosesAt10OnTheTwentyFirstTick) {
   std::vector<int> opacities;
   std::uint8_t opacity = kFadeStartOpacity;
