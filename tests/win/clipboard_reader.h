@@ -8,6 +8,10 @@
 namespace vantrel::testing {
 
 inline constexpr wchar_t kPrintClipboardFlag[] = L"--print-clipboard";
+// win_tests.exe started with this flag holds the clipboard open for a moment, as a clipboard
+// viewer does, and ends.
+inline constexpr wchar_t kHoldClipboardFlag[] = L"--hold-clipboard";
+int HoldClipboard();
 
 // The child's side: writes the Unicode text and the ANSI text of the clipboard to standard
 // output, each as one line of hex digits. Returns the process exit code.

@@ -11,6 +11,8 @@
 int wmain(int argc, wchar_t** argv) {
   if (argc > 1 && std::wstring_view(argv[1]) == vantrel::testing::kPrintClipboardFlag)
     return vantrel::testing::PrintClipboard();
+  if (argc > 1 && std::wstring_view(argv[1]) == vantrel::testing::kHoldClipboardFlag)
+    return vantrel::testing::HoldClipboard();
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
   ::testing::InitGoogleTest(&argc, argv);
