@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/window_manager.h"
+#include "settings/colour_value.h"
 
 namespace vantrel {
 
@@ -16,9 +17,9 @@ struct SettingsValues {
   bool autoRefresh = true;
   bool showSearch = false;
   int refreshTime = 30;
-  std::int32_t visColor = -16777208;    // the system's window text colour
-  std::int32_t invisColor = -16777199;  // the system's grey text colour
-  std::int32_t systemColor = 255;       // pure red
+  ColourValue visColor = kWindowTextColour;
+  ColourValue invisColor = kGrayTextColour;
+  ColourValue systemColor = kPureRed;
   // User
   int listType = 1;
   bool stayOnTop = true;
