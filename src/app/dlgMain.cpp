@@ -229,6 +229,8 @@ void TfrmMain::AfterShow() {
     if (settings_.hideMainWindow)
       Hide();
     FirstShow = false;
+    if (Settings().showSearch)
+      QuickSearch1Click();
   }
   if (WinInfoOpen()) {
     // Re-opened through the toggle, so it is filled and its button shows the open picture.
@@ -304,6 +306,8 @@ void TfrmMain::CommandClicked(int id) {
       return btnMoveClick();
     case ids::kExit2:
       return Exit2Click();
+    case ids::kQuickSearch1:
+      return QuickSearch1Click();
     case ids::kCopy1:
       return Copy1Click();
     case ids::kAllVisible1:

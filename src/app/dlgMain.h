@@ -58,6 +58,16 @@ class TfrmMain final : public ui::Form {
   void AllVisible1Click(int tag);
   void Exit2Click();
 
+  // The settings of this run, and their writing to the settings file.
+  SettingsValues& Settings();
+  void SaveSettings();
+
+  // What the quick search box and its list use of the main window.
+  void QuickSearch1Click();
+  const ui::TreeView& WindowTree() const;
+  HIMAGELIST WindowIcons() const;
+  const ui::Edit& FilterBox() const;
+
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.
   bool WinInfoOpen() const;
