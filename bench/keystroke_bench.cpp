@@ -175,9 +175,10 @@ int Main(int argc, wchar_t** argv) {
     ::UpdateWindow(listTree);
   };
 
-  std::printf("helpers %d; medians of %d rounds; k/b is the median of the ratios within each "
-              "round\n",
-              helperCount, passes);
+  std::printf(
+      "helpers %d; medians of %d rounds; k/b is the median of the ratios within each "
+      "round\n",
+      helperCount, passes);
   std::printf("%8s %8s %8s %14s %14s %8s\n", "windows", "titled", "listed", "refresh b ms",
               "keystroke k ms", "k/b");
   for (int size : sizes) {
@@ -185,8 +186,8 @@ int Main(int argc, wchar_t** argv) {
     const int expected = size / helperCount * helperCount;
     if (!helpers.Started() ||
         !PumpUntil([&] { return BenchWindowCount() >= expected; }, std::chrono::seconds(60))) {
-      std::printf("%8d: only %d helper windows appeared (is refresh_bench.exe beside me?)\n",
-                  size, BenchWindowCount());
+      std::printf("%8d: only %d helper windows appeared (is refresh_bench.exe beside me?)\n", size,
+                  BenchWindowCount());
       return 1;
     }
     helpers.WaitUntilIdle();

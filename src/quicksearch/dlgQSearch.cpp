@@ -92,10 +92,9 @@ void TfrmQSearch::FormShow() {
   eSearch.SetText(L"");
   ::SetFocus(eSearch.Hwnd());
   const RECT self = WindowRect();
-  const ShowPlace show =
-      PlaceAtShow(Point{SavedLeft, SavedTop}, Size{self.right - self.left, self.bottom - self.top},
-                  PrimaryWorkArea(),
-                  Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
+  const ShowPlace show = PlaceAtShow(
+      Point{SavedLeft, SavedTop}, Size{self.right - self.left, self.bottom - self.top},
+      PrimaryWorkArea(), Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
   SavedLeft = show.saved.x;
   SavedTop = show.saved.y;
   ::SetWindowPos(Hwnd(), nullptr, show.place.x, show.place.y, 0, 0,

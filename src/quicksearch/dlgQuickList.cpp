@@ -73,8 +73,8 @@ void TfrmQuickList::PlaceNearSearchBox() const {
   const RECT self = WindowRect();
   const Point at = ::vantrel::PlaceNearSearchBox(
       Rect{box.left, box.top, box.right, box.bottom},
-      Size{self.right - self.left, self.bottom - self.top},
-      ::GetSystemMetrics(SM_YVIRTUALSCREEN), ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+      Size{self.right - self.left, self.bottom - self.top}, ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+      ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
   ::SetWindowPos(Hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -179,10 +179,11 @@ void TreeView::CopyChildren(const TreeView& source, HTREEITEM from, HTREEITEM to
                             const std::function<std::wstring(std::wstring_view)>& rowText) const {
   wchar_t buffer[1024];
   const WPARAM firstCode = from == TVI_ROOT ? TVGN_ROOT : TVGN_CHILD;
-  auto node = reinterpret_cast<HTREEITEM>(
-      source.CallTree(TVM_GETNEXTITEM, firstCode, reinterpret_cast<LPARAM>(from)));
-  for (; node; node = reinterpret_cast<HTREEITEM>(source.CallTree(
-                   TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(node)))) {
+  auto next = [&source](WPARAM code, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(
+        source.CallTree(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+  };
+  for (HTREEITEM node = next(firstCode, from); node; node = next(TVGN_NEXT, node)) {
     TVITEMW item{};
     item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
     item.hItem = node;
