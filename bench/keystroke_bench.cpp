@@ -194,6 +194,8 @@ int Main(int argc, wchar_t** argv) {
     PumpUntil([] { return false; }, std::chrono::seconds(1));
 
     search.SearchField().SetText(kTypedBefore);
+    const WPARAM end = std::wcslen(kTypedBefore);
+    ::SendMessageW(field, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret at the end
     Pump();
     std::vector<double> refreshMs, keystrokeMs, ratios;
     for (int round = 0; round < passes; ++round) {
@@ -204,6 +206,10 @@ int Main(int argc, wchar_t** argv) {
     }
     typeChar(L'w');
     const int listed = quickList.Tree().Count() / 5;
+    if (search.SearchField().Text() != kTypedAfter || listed != expected) {
+      std::printf("%8d: the keystroke listed %d windows, not %d\n", expected, listed, expected);
+      return 1;
+    }
     std::printf("%8d %8d %8d %14.2f %14.2f %8.2f\n", expected, BenchWindowCount(), listed,
                 Median(refreshMs), Median(keystrokeMs), Median(ratios));
     std::fflush(stdout);
