@@ -10,7 +10,8 @@
 //   (k) the keystroke: the field holds "Vantrel bench windo", a "w" is typed (WM_CHAR), and the
 //       time runs until the text change has rebuilt the main tree, copied it into the quick list
 //       and the list has painted (UpdateWindow);
-// and prints the medians and the median of the per-round ratios k/b.
+// and prints the medians and the median of the per-round ratios k/b. The two alternate in
+// which goes first.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -198,11 +199,23 @@ int Main(int argc, wchar_t** argv) {
     ::SendMessageW(field, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret at the end
     Pump();
     std::vector<double> refreshMs, keystrokeMs, ratios;
-    for (int round = 0; round < passes; ++round) {
+    auto refresh = [&] {
       refreshMs.push_back(TimeMs([&] { main.RefreshWindowList(kTypedAfter); }));
+    };
+    auto keystroke = [&] {
       keystrokeMs.push_back(TimeMs([&] { typeChar(L'w'); }));
-      ratios.push_back(keystrokeMs.back() / refreshMs.back());
       typeChar(L'\b');  // back to the text before, untimed
+    };
+    // Which of the two goes first alternates, so neither always finds the other's leftovers.
+    for (int round = 0; round < passes; ++round) {
+      if (round % 2 == 0) {
+        refresh();
+        keystroke();
+      } else {
+        keystroke();
+        refresh();
+      }
+      ratios.push_back(keystrokeMs.back() / refreshMs.back());
     }
     typeChar(L'w');
     const int listed = quickList.Tree().Count() / 5;

@@ -136,7 +136,17 @@ void TfrmQSearch::FillQuickList() const {
   const RECT tree = list.WindowRect();
   const int listWidth = tree.right - tree.left;
   const int widthOfA = TextWidth(measure_, L"A");
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(measure_, &metrics);
+  const std::size_t surelyNarrow =
+      metrics.tmMaxCharWidth > 0
+          ? static_cast<std::size_t>((listWidth - 40) / metrics.tmMaxCharWidth)
+          : 0;
   list.CopyFrom(frmMain->WindowTree(), [&](std::wstring_view text) {
+    // A text of so few characters cannot be wider than the limit; measuring it is the
+    // costliest part of the copy.
+    if (text.size() <= surelyNarrow)
+      return std::wstring(text);
     return ShortenedRowText(text, TextWidth(measure_, text), listWidth, widthOfA);
   });
   list.SetImageList(frmMain->WindowIcons());
