@@ -136,22 +136,34 @@ void TfrmQSearch::FillQuickList() const {
   const RECT tree = list.WindowRect();
   const int listWidth = tree.right - tree.left;
   const int widthOfA = TextWidth(measure_, L"A");
-  TEXTMETRICW metrics{};
-  ::GetTextMetricsW(measure_, &metrics);
-  const std::size_t surelyNarrow =
-      metrics.tmMaxCharWidth > 0
-          ? static_cast<std::size_t>((listWidth - 40) / metrics.tmMaxCharWidth)
-          : 0;
   list.CopyFrom(frmMain->WindowTree(), [&](std::wstring_view text) {
-    // A text of so few characters cannot be wider than the limit; measuring it is the
-    // costliest part of the copy.
-    if (text.size() <= surelyNarrow)
-      return std::wstring(text);
-    return ShortenedRowText(text, TextWidth(measure_, text), listWidth, widthOfA);
+    return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA);
   });
   list.SetImageList(frmMain->WindowIcons());
   if (HTREEITEM first = list.Root())
     list.Select(first);
+}
+
+// The width of a text in the box's font. Measuring every row of a large list one call at a
+// time is the costliest part of the copy, so the advance widths of the characters seen are
+// kept and summed, as the text extent itself sums them; a text with characters outside the
+// basic plane is measured whole.
+int TfrmQSearch::RowWidth(std::wstring_view text) const {
+  if (charWidths_.empty())
+    charWidths_.assign(0x10000, -1);
+  int width = 0;
+  for (wchar_t c : text) {
+    const auto unit = static_cast<unsigned>(c);
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+      return TextWidth(measure_, text);
+    int& advance = charWidths_[unit];
+    if (advance < 0) {
+      INT measured = 0;
+      advance = ::GetCharWidth32W(measure_, unit, unit, &measured) ? measured : 0;
+    }
+    width += advance;
+  }
+  return width;
 }
 
 void TfrmQSearch::eSearchKeyDown(unsigned key, ShiftState shift) {

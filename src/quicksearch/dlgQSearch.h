@@ -2,6 +2,9 @@
 // with the matches shown in the quick list hanging from it.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "actions/window_geometry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/wnd.h"
@@ -43,12 +46,14 @@ class TfrmQSearch final : public ui::Form {
   void OnMouseMove(POINT at);
   void SetGoHover(bool hover);
   void FillQuickList() const;
+  int RowWidth(std::wstring_view text) const;
   Picture PictureAt(POINT at) const;
 
   ui::Edit eSearch;
   QuickSearchArt art_;
   HDC measure_ = nullptr;  // the box's font, for the widths of the list's rows
   HGDIOBJ measureFont_ = nullptr;
+  mutable std::vector<int> charWidths_;  // advance widths by character, -1 until measured
   bool goHover_ = false;
   bool trackingLeave_ = false;
   Picture pressed_ = Picture::None;

@@ -178,3 +178,13 @@ class QuickSearchTest(DesktopTestCase):
         self.open_box()
         self.assertEqual(self.rect(box)[:2], ((1280 - width) // 2, top))
         self.assertLess(top + height, work_bottom)
+
+    def test_ctrl_shift_q_in_the_main_window_opens_the_box(self):
+        self.probe.show_window("main", 5)  # SW_SHOW
+        left, top, _, _ = self.rect("main")
+        self.desktop.xdotool("mousemove", str(left + 60), str(top + 10), "click", "1")
+        wait_until(lambda: self.probe.foreground() == self.probe.main_window(),
+                   message="the main window in front")
+        self.desktop.xdotool("key", "ctrl+shift+q")
+        box = self.box()
+        wait_until(lambda: self.probe.is_visible(box), message="the box shown by the shortcut")

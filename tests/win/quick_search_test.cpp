@@ -134,6 +134,33 @@ TEST_F(QuickSearchTest, CopiesTheMainTreeWithItsImagesAndCutsWideRows) {
   EXPECT_EQ(Height(list_.Hwnd()), 20 * 2 + 26);
 }
 
+TEST_F(QuickSearchTest, RowsAreCutExactlyWhenWiderThanTheListLessForty) {
+  // Two titles either side of the limit, as the text extent of the box's font measures them.
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, QuickSearchFont());
+  auto width = [dc](const std::wstring& text) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  };
+  const std::wstring pattern = L"Wil.-\x00e9M \x0416q";
+  std::wstring narrow = L"vqs-edge ";
+  while (width(narrow + pattern[narrow.size() % pattern.size()]) <= 299)
+    narrow += pattern[narrow.size() % pattern.size()];
+  const std::wstring wide = narrow + pattern[narrow.size() % pattern.size()];
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+
+  TestWindow a({.title = narrow});
+  TestWindow b({.title = wide});
+  Type(L"vqs-edge");
+  const std::vector<Row> rows = Rows(listTree_);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].text, narrow) << "no wider than the limit: kept";
+  EXPECT_NE(rows[1].text, wide);
+  EXPECT_EQ(rows[1].text.substr(rows[1].text.size() - 3), L"...");
+}
+
 TEST_F(QuickSearchTest, TheSameFilterTextAgainLeavesTheMainTreeAsItWas) {
   TestWindow first({.title = L"vqs-same first"});
   Type(L"vqs-same");
