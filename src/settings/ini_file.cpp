@@ -55,8 +55,8 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
   if (text.empty())
     return std::nullopt;
   // Decimal must fit the signed range; hexadecimal may use all 32 bits, as colours do.
-  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull
-                                         : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+  const std::uint64_t limit =
+      base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
   std::uint64_t magnitude = 0;
   for (char c : text) {
     const int digit = DigitValue(c, base);

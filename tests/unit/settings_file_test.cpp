@@ -116,9 +116,9 @@ TEST(SettingsFileFormat, RefreshTimeIsBroughtIntoItsRange) {
     const char* stored;
     int expected;
   };
-  const Case cases[] = {{"0", 3},          {"-5", 3},   {"2", 3},  {"3", 3},
-                        {"120", 120},      {"121", 120}, {"2147483647", 120},
-                        {"-2147483648", 3}, {"45", 45}};
+  const Case cases[] = {
+      {"0", 3},     {"-5", 3},           {"2", 3},           {"3", 3},  {"120", 120},
+      {"121", 120}, {"2147483647", 120}, {"-2147483648", 3}, {"45", 45}};
   for (const Case& c : cases) {
     const auto file = IniFile::Parse(std::string("[General]\nRefreshTime=") + c.stored + "\n");
     EXPECT_EQ(ReadSettings(file, kOneMonitor).refreshTime, c.expected) << c.stored;
