@@ -4,7 +4,8 @@ save that cannot write leaves the old file whole."""
 import subprocess
 import unittest
 
-from harness import (LIST_ONLY_HIDDEN, LIST_ONLY_VISIBLE, DesktopTestCase, ids, wait_until)
+from harness import (LIST_ALL, LIST_ONLY_VISIBLE, DesktopTestCase, HelperWindow, Image, ids,
+                     wait_until)
 
 IDOK = 1
 IMAGE_LOCK_OFF = 3
@@ -88,17 +89,19 @@ class FirstRunTest(SettingsTestCase):
 
 
 class RestartTest(SettingsTestCase):
+    # Colours that nothing else on the desktop draws: red + 256 * green + 65536 * blue.
+    VISIBLE_RGB, INVISIBLE_RGB = (0xC0, 0x40, 0x20), (0x10, 0xA0, 0x30)
     STORED = ("; written by hand\n"
               "[general]\n"
               "checkforupdates=0\n"
               "AutoRefresh=0\n"
               "RefreshTime=0x3C\n"
-              "VisColor=255\n"
-              "InvisColor=0x00FF00\n"
+              "VisColor=0x2040C0\n"
+              "InvisColor=3186704\n"
               "SystemColor=-16777203\n"
               "ForceShow=1\n"
               "[User]\n"
-              "ListType=2\n"
+              "ListType=0\n"
               "StayOnTop=0\n"
               "ShowMainHotKey=49217\n"
               "ShowSearchHotKey=24658\n"
@@ -112,15 +115,32 @@ class RestartTest(SettingsTestCase):
               "SearchX=200\n"
               "SearchY=300\n")
 
-    def test_every_setting_is_read_back_and_saved_again(self):
-        self.start(self.STORED)
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow("E2E Settings shown", rect=(700, 100, 1000, 300)),
+                HelperWindow("E2E Settings hidden", visible=False)]
+
+    def tree_colours(self) -> set:
+        """Which of the two stored colours the tree's text is drawn in, on screen."""
+        left, top, right, bottom = self.probe.info(ids.kTvWindows)["rect"]
+        image = Image(self.desktop.screenshot("settings-tree"))
+        wanted = {self.VISIBLE_RGB, self.INVISIBLE_RGB}
+        return {image.pixel(x, y) for y in range(top, bottom) for x in range(left, right)
+                } & wanted
+
+    def check_state(self):
         info = self.probe.info("main")
         self.assertEqual(info["rect"], (100, 80, 600, 680))
         self.assertFalse(info["topmost"])
         self.assertEqual(self.probe.tool_button(ids.kBtnOnTop)[1], IMAGE_LOCK_OFF)
-        self.assertEqual(self.probe.combo_index(), LIST_ONLY_HIDDEN)
+        self.assertEqual(self.probe.combo_index(), LIST_ALL)
         wait_until(lambda: self.probe.is_visible(ids.kPnWinInfo), message="the details panel")
+        wait_until(lambda: self.tree_colours() == {self.VISIBLE_RGB, self.INVISIBLE_RGB},
+                   message="the stored colours in the tree")
 
+    def test_every_setting_is_read_back_and_saved_again(self):
+        self.start(self.STORED)
+        self.check_state()
         self.exit_program()
         text = self.desktop.read_options_conf()
         self.assertNotIn("written by hand", text)
@@ -130,14 +150,21 @@ class RestartTest(SettingsTestCase):
         self.assertEqual(written["general"]["AutoRefresh"], "0")
         self.assertEqual(written["general"]["ForceShow"], "1")
         self.assertEqual((written["general"]["VisColor"], written["general"]["InvisColor"],
-                          written["general"]["SystemColor"]), ("255", "65280", "-16777203"))
+                          written["general"]["SystemColor"]),
+                         (str(0x2040C0), "3186704", "-16777203"))
         self.assertEqual(written["User"],
-                         {"ListType": "2", "StayOnTop": "0", "ShowMainHotKey": "49217",
+                         {"ListType": "0", "StayOnTop": "0", "ShowMainHotKey": "49217",
                           "ShowSearchHotKey": "24658", "AdditionalInfo": "1",
                           "Unknown": "kept"})
         self.assertEqual(written["Position"],
                          {"MainX": "100", "MainY": "80", "MainWidth": "500",
                           "MainHeight": "600", "SearchX": "200", "SearchY": "300"})
+
+        # A restart over the file the program wrote finds the same state and writes the same.
+        self.start()
+        self.check_state()
+        self.exit_program()
+        self.assertEqual(self.desktop.read_options_conf(), text)
 
 
 class SaveFailureTest(SettingsTestCase):
