@@ -88,6 +88,9 @@ TEST(SettingsFileFormat, ReadsValuesByTheFileRules) {
        }},
       {"list type not range-checked", "[User]\nListType=7\n",
        [](const SettingsValues& v) { return v.listType == 7; }},
+      {"a huge number is not a whole number",
+       "[General]\nRefreshTime=" + std::string(1 << 20, '9') + "\nForceShow=1\n",
+       [](const SettingsValues& v) { return v.refreshTime == 30 && v.forceShow; }},
       {"NUL and junk bytes", "\x01[General]\0\x01\n\xff\xfe\nForceShow=1\x01\n\xfe\xfe=\n\xff"s,
        [](const SettingsValues& v) { return v.forceShow; }},
   };
