@@ -14,7 +14,9 @@
 #include "platform/ui/controls.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
+#include "platform/win32_text_file_store.h"
 #include "platform/window_manager.h"
+#include "settings/settings_file.h"
 #include "settings/settings_values.h"
 
 namespace vantrel {
@@ -58,10 +60,6 @@ class TfrmMain final : public ui::Form {
   void AllVisible1Click(int tag);
   void Exit2Click();
 
-  // The settings of this run, and their writing to the settings file.
-  SettingsValues& Settings();
-  void SaveSettings();
-
   // What the quick search box and its list use of the main window.
   void QuickSearch1Click();
   const ui::TreeView& WindowTree() const;
@@ -73,6 +71,12 @@ class TfrmMain final : public ui::Form {
   bool WinInfoOpen() const;
   int MinimumHeight() const { return minHeight_; }
 
+  // The settings of this run: the options dialog edits them and every reader reads them here
+  // at the moment of use.
+  SettingsValues& Settings() { return settings_; }
+  // Writes every setting into "options.conf"; a failure is shown and the next save tries again.
+  void SaveSettings();
+
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void FormCreate();
@@ -80,6 +84,12 @@ class TfrmMain final : public ui::Form {
   void AfterShow();
   void FormClose();
   void LoadSettings();
+  void OpenSettingsFile();
+  void ApplyStoredMainBounds();
+  void SyncStartupBox();
+  void RunUpdateCheck();
+  void SetSearchBoxPlace(int left, int top);
+  Point SearchBoxPlaceToSave() const;
   void ApplyRefreshTimer(bool enabled, int seconds);
   void CreateMenuBar();
   void CreateControls();
@@ -121,6 +131,10 @@ class TfrmMain final : public ui::Form {
   bool lockState_ = false;
   int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
+  Win32TextFileStore fileStore_;
+  std::optional<SettingsFile> settingsFile_;
+  int searchBoxLeft_ = 0;
+  int searchBoxTop_ = 0;
 };
 
 }  // namespace vantrel

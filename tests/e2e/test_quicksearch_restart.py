@@ -2,22 +2,18 @@
 and at exit, and kept by a run that never showed the box."""
 
 import re
-import unittest
 
-from harness import DesktopTestCase, build_dir, ids, wait_until
+from harness import DesktopTestCase, ids, wait_until
 
 STORED = (300, 400)
 OPTIONS = ("[General]\nCheckForUpdates=0\n"
            f"[Position]\nSearchX={STORED[0]}\nSearchY={STORED[1]}\n")
 
 
-def saved_place():
-    """(SearchX, SearchY) as "options.conf" holds them now, or None."""
-    path = build_dir() / "src" / "options.conf"
-    if not path.is_file():
-        return None
+def saved_place(text):
+    """(SearchX, SearchY) as the settings file's text holds them, or None."""
     section, values = "", {}
-    for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+    for line in (text or "").splitlines():
         line = line.strip()
         header = re.fullmatch(r"\[(.*)\]", line)
         if header:
@@ -31,8 +27,6 @@ def saved_place():
         return None
 
 
-@unittest.skipUnless(hasattr(DesktopTestCase, "options_conf"),
-                     "needs the harness's options.conf support")
 class QuickSearchRestartTest(DesktopTestCase):
     app_scope = "test"
     options_conf = OPTIONS
@@ -45,22 +39,20 @@ class QuickSearchRestartTest(DesktopTestCase):
         wait_until(lambda: self.probe.is_visible(self.box()), message="the box shown")
         return self.box()
 
+    def saved_place(self):
+        return saved_place(self.desktop.read_options_conf())
+
     def restart_keeping_the_file(self):
         """Ends the program and starts it again over the file it left."""
         self.desktop.stop_vantrel(self.app)
-        original = type(self).options_conf
-        type(self).options_conf = (build_dir() / "src" / "options.conf").read_text("utf-8")
-        try:
-            self.app = self.desktop.start_vantrel()
-        finally:
-            type(self).options_conf = original
+        self.app = self.desktop.start_vantrel()
 
     def test_the_box_reopens_where_it_was_hidden_after_a_restart(self):
         box = self.open_box()
         self.assertEqual(self.probe.info(box)["rect"][:2], STORED, "the stored place")
         self.probe.move_window(box, 350, 420)
         self.probe.close_window(box)
-        wait_until(lambda: saved_place() == (350, 420), message="the place saved at the hide")
+        wait_until(lambda: self.saved_place() == (350, 420), message="the place saved at the hide")
 
         self.restart_keeping_the_file()
         box = self.open_box()
@@ -68,6 +60,6 @@ class QuickSearchRestartTest(DesktopTestCase):
 
     def test_a_run_that_never_shows_the_box_keeps_its_place(self):
         self.restart_keeping_the_file()
-        self.assertEqual(saved_place(), STORED, "saved at exit without the box")
+        self.assertEqual(self.saved_place(), STORED, "saved at exit without the box")
         box = self.open_box()
         self.assertEqual(self.probe.info(box)["rect"][:2], STORED)
