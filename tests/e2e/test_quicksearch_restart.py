@@ -63,3 +63,10 @@ class QuickSearchRestartTest(DesktopTestCase):
         self.assertEqual(self.saved_place(), STORED, "saved at exit without the box")
         box = self.open_box()
         self.assertEqual(self.probe.info(box)["rect"][:2], STORED)
+
+    def test_show_search_opens_the_box_after_the_first_show(self):
+        self.desktop.stop_vantrel(self.app)
+        self.app = self.desktop.start_vantrel(
+            options_conf=OPTIONS.replace("[General]\n", "[General]\nShowSearch=1\n"))
+        wait_until(lambda: self.probe.is_visible(self.box()), message="the box shown at start")
+        self.assertEqual(self.probe.info(self.box())["rect"][:2], STORED)
