@@ -188,3 +188,26 @@ class QuickSearchTest(DesktopTestCase):
         self.desktop.xdotool("key", "ctrl+shift+q")
         box = self.box()
         wait_until(lambda: self.probe.is_visible(box), message="the box shown by the shortcut")
+
+    def test_the_go_picture_lights_up_under_the_mouse_and_shows_the_match(self):
+        box = self.open_box()
+        self.type("quick beta")
+        self.listed([BETA], self.list_tree())
+        left, top, _, _ = self.rect(box)
+        face = (left + 196 + 3, top + 29 + 10)  # inside the green circle, left of the arrow
+
+        def face_colour():
+            return Image(self.desktop.screenshot("quicksearch_go")).pixel(*face)
+        normal = face_colour()
+        self.desktop.xdotool("mousemove", str(left + 196 + 10), str(top + 29 + 10))
+        hover = wait_until(lambda: face_colour() != normal and face_colour(),
+                           message="the hover picture")
+        self.assertGreater(sum(hover), sum(normal), "the hover picture is lighter")
+        self.assertGreater(hover[1], max(hover[0], hover[2]), "and still green")
+        self.desktop.xdotool("mousemove", str(left + 100), str(top + 58))
+        wait_until(lambda: face_colour() == normal, message="the normal picture again")
+
+        self.desktop.xdotool("mousemove", str(left + 196 + 10), str(top + 29 + 10), "click", "1")
+        wait_until(lambda: self.probe.foreground() == self.helper.hwnd(BETA),
+                   message="the match in the foreground")
+        wait_until(lambda: not self.probe.is_visible(box), message="the box hidden by go")
