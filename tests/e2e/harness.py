@@ -409,10 +409,6 @@ class Probe:
 
     # System and shell --------------------------------------------------------------------
 
-    def work_area(self) -> tuple:
-        """SPI_GETWORKAREA as (left, top, right, bottom)."""
-        return tuple(int(v) for v in self.call("workarea")[0].split())
-
     def can_register_hotkey(self, modifiers: int, key: int) -> bool:
         """Whether another program could register this combination now."""
         return self.call("registerhotkey", modifiers, key)[0] == "1"
@@ -606,12 +602,25 @@ class Desktop:
         self.spawn_helper(tray=True)
 
         def settled():
-            bars = [h for h in self.probe.find("Shell_TrayWnd") if self.probe.is_visible(f"h:{h}")]
-            if not bars:
-                return False
-            area = self.probe.work_area()
-            return area[3] == self.probe.info(f"h:{bars[0]}")["rect"][1] and area
+            bars = [h for h in self.probe.find("Shell_TrayWnd")
+                    if self.probe.is_visible(f"h:{h}")]
+            return bars and self.work_area()[3] == self.probe.info(f"h:{bars[0]}")["rect"][1]
         wait_until(settled, 30, message="the work area to leave room for the task bar")
+
+    def work_area(self) -> tuple:
+        """SPI_GETWORKAREA (left, top, right, bottom) as a program started now sees it.
+
+        Wine keeps in each process the work area it read first, so a fresh probe reads it.
+        """
+        probe = self.wine(self.probe_exe, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            out, _ = probe.communicate(b"workarea\nquit\n", timeout=30)
+        except subprocess.TimeoutExpired:
+            _kill(probe)
+            raise
+        finally:
+            self._started.remove(probe)
+        return tuple(int(v) for v in out.decode().splitlines()[0].split())
 
     def _start_xvfb(self):
         n = self.display_base

@@ -10,6 +10,8 @@ VK_Q, VK_W, VK_F12 = 0x51, 0x57, 0x7B
 WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP = 0x0202, 0x0203, 0x0205
 FOCUS = "E2E Hotkey Focus"
 FOCUS_RECT = (20, 20, 320, 220)
+TRAY_CORNER = ("1250", "1014")
+EMPTY_DESKTOP = ("100", "600")
 
 
 class HotKeyTest(DesktopTestCase):
@@ -49,10 +51,23 @@ class HotKeyTest(DesktopTestCase):
 
 
 class TrayMenuTest(DesktopTestCase):
+    def setUp(self):
+        super().setUp()
+        self.set_main_visible(True)
+
+    def set_main_visible(self, visible: bool):
+        if self.probe.is_visible("main") != visible:
+            self.probe.command(ids.kShowVantrel1)
+            wait_until(lambda: self.probe.is_visible("main") == visible,
+                       message=f"the main window visible {visible}")
+
     def open_menus(self) -> list:
         return [w["hwnd"] for w in self.probe.windows() if w["cls"] == "#32768" and w["visible"]]
 
     def right_click_icon(self):
+        # The pointer stands where a right click on the icon leaves it: in the task bar's
+        # corner, so the menu opens above it.
+        self.desktop.xdotool("mousemove", *TRAY_CORNER)
         self.probe.post_message("main", ids.kTrayIconMessage, ids.kTrayIcon, WM_RBUTTONUP)
         return wait_until(self.open_menus, message="the tray menu open")
 
@@ -79,27 +94,27 @@ class TrayMenuTest(DesktopTestCase):
         self.assertTrue(self.probe.is_visible("main"))
 
     def test_click_elsewhere_closes_the_menu(self):
-        self.right_click_icon()
-        self.desktop.xdotool("mousemove", "1200", "60", "click", "1")
-        wait_until(lambda: not self.open_menus(), message="the tray menu closed")
-        self.assertTrue(self.probe.is_visible("main"))
-
-    def test_menu_key_v_toggles_the_main_window(self):
-        main = self.probe.main_window()
-        for visible in (False, True):
-            with self.subTest(visible=visible):
+        for visible in (True, False):
+            with self.subTest(main_visible=visible):
+                self.set_main_visible(visible)
                 self.right_click_icon()
-                self.desktop.xdotool("key", "v")
+                self.desktop.xdotool("mousemove", *EMPTY_DESKTOP, "click", "1")
                 wait_until(lambda: not self.open_menus(), message="the tray menu closed")
-                wait_until(lambda: self.probe.is_visible("main") == visible,
-                           message=f"the main window visible {visible}")
-        wait_until(lambda: self.probe.foreground() == main, message="the main window in front")
+                self.assertEqual(self.probe.is_visible("main"), visible)
+
+    def test_choosing_show_vantrel_in_the_menu_hides_the_main_window(self):
+        self.right_click_icon()
+        self.desktop.xdotool("key", "v")
+        wait_until(lambda: not self.open_menus(), message="the tray menu closed")
+        wait_until(lambda: not self.probe.is_visible("main"), message="the main window hidden")
 
     def test_show_vantrel_command_toggles_the_main_window(self):
+        main = self.probe.main_window()
         for visible in (False, True):
             self.probe.command(ids.kShowVantrel1)
             wait_until(lambda: self.probe.is_visible("main") == visible,
                        message=f"the main window visible {visible}")
+        wait_until(lambda: self.probe.foreground() == main, message="the main window in front")
 
     def test_show_quick_search_command_shows_the_box(self):
         box = f"h:{self.probe.find('TfrmQSearch')[0]}"
