@@ -6,7 +6,7 @@ import unittest
 from harness import DesktopTestCase, HelperWindow, ids, wait_until
 
 MOD_CONTROL_SHIFT = 0x0002 | 0x0004
-VK_Q, VK_W, VK_F12 = 0x51, 0x57, 0x7B
+VK_A, VK_Q, VK_W, VK_F12 = 0x41, 0x51, 0x57, 0x7B
 WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP = 0x0202, 0x0203, 0x0205
 FOCUS = "E2E Hotkey Focus"
 FOCUS_RECT = (20, 20, 320, 220)
@@ -14,7 +14,9 @@ TRAY_CORNER = ("1250", "1014")
 EMPTY_DESKTOP = ("100", "600")
 
 
-class HotKeyTest(DesktopTestCase):
+class HotKeyTestCase(DesktopTestCase):
+    """Hotkeys typed while a helper window has the focus."""
+
     @classmethod
     def helper_windows(cls):
         return [HelperWindow(FOCUS, rect=FOCUS_RECT)]
@@ -25,15 +27,20 @@ class HotKeyTest(DesktopTestCase):
         wait_until(lambda: self.probe.foreground() == self.helper.hwnd(FOCUS),
                    message="the helper window in the foreground")
 
-    def test_main_hotkey_hides_and_shows_the_main_window(self):
+    def toggle_main_window_with(self, chord: str):
         main = self.probe.main_window()
         self.focus_elsewhere()
-        self.desktop.xdotool("key", "ctrl+shift+w")
+        self.desktop.xdotool("key", chord)
         wait_until(lambda: not self.probe.is_visible("main"), message="the main window hidden")
         self.focus_elsewhere()
-        self.desktop.xdotool("key", "ctrl+shift+w")
+        self.desktop.xdotool("key", chord)
         wait_until(lambda: self.probe.is_visible("main") and self.probe.foreground() == main,
                    message="the main window shown in the foreground")
+
+
+class HotKeyTest(HotKeyTestCase):
+    def test_main_hotkey_hides_and_shows_the_main_window(self):
+        self.toggle_main_window_with("ctrl+shift+w")
 
     def test_search_hotkey_shows_and_hides_the_quick_search_box(self):
         box = self.probe.find("TfrmQSearch")[0]
@@ -48,6 +55,18 @@ class HotKeyTest(DesktopTestCase):
         self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_Q))
         self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_F12),
                         "a combination nobody holds")
+
+
+class StoredHotKeyTest(HotKeyTestCase):
+    """A main hotkey changed in the options dialog is saved, and is the one registered at the
+    next start."""
+
+    options_conf = "[General]\nCheckForUpdates=0\n[User]\nShowMainHotKey=24641\n"  # Ctrl+Shift+A
+
+    def test_the_stored_combination_acts_and_the_default_one_is_free(self):
+        self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_A))
+        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        self.toggle_main_window_with("ctrl+shift+a")
 
 
 class TrayMenuTest(DesktopTestCase):
