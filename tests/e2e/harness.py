@@ -10,7 +10,8 @@ The pieces, from the bottom up:
   process started through it: ``desktop.spawn_helper(HelperWindow(...), ...)``,
   ``desktop.start_vantrel()``, ``desktop.screenshot(name)`` (read back with ``Image``),
   ``desktop.xdotool("key", "Down")``; ``stop()`` ends all of them by process id and then runs
-  ``wineserver -k`` for its prefix.
+  ``wineserver -k`` for its prefix. From its start it holds a tray icon of its own, so
+  Wine's task bar is up and ``desktop.work_area()`` is the same in every test.
 * ``shared_desktop()`` boots one desktop for the whole run; ``DesktopTestCase`` gives each test
   class that desktop, and optionally a running vantrel.exe per class or per test.
 
@@ -610,7 +611,7 @@ class Desktop:
     def work_area(self) -> tuple:
         """SPI_GETWORKAREA (left, top, right, bottom) as a program started now sees it.
 
-        Wine keeps in each process the work area it read first, so a fresh probe reads it.
+        A Wine process may keep the work area it read first, so a fresh probe reads it.
         """
         probe = self.wine(self.probe_exe, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         try:

@@ -46,8 +46,8 @@
 //   setclipboard TEXT          puts TEXT on the clipboard
 //   alive PID                  -> 1 while the process runs, else 0
 //   workarea                   -> SPI_GETWORKAREA: L T R B, as this process sees it: under
-//                                 Wine a process keeps the work area it read first, so ask
-//                                 a probe started after the change
+//                                 Wine a process may keep the work area it read first, so
+//                                 ask a probe started after the change
 //   registerhotkey MODS VK     -> 1 when RegisterHotKey for this thread accepts the
 //                                 combination (it is unregistered again at once), else 0
 //   trayicon TARGET ID         -> 1 when the shell knows an icon of TARGET with ID (a
