@@ -57,6 +57,11 @@ class TfrmMain final : public ui::Form {
   void cbListModeChange();
   void AllVisible1Click(int tag);
   void Exit2Click();
+  void Options1Click();
+
+  // The run's settings, edited in place by the options dialog and read by everyone at use.
+  SettingsValues& Settings();
+  void SaveSettings();
 
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.
