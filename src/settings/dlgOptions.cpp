@@ -39,9 +39,13 @@ POINT At(const ui::GroupBox& group, int x, int y) {
   return {b.x, b.y};
 }
 
+// A panel whose controls the dialog keys reach. It paints under its children too: a group box
+// draws only its frame and caption and leaves the panel's background inside it.
 void MakeContainer(const ui::Panel& panel) {
   const LONG_PTR exStyle = ::GetWindowLongPtrW(panel.Hwnd(), GWL_EXSTYLE);
   ::SetWindowLongPtrW(panel.Hwnd(), GWL_EXSTYLE, exStyle | WS_EX_CONTROLPARENT);
+  const LONG_PTR style = ::GetWindowLongPtrW(panel.Hwnd(), GWL_STYLE);
+  ::SetWindowLongPtrW(panel.Hwnd(), GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
 }
 
 }  // namespace
