@@ -331,8 +331,10 @@ LRESULT TfrmOptions::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       break;
     case WM_COMMAND:
-      // Enter and Escape outside OK come as IDOK and IDCANCEL from the dialog keys: no default
-      // button and no cancel, so neither does anything.
+      // The dialog keys turn Enter into IDOK and Escape into IDCANCEL. OK is no default button,
+      // so Enter presses it only while it has the focus; there is no cancel.
+      if (LOWORD(wParam) == IDOK && ::GetFocus() == btnOK.Hwnd())
+        btnOKClick();
       return 0;
     case WM_CLOSE:
       Hide();
