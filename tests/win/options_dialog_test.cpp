@@ -138,7 +138,6 @@ TEST_F(OptionsDialogTest, PagesGeneralThenColorsGeneralShownFirst) {
     EXPECT_STREQ(text, captions[i]);
   }
   EXPECT_EQ(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
-  EXPECT_TRUE(::IsWindowVisible(Item(ids::kPgGeneral)) || !dialog_.IsVisible());
   EXPECT_TRUE(::GetWindowLongPtrW(Item(ids::kPgGeneral), GWL_STYLE) & WS_VISIBLE);
   EXPECT_FALSE(::GetWindowLongPtrW(Item(ids::kPgColors), GWL_STYLE) & WS_VISIBLE);
 }
@@ -189,8 +188,7 @@ TEST_F(OptionsDialogTest, GroupsStackedWithTheirCaptionsAndHeights) {
     EXPECT_EQ(r.bottom - r.top, c.height);
   }
   // The page holds the three groups of "General".
-  const RECT page =
-      Item(ids::kPgGeneral) ? RectIn(Item(ids::kPgGeneral), Item(ids::kPcOptions)) : RECT{};
+  const RECT page = RectIn(Item(ids::kPgGeneral), Item(ids::kPcOptions));
   EXPECT_GE(page.bottom - page.top, 3 + 126 + 82 + 124);
 }
 
@@ -362,8 +360,7 @@ TEST_F(OptionsDialogTest, ArrowsStepTheRefreshTimeWithinItsRange) {
 
 TEST_F(OptionsDialogTest, ModalOverItsOwnerUntilClosedAndEscapeDoesNotClose) {
   bool ownerDisabled = false;
-  bool openAfterEscape = false;
-  bool openAfterEnterOnCheckBox = false;
+  bool openAfterEscapeAndEnter = false;
   bool secondOpenReturned = false;
   values_.forceShow = false;
   RunModal(dialog_, {[&] {
@@ -373,15 +370,13 @@ TEST_F(OptionsDialogTest, ModalOverItsOwnerUntilClosedAndEscapeDoesNotClose) {
                        ::PostMessageW(Item(ids::kCbForceShow), WM_KEYDOWN, VK_RETURN, 0);
                      },
                      [&] {
-                       openAfterEscape = dialog_.IsVisible();
-                       openAfterEnterOnCheckBox = dialog_.IsVisible();
+                       openAfterEscapeAndEnter = dialog_.IsVisible();
                        dialog_.ShowModal();  // already open: only brought to the front
                        secondOpenReturned = true;
                      },
                      [&] { ::PostMessageW(dialog_.Hwnd(), WM_CLOSE, 0, 0); }});
   EXPECT_TRUE(ownerDisabled);
-  EXPECT_TRUE(openAfterEscape);
-  EXPECT_TRUE(openAfterEnterOnCheckBox);
+  EXPECT_TRUE(openAfterEscapeAndEnter);
   EXPECT_TRUE(secondOpenReturned);
   EXPECT_FALSE(values_.forceShow);
   EXPECT_FALSE(dialog_.IsVisible());
