@@ -71,10 +71,10 @@ bool TfrmOptions::Create(HWND owner) {
 
 void TfrmOptions::CreateControls() {
   pcOptions.Create(Hwnd(), ids::kPcOptions, kPcOptionsBounds);
-  pgGeneral.Create(pcOptions.Hwnd(), ids::kPgGeneral);
+  pgGeneral.Create(Hwnd(), ids::kPgGeneral);
   pgGeneral.SetText(L"General");
   MakeContainer(pgGeneral);
-  pgColors.Create(pcOptions.Hwnd(), ids::kPgColors);
+  pgColors.Create(Hwnd(), ids::kPgColors);
   pgColors.SetText(L"Colors");
   MakeContainer(pgColors);
   pcOptions.AddPage(L"General", pgGeneral);

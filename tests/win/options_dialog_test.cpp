@@ -188,7 +188,7 @@ TEST_F(OptionsDialogTest, GroupsStackedWithTheirCaptionsAndHeights) {
     EXPECT_EQ(r.bottom - r.top, c.height);
   }
   // The page holds the three groups of "General".
-  const RECT page = RectIn(Item(ids::kPgGeneral), Item(ids::kPcOptions));
+  const RECT page = RectIn(Item(ids::kPgGeneral), dialog_.Hwnd());
   EXPECT_GE(page.bottom - page.top, 3 + 126 + 82 + 124);
 }
 

@@ -90,8 +90,8 @@ bool GroupBox::Create(HWND parent, int id, std::wstring_view caption, Bounds bou
 // TabControl ------------------------------------------------------------------------------
 
 bool TabControl::Create(HWND parent, int id, Bounds bounds) {
-  if (!CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN,
-                     WS_EX_CONTROLPARENT, parent, id)) {
+  if (!CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, parent,
+                     id)) {
     return false;
   }
   Place(*this, bounds);
@@ -107,8 +107,14 @@ void TabControl::AddPage(std::wstring_view caption, Wnd& page) {
   ::SendMessageW(Hwnd(), TCM_INSERTITEMW, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&item));
   pages_.push_back(page.Hwnd());
-  const RECT area = DisplayRect();
-  page.SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  RECT area = DisplayRect();
+  ::MapWindowPoints(Hwnd(), ::GetParent(page.Hwnd()), reinterpret_cast<POINT*>(&area), 2);
+  // Just above the tabs in the z-order, so the tabs' own painting leaves the page alone; the
+  // page's controls therefore come just before the tabs in the tab order.
+  ::SetWindowPos(page.Hwnd(), ::GetWindow(Hwnd(), GW_HWNDPREV) ? ::GetWindow(Hwnd(), GW_HWNDPREV)
+                                                                : HWND_TOP,
+                 area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOACTIVATE);
   ShowSelectedPage();
 }
 

@@ -56,8 +56,8 @@ class GroupBox : public Control {
   bool Create(HWND parent, int id, std::wstring_view caption, Bounds bounds);
 };
 
-// Tabs over pages: the pages are containers made by the owner and handed in tab order; the
-// control shows the selected one over its display area.
+// Tabs over pages: the pages are containers made by the owner as siblings of the control and
+// handed in order; the control shows the selected one over its display area.
 class TabControl : public Control {
  public:
   bool Create(HWND parent, int id, Bounds bounds);
