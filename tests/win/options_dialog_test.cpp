@@ -247,6 +247,19 @@ TEST_F(OptionsDialogTest, ControlsSitInTheirGroupsWithTheirTexts) {
   EXPECT_TRUE(::IsWindowEnabled(Item(ids::kCbForceShow)));
 }
 
+TEST_F(OptionsDialogTest, TabGoesFromTheTabsThroughThePageToOk) {
+  dialog_.Show();
+  const int order[] = {
+      ids::kPcOptions,         ids::kCbStartup,    ids::kCbHideMainWin, ids::kCbShowQSearch,
+      ids::kCbCheckForUpdates, ids::kHkMain,       ids::kHkSearch,      ids::kCbForceShow,
+      ids::kCbAutoRefresh,     ids::kERefreshTime, ids::kBtnOK,         ids::kPcOptions};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) {
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(::GetNextDlgTabItem(dialog_.Hwnd(), Item(order[i]), FALSE), Item(order[i + 1]));
+  }
+  dialog_.Hide();
+}
+
 TEST_F(OptionsDialogTest, EveryOpeningShowsTheLiveValues) {
   values_.hideMainWindow = true;
   values_.checkForUpdates = false;

@@ -90,8 +90,7 @@ bool GroupBox::Create(HWND parent, int id, std::wstring_view caption, Bounds bou
 // TabControl ------------------------------------------------------------------------------
 
 bool TabControl::Create(HWND parent, int id, Bounds bounds) {
-  if (!CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, parent,
-                     id)) {
+  if (!CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP, 0, parent, id)) {
     return false;
   }
   Place(*this, bounds);
@@ -107,14 +106,21 @@ void TabControl::AddPage(std::wstring_view caption, Wnd& page) {
   ::SendMessageW(Hwnd(), TCM_INSERTITEMW, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&item));
   pages_.push_back(page.Hwnd());
-  RECT area = DisplayRect();
+  const RECT display = DisplayRect();
+  RECT area = display;
   ::MapWindowPoints(Hwnd(), ::GetParent(page.Hwnd()), reinterpret_cast<POINT*>(&area), 2);
-  // Just above the tabs in the z-order, so the tabs' own painting leaves the page alone; the
-  // page's controls therefore come just before the tabs in the tab order.
-  ::SetWindowPos(page.Hwnd(), ::GetWindow(Hwnd(), GW_HWNDPREV) ? ::GetWindow(Hwnd(), GW_HWNDPREV)
-                                                                : HWND_TOP,
-                 area.left, area.top, area.right - area.left, area.bottom - area.top,
-                 SWP_NOACTIVATE);
+  // Right after the tabs (and the pages before it) in the z-order, which is the tab order.
+  const HWND after = pages_.size() > 1 ? pages_[pages_.size() - 2] : Hwnd();
+  ::SetWindowPos(page.Hwnd(), after, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOACTIVATE);
+  // The tabs lie above their pages, so they are cut away over the display area, where the pages
+  // paint.
+  const RECT whole = ClientRect();
+  HRGN shape = ::CreateRectRgn(0, 0, whole.right, whole.bottom);
+  HRGN hole = ::CreateRectRgn(display.left, display.top, display.right, display.bottom);
+  ::CombineRgn(shape, shape, hole, RGN_DIFF);
+  ::DeleteObject(hole);
+  ::SetWindowRgn(Hwnd(), shape, TRUE);  // the window owns the region from here
   ShowSelectedPage();
 }
 
