@@ -14,7 +14,9 @@
 #include "platform/ui/controls.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
+#include "platform/win32_text_file_store.h"
 #include "platform/window_manager.h"
+#include "settings/settings_file.h"
 #include "settings/settings_values.h"
 
 namespace vantrel {
@@ -59,14 +61,16 @@ class TfrmMain final : public ui::Form {
   void Exit2Click();
   void Options1Click();
 
-  // The run's settings, edited in place by the options dialog and read by everyone at use.
-  SettingsValues& Settings();
-  void SaveSettings();
-
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.
   bool WinInfoOpen() const;
   int MinimumHeight() const { return minHeight_; }
+
+  // The settings of this run: the options dialog edits them and every reader reads them here
+  // at the moment of use.
+  SettingsValues& Settings() { return settings_; }
+  // Writes every setting into "options.conf"; a failure is shown and the next save tries again.
+  void SaveSettings();
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -75,6 +79,12 @@ class TfrmMain final : public ui::Form {
   void AfterShow();
   void FormClose();
   void LoadSettings();
+  void OpenSettingsFile();
+  void ApplyStoredMainBounds();
+  void SyncStartupBox();
+  void RunUpdateCheck();
+  void SetSearchBoxPlace(int left, int top);
+  Point SearchBoxPlaceToSave() const;
   void ApplyRefreshTimer(bool enabled, int seconds);
   void CreateMenuBar();
   void CreateControls();
@@ -116,6 +126,10 @@ class TfrmMain final : public ui::Form {
   bool lockState_ = false;
   int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
+  Win32TextFileStore fileStore_;
+  std::optional<SettingsFile> settingsFile_;
+  int searchBoxLeft_ = 0;
+  int searchBoxTop_ = 0;
 };
 
 }  // namespace vantrel

@@ -5,8 +5,8 @@
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "platform/ui/font.h"
+#include "settings/settings_file.h"
 #include "settings/shortcut_value.h"
-#include "settings/spin_value.h"
 
 namespace vantrel {
 namespace {
@@ -277,7 +277,7 @@ void TfrmOptions::UpDownRefreshTimeChange() {
   if (refreshing_)
     return;
   const int position = UpDownRefreshTime.Position();
-  if (position != SpinStep(settings_->refreshTime, 0, kMinRefreshTime, kMaxRefreshTime))
+  if (position != ClampRefreshTime(settings_->refreshTime))
     settings_->refreshTime = position;
 }
 

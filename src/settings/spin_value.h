@@ -7,9 +7,6 @@
 
 namespace vantrel {
 
-inline constexpr int kMinRefreshTime = 3;
-inline constexpr int kMaxRefreshTime = 120;
-
 // The number the text holds when it is a whole decimal number (blanks around it and a sign
 // allowed) between minimum and maximum inclusive.
 std::optional<int> SpinTextValue(std::wstring_view text, int minimum, int maximum);

@@ -63,6 +63,7 @@ class OptionsDialogTest(DesktopTestCase):
         self.probe.post_message(f"h:{controls[ids.kBtnOK]['hwnd']}", BM_CLICK)
         wait_until(lambda: not self.probe.is_visible(f"h:{dialog}"), message="OK closes")
         wait_until(lambda: self.probe.info("main")["enabled"], message="the main window free")
+        self.assertIn("ForceShow=1", self.desktop.read_options_conf().splitlines())
 
         # The tick lives on for the run: the next opening shows it.
         self.open_dialog()

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "settings/settings_file.h"
 #include "settings/spin_value.h"
 
 namespace vantrel {

@@ -3,7 +3,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,10 @@
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "platform/ui/colour_button.h"
+#include "platform/win32_text.h"
 #include "platform/win32_window_manager.h"
 #include "settings/dlgOptions.h"
+#include "settings/ini_file.h"
 #include "win/test_windows.h"
 
 namespace vantrel {
@@ -439,11 +443,12 @@ TEST_F(OptionsDialogTest, StartupTickFromCodeActsAsAClick) {
   EXPECT_FALSE(Checked(ids::kCbStartup));
 }
 
-// The dialog over the real main window: OK saves, which sets the refresh timer anew; closing
-// without OK leaves the timer as it was.
+// The dialog over the real main window: OK saves, which writes "options.conf" and sets the
+// refresh timer anew; closing without OK leaves both as they were.
 class OptionsOverMainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ::DeleteFileW(path_.c_str());
     ASSERT_TRUE(main_.Create());
     main_.ShowMainWindow();
     ASSERT_TRUE(dialog_.Create(main_.Hwnd()));
@@ -454,9 +459,17 @@ class OptionsOverMainWindowTest : public ::testing::Test {
   void TearDown() override {
     frmMain = nullptr;
     frmOptions = nullptr;
+    ::DeleteFileW(path_.c_str());
   }
   bool TimerRunning() const { return ::KillTimer(main_.Hwnd(), ids::kTimer1); }
+  IniFile Saved() const {
+    std::ifstream in(path_.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return IniFile::Parse(text.str());
+  }
 
+  const std::wstring path_ = ExecutableFolder() + L"options.conf";
   Win32WindowManager windows_;
   TfrmMain main_{windows_};
   TfrmOptions dialog_;
@@ -472,6 +485,7 @@ TEST_F(OptionsOverMainWindowTest, AutoRefreshUntickedStopsTheTimerOnlyThroughOk)
            }});
   EXPECT_FALSE(main_.Settings().autoRefresh);
   EXPECT_TRUE(::IsWindowEnabled(main_.Hwnd()));
+  EXPECT_EQ(::GetFileAttributesW(path_.c_str()), INVALID_FILE_ATTRIBUTES);  // nothing saved
   EXPECT_TRUE(TimerRunning());  // (and stopped by this look)
 
   main_.Settings().autoRefresh = true;
@@ -482,6 +496,18 @@ TEST_F(OptionsOverMainWindowTest, AutoRefreshUntickedStopsTheTimerOnlyThroughOk)
            }});
   EXPECT_FALSE(main_.Settings().autoRefresh);
   EXPECT_FALSE(TimerRunning());
+  EXPECT_EQ(Saved().ReadInteger("General", "AutoRefresh", -1), 0);
+}
+
+TEST_F(OptionsOverMainWindowTest, ForceShowTickedThenOkIsWritten) {
+  RunModal(dialog_, {[&] {
+             ::SendMessageW(FindControl(dialog_.Hwnd(), ids::kCbForceShow), BM_CLICK, 0, 0);
+             ::SetWindowTextW(FindControl(dialog_.Hwnd(), ids::kERefreshTime), L"200");
+             dialog_.btnOKClick();
+           }});
+  const IniFile saved = Saved();
+  EXPECT_EQ(saved.ReadInteger("General", "ForceShow", -1), 1);
+  EXPECT_EQ(saved.ReadInteger("General", "RefreshTime", -1), 30);  // 200 is not taken
 }
 
 TEST_F(OptionsOverMainWindowTest, ViewOptionsOpensTheDialog) {
