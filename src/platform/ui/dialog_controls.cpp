@@ -158,6 +158,9 @@ bool TabControl::OnNotify(NMHDR* header, LRESULT& result) {
 bool HotKeyEdit::Create(HWND parent, int id, Bounds bounds) {
   if (!CreateControl(HOTKEY_CLASSW, L"", WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE, parent, id))
     return false;
+  // A key alone, or with Shift alone, would take that key from every program once registered:
+  // such a combination gets Alt added, as the usual hotkey edit does.
+  ::SendMessageW(Hwnd(), HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(HOTKEYF_ALT, 0));
   Place(*this, bounds);
   return true;
 }
