@@ -332,6 +332,38 @@ TEST_F(OptionsDialogTest, ChangesReachTheValuesAtOnce) {
   dialog_.Hide();
 }
 
+TEST_F(OptionsDialogTest, PaletteChoiceBecomesTheButtonsColour) {
+  values_.visColor = kWindowTextColour;
+  HWND palette = nullptr;
+  const auto click = [](HWND window, int x, int y) {
+    ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+  RunModal(dialog_, {[&] {
+                       // Returns once the palette has closed; the next steps run meanwhile.
+                       ::SendMessageW(Item(ids::kJvclVisibleWin), BM_CLICK, 0, 0);
+                     },
+                     [&] {
+                       palette = ::FindWindowW(L"VantrelColourPalette", nullptr);
+                       ASSERT_NE(palette, nullptr);
+                       EXPECT_TRUE(::IsWindowVisible(palette));
+                       EXPECT_EQ(::GetWindow(palette, GW_OWNER), dialog_.Hwnd());
+                       ::PostMessageW(palette, WM_KEYDOWN, VK_ESCAPE, 0);
+                     },
+                     [&] {
+                       EXPECT_FALSE(::IsWindowVisible(palette));  // Escape: no choice
+                       EXPECT_EQ(values_.visColor, kWindowTextColour);
+                       ::SendMessageW(Item(ids::kJvclVisibleWin), BM_CLICK, 0, 0);
+                     },
+                     [&] { click(palette, 34, 55); },  // third row, second column: red
+                     [&] {
+                       EXPECT_FALSE(::IsWindowVisible(palette));
+                       dialog_.Hide();
+                     }});
+  EXPECT_EQ(values_.visColor, 0x0000FF);
+  EXPECT_EQ(ColourButton(ids::kJvclVisibleWin).Colour(), 0x0000FF);
+}
+
 TEST_F(OptionsDialogTest, RefreshTimeTakesOnlyWholeNumbersInRange) {
   values_.refreshTime = 30;
   dialog_.Show();
