@@ -306,6 +306,8 @@ void TfrmMain::CommandClicked(int id) {
     case ids::kOnlyVisible1:
     case ids::kOnlyInvisible1:
       return AllVisible1Click(id - ids::kAllVisible1);
+    case ids::kOptions1:
+      return Options1Click();
     default:
       return;
   }

@@ -70,6 +70,7 @@ class TfrmMain final : public ui::Form {
   // when the system accepted it.
   bool RegisterGlobalHotKey(std::uint16_t value);
   HMENU TrayMenu() const { return pmTray.Get(); }
+  void Options1Click();
 
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.

@@ -346,6 +346,11 @@ class Probe:
         """Selects an item and notifies the parent, as a user's choice does."""
         self.call("selectcombo", self.target(target), index)
 
+    def tabs(self, target) -> tuple:
+        """(selected index, tab captions)."""
+        lines = self.call("tabs", self.target(target))
+        return int(lines[0]), [_unescape(t) for t in lines[1:]]
+
     def listbox(self, target=ids.kLWinInfo) -> list:
         """[(selected, text), ...]."""
         result = []

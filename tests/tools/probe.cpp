@@ -30,6 +30,7 @@
 //   combo TARGET               -> the selected index, then one line per item text
 //   selectcombo TARGET INDEX   selects INDEX and tells the parent CBN_SELCHANGE, as a user's
 //                                 choice does
+//   tabs TARGET                -> the selected tab's index, then one line per tab caption
 //   listbox TARGET             -> per item: selected (0/1), text
 //   text TARGET                -> WM_GETTEXT
 //   settext TARGET TEXT        WM_SETTEXT (a single-line edit then sends EN_CHANGE)
@@ -327,6 +328,21 @@ std::wstring ToolButton(HWND toolbar, int command) {
   return Num(info.fsState) + L"\t" + Num(info.iImage) + L"\t" + Num(info.fsStyle);
 }
 
+std::wstring TabCaption(HWND tabs, int index) {
+  constexpr size_t kTextChars = 256;
+  RemoteBuffer remote(tabs, sizeof(TCITEMW) + kTextChars * sizeof(wchar_t));
+  if (!remote.Ok())
+    throw ProbeError(L"no memory in the tab control's process");
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof(TCITEMW)));
+  item.cchTextMax = static_cast<int>(kTextChars);
+  remote.Write(0, &item, sizeof(item));
+  if (!Send(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote.At(0))))
+    throw ProbeError(L"TCM_GETITEMW failed");
+  return remote.ReadText(item.pszText, kTextChars);
+}
+
 std::wstring ListText(HWND list, UINT lengthMessage, UINT textMessage, int index) {
   const LRESULT length = Send(list, lengthMessage, static_cast<WPARAM>(index), 0);
   if (length < 0)
@@ -502,6 +518,12 @@ bool Run(const std::wstring& line, Lines& out) {
     Send(::GetParent(combo), WM_COMMAND,
          MAKEWPARAM(static_cast<WORD>(::GetDlgCtrlID(combo)), CBN_SELCHANGE),
          reinterpret_cast<LPARAM>(combo));
+  } else if (command == L"tabs") {
+    HWND tabs = Target(rest);
+    out.push_back(Num(Send(tabs, TCM_GETCURSEL, 0, 0)));
+    const LRESULT count = Send(tabs, TCM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i)
+      out.push_back(Escape(TabCaption(tabs, i)));
   } else if (command == L"listbox") {
     HWND list = Target(rest);
     const LRESULT count = Send(list, LB_GETCOUNT, 0, 0);
