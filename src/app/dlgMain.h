@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "inventory/details_panel.h"
 #include "inventory/window_list.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tray_icon.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
 #include "platform/win32_text_file_store.h"
@@ -59,6 +61,16 @@ class TfrmMain final : public ui::Form {
   void cbListModeChange();
   void AllVisible1Click(int tag);
   void Exit2Click();
+  void ShowVantrel1Click();
+  void ShowQuickSearch1Click();
+  void ShowOptions1Click();
+  void Exit1Click();
+
+  // (Re)registers one system-wide hotkey for the main window under the value itself; true
+  // when the system accepted it.
+  bool RegisterGlobalHotKey(std::uint16_t value);
+  HMENU TrayMenu() const { return pmTray.Get(); }
+  void Options1Click();
 
   // What the quick search box and its list use of the main window.
   void QuickSearch1Click();
@@ -107,6 +119,11 @@ class TfrmMain final : public ui::Form {
   void CreateWinInfoMenu();
   void ShowWinInfoMenu(LPARAM screenPoint) const;
   void SetMinimumHeight(int height);
+  void CreateTrayIcon();
+  void CoolTrayIcon1Notify(LPARAM mouseMessage);
+  void WMHotKey(WPARAM identifier);
+  void UnregisterGlobalHotKeys();
+  void ToggleMainWindow();
 
   WindowManager& windows_;
   Win32ProcessTable processes_;
@@ -125,6 +142,8 @@ class TfrmMain final : public ui::Form {
   HMENU MainMenu1 = nullptr;
   HWND focusedControl_ = nullptr;
   UniqueMenu pmWinInfo;
+  UniqueMenu pmTray;
+  ui::TrayIcon CoolTrayIcon1;
 
   bool FirstShow = true;
   bool ExitRequested = false;
