@@ -116,6 +116,7 @@ class QuickSearchTest(DesktopTestCase):
     def test_erasing_the_text_hides_the_list_and_keeps_the_filter(self):
         box = self.open_box()
         self.type("beta")
+        wait_until(lambda: self.probe.filter_text() == "beta", message="all typed")
         rows = self.listed([BETA], self.list_tree())
         self.assertTrue(rows[0].selected)
         list_rect = self.rect(self.quick_list())
@@ -130,6 +131,7 @@ class QuickSearchTest(DesktopTestCase):
 
         # No match: an empty list 20 pixels high.
         self.type("zzqq")
+        wait_until(lambda: self.probe.filter_text() == "zzqq", message="all typed")
         wait_until(lambda: self.probe.is_visible(self.quick_list()), message="the empty list")
         self.assertEqual(self.probe.tree(self.list_tree()), [])
         list_rect = self.rect(self.quick_list())
@@ -192,6 +194,7 @@ class QuickSearchTest(DesktopTestCase):
     def test_the_go_picture_lights_up_under_the_mouse_and_shows_the_match(self):
         box = self.open_box()
         self.type("quick beta")
+        wait_until(lambda: self.probe.filter_text() == "quick beta", message="all typed")
         self.listed([BETA], self.list_tree())
         left, top, _, _ = self.rect(box)
         face = (left + 196 + 3, top + 29 + 10)  # inside the green circle, left of the arrow
