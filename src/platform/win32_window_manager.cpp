@@ -19,6 +19,12 @@ Rect FromRECT(const RECT& r) {
   return Rect{r.left, r.top, r.right, r.bottom};
 }
 
+// A window of another thread (another program's, above all) is changed by its own thread; the
+// synchronous calls wait for that thread, and a hung program would freeze us with it.
+bool OfOtherThread(HWND hwnd) {
+  return ::GetWindowThreadProcessId(hwnd, nullptr) != ::GetCurrentThreadId();
+}
+
 }  // namespace
 
 std::vector<WindowHandle> Win32WindowManager::EnumerateWindows() const {
@@ -91,7 +97,11 @@ Size Win32WindowManager::PrimaryScreenSize() const {
 }
 
 bool Win32WindowManager::Show(WindowHandle window, ShowCommand command) {
-  return ::ShowWindow(ToHwnd(window), static_cast<int>(command)) != FALSE;
+  HWND hwnd = ToHwnd(window);
+  if (OfOtherThread(hwnd))
+    return ::ShowWindowAsync(hwnd, static_cast<int>(command)) != FALSE;
+  ::ShowWindow(hwnd, static_cast<int>(command));  // answers the earlier visibility
+  return ::IsWindow(hwnd) != FALSE;
 }
 
 bool Win32WindowManager::SetForeground(WindowHandle window) {
@@ -104,8 +114,11 @@ bool Win32WindowManager::SetActive(WindowHandle window) {
 
 bool Win32WindowManager::SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx,
                                 int cy, unsigned flags) {
+  HWND hwnd = ToHwnd(window);
   HWND after = reinterpret_cast<HWND>(static_cast<std::intptr_t>(insertAfter));
-  return ::SetWindowPos(ToHwnd(window), after, x, y, cx, cy, flags) != FALSE;
+  if (OfOtherThread(hwnd))
+    flags |= SWP_ASYNCWINDOWPOS;
+  return ::SetWindowPos(hwnd, after, x, y, cx, cy, flags) != FALSE;
 }
 
 }  // namespace vantrel
