@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/text_cut.h"
 #include "platform/win32_handles.h"
 
 namespace vantrel {
@@ -35,10 +36,13 @@ std::vector<WindowHandle> Win32WindowManager::EnumerateWindows() const {
 }
 
 std::wstring Win32WindowManager::WindowTitle(WindowHandle window) const {
-  // The same limit as the list has always had: at most 254 characters of a title.
-  wchar_t buffer[256] = {};
-  int length = ::GetWindowTextW(ToHwnd(window), buffer, 255);
-  return std::wstring(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+  // The same limit as the list has always had: at most 254 units of a title. One unit more is
+  // read, to see whether the cut would split a surrogate pair.
+  constexpr std::size_t kTitleLimit = 254;
+  wchar_t buffer[kTitleLimit + 2] = {};
+  const int length = ::GetWindowTextW(ToHwnd(window), buffer, kTitleLimit + 2);
+  const std::wstring_view read(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return std::wstring(CutWhole(read, kTitleLimit));
 }
 
 std::optional<Rect> Win32WindowManager::WindowRect(WindowHandle window) const {
