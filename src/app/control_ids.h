@@ -44,4 +44,9 @@ inline constexpr int kExit1 = 3053;
 // Timers of the main window.
 inline constexpr int kTimer1 = 1;
 
+// The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
+// events on it to the main window.
+inline constexpr int kTrayIcon = 1;
+inline constexpr int kTrayIconMessage = 32784;
+
 }  // namespace vantrel::ids

@@ -10,7 +10,8 @@ The pieces, from the bottom up:
   process started through it: ``desktop.spawn_helper(HelperWindow(...), ...)``,
   ``desktop.start_vantrel()``, ``desktop.screenshot(name)`` (read back with ``Image``),
   ``desktop.xdotool("key", "Down")``; ``stop()`` ends all of them by process id and then runs
-  ``wineserver -k`` for its prefix.
+  ``wineserver -k`` for its prefix. From its start it holds a tray icon of its own, so
+  Wine's task bar is up and ``desktop.work_area()`` is the same in every test.
 * ``shared_desktop()`` boots one desktop for the whole run; ``DesktopTestCase`` gives each test
   class that desktop, and optionally a running vantrel.exe per class or per test.
 
@@ -58,6 +59,11 @@ class _Ids:
 ids = _Ids(REPO / "src" / "app" / "control_ids.h")
 
 LIST_ALL, LIST_ONLY_VISIBLE, LIST_ONLY_HIDDEN = 0, 1, 2
+
+# What the program finds in "options.conf" unless a test says otherwise: no start-up goes to
+# the network.
+DEFAULT_OPTIONS_CONF = "[General]\nCheckForUpdates=0\n"
+_KEEP = object()
 MODE_MENU_IDS = {
     LIST_ALL: ids.kAllVisible1,
     LIST_ONLY_VISIBLE: ids.kOnlyVisible1,
@@ -407,6 +413,22 @@ class Probe:
         does not within ``bound_ms``."""
         return int(self.call("roundtrip", self.target(edit), bound_ms)[0])
 
+    # System and shell --------------------------------------------------------------------
+
+    def can_register_hotkey(self, modifiers: int, key: int) -> bool:
+        """Whether another program could register this combination now."""
+        return self.call("registerhotkey", modifiers, key)[0] == "1"
+
+    def has_tray_icon(self, owner, icon_id: int) -> bool:
+        """Whether the shell holds the icon; owner may be a handle of a window now gone."""
+        return self.call("trayicon", self.target(owner), icon_id)[0] == "1"
+
+    def delete_tray_icon(self, owner, icon_id: int) -> bool:
+        return self.call("traydelete", self.target(owner), icon_id)[0] == "1"
+
+    def broadcast(self, registered_message: str):
+        self.call("broadcast", registered_message)
+
 
 # --- processes started on the desktop --------------------------------------------------------
 
@@ -592,10 +614,41 @@ class Desktop:
             # The virtual desktop's own windows (tray, DDE) show that explorer is up.
             wait_until(lambda: self.probe.find("Shell_TrayWnd") or self.probe.enum_count() > 2,
                        30, message="the virtual desktop")
+            self._hold_task_bar()
         except BaseException:
             self.stop()
             raise
         return self
+
+    def _hold_task_bar(self):
+        """Puts up a tray icon of our own for the whole run and waits for the work area.
+
+        Wine's explorer shows its task bar only while some tray icon exists, and the work area
+        follows the bar a moment later; held from the start, both stay put whatever the program
+        under test does with its own icon, so every test sees the same work area.
+        """
+        self.spawn_helper(tray=True)
+
+        def settled():
+            bars = [h for h in self.probe.find("Shell_TrayWnd")
+                    if self.probe.is_visible(f"h:{h}")]
+            return bars and self.work_area()[3] == self.probe.info(f"h:{bars[0]}")["rect"][1]
+        wait_until(settled, 30, message="the work area to leave room for the task bar")
+
+    def work_area(self) -> tuple:
+        """SPI_GETWORKAREA (left, top, right, bottom) as a program started now sees it.
+
+        A Wine process may keep the work area it read first, so a fresh probe reads it.
+        """
+        probe = self.wine(self.probe_exe, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            out, _ = probe.communicate(b"workarea\nquit\n", timeout=30)
+        except subprocess.TimeoutExpired:
+            _kill(probe)
+            raise
+        finally:
+            self._started.remove(probe)
+        return tuple(int(v) for v in out.decode().splitlines()[0].split())
 
     def _start_xvfb(self):
         n = self.display_base
@@ -655,9 +708,10 @@ class Desktop:
 
     # Programs ------------------------------------------------------------------------------
 
-    def spawn_helper(self, *windows: HelperWindow) -> HelperProcess:
-        """Starts helper_windows.exe with these windows; waits until they all exist."""
-        args = [self.helper_exe]
+    def spawn_helper(self, *windows: HelperWindow, tray: bool = False) -> HelperProcess:
+        """Starts helper_windows.exe with these windows (and with ``tray`` an icon in the
+        notification area); waits until they all exist."""
+        args = [self.helper_exe] + (["--tray"] if tray else [])
         for window in windows:
             args += ["--window", window.argument()]
         process = self.wine(*args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -667,8 +721,32 @@ class Desktop:
             _kill(process)
             raise
 
-    def start_vantrel(self, wait: bool = True, timeout: float = 30.0) -> AppProcess:
-        """Starts vantrel.exe; with ``wait``, returns once its main window shows a list."""
+    @property
+    def options_conf_path(self) -> Path:
+        """The settings file beside vantrel.exe."""
+        return Path(self.vantrel_exe).parent / "options.conf"
+
+    def write_options_conf(self, text: Optional[str]):
+        """Writes the settings file as UTF-8 bytes, or deletes it for None."""
+        path = self.options_conf_path
+        if text is None:
+            path.unlink(missing_ok=True)
+        else:
+            path.write_bytes(text.encode("utf-8"))
+
+    def read_options_conf(self) -> Optional[str]:
+        """The settings file as the program left it (line ends kept), None when missing."""
+        path = self.options_conf_path
+        return path.read_bytes().decode("utf-8") if path.exists() else None
+
+    def start_vantrel(self, wait: bool = True, timeout: float = 30.0,
+                      options_conf=_KEEP) -> AppProcess:
+        """Starts vantrel.exe; with ``wait``, returns once its main window shows a list.
+
+        ``options_conf`` is written to the settings file first (None deletes it); by default
+        the file is left as it is."""
+        if options_conf is not _KEEP:
+            self.write_options_conf(options_conf)
         app = AppProcess(self.wine(self.vantrel_exe))
         if wait:
             def shown():
@@ -779,6 +857,8 @@ class DesktopTestCase(unittest.TestCase):
     """
 
     app_scope: Optional[str] = "class"
+    # Written to "options.conf" before every start of vantrel.exe (None deletes the file).
+    options_conf: Optional[str] = DEFAULT_OPTIONS_CONF
     desktop: Desktop
     probe: Probe
     app: Optional[AppProcess] = None
@@ -799,7 +879,7 @@ class DesktopTestCase(unittest.TestCase):
         windows = cls.helper_windows()
         cls.helper = cls.desktop.spawn_helper(*windows) if windows else None
         if cls.app_scope == "class":
-            cls.app = cls.desktop.start_vantrel()
+            cls.app = cls.desktop.start_vantrel(options_conf=cls.options_conf)
 
     @classmethod
     def tearDownClass(cls):
@@ -814,7 +894,7 @@ class DesktopTestCase(unittest.TestCase):
     def setUp(self):
         super().setUp()
         if self.app_scope == "test":
-            self.app = self.desktop.start_vantrel()
+            self.app = self.desktop.start_vantrel(options_conf=self.options_conf)
             self.addCleanup(self._stop_test_app)
 
     def _stop_test_app(self):

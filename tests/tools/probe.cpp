@@ -50,13 +50,26 @@
 //                                 which a thread waiting inside its own SendMessage still
 //                                 answers) -> the milliseconds it took; fails after MS. The
 //                                 old limit is posted back afterwards.
+//   workarea                   -> SPI_GETWORKAREA: L T R B, as this process sees it: under
+//                                 Wine a process may keep the work area it read first, so
+//                                 ask a probe started after the change
+//   registerhotkey MODS VK     -> 1 when RegisterHotKey for this thread accepts the
+//                                 combination (it is unregistered again at once), else 0
+//   trayicon TARGET ID         -> 1 when the shell knows an icon of TARGET with ID (a
+//                                 NIM_MODIFY that changes nothing succeeds), else 0; a
+//                                 handle TARGET may name a window that no longer exists
+//   traydelete TARGET ID       -> the result (1/0) of NIM_DELETE on that icon
+//   broadcast NAME             posts the registered message NAME to every top-level window,
+//                                 as the shell does with "TaskbarCreated"
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,6 +251,13 @@ HWND Target(const std::wstring& target) {
   return hwnd;
 }
 
+// A target, where a handle in decimal need not name a living window.
+HWND AnyHandle(const std::wstring& target) {
+  if (!target.empty() && std::iswdigit(target[0]))
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(target)));
+  return Target(target);
+}
+
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
   reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
   return TRUE;
@@ -372,6 +392,15 @@ void ListChildren(HWND parent, int depth, Lines& out) {
                   L"\t" + Escape(WindowText(child)));
     ListChildren(child, depth + 1, out);
   }
+}
+
+// Asks the shell about the notification-area icon of a window, as another program can.
+bool NotifyIcon(DWORD action, HWND owner, UINT id) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = owner;
+  data.uID = id;
+  return ::Shell_NotifyIconW(action, &data) != FALSE;
 }
 
 // Splits off the first `count` words; the rest of the line, if any, is the last element.
@@ -574,6 +603,31 @@ bool Run(const std::wstring& line, Lines& out) {
     if (!taken)
       throw ProbeError(L"posted message not handled within " + Num(bound) + L" ms");
     out.push_back(Num(elapsed));
+  } else if (command == L"workarea") {
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    out.push_back(Num(area.left) + L" " + Num(area.top) + L" " + Num(area.right) + L" " +
+                  Num(area.bottom));
+  } else if (command == L"registerhotkey") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"registerhotkey MODS VK");
+    constexpr int kProbeHotKey = 1;
+    const bool registered =
+        ::RegisterHotKey(nullptr, kProbeHotKey, static_cast<UINT>(ParseNumber(args[0])),
+                         static_cast<UINT>(ParseNumber(args[1]))) != FALSE;
+    if (registered)
+      ::UnregisterHotKey(nullptr, kProbeHotKey);
+    out.push_back(registered ? L"1" : L"0");
+  } else if (command == L"trayicon" || command == L"traydelete") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"trayicon|traydelete TARGET ID");
+    const bool done = NotifyIcon(command == L"trayicon" ? NIM_MODIFY : NIM_DELETE,
+                                 AnyHandle(args[0]), static_cast<UINT>(ParseNumber(args[1])));
+    out.push_back(done ? L"1" : L"0");
+  } else if (command == L"broadcast") {
+    const UINT message = ::RegisterWindowMessageW(rest.c_str());
+    if (!message || !::PostMessageW(HWND_BROADCAST, message, 0, 0))
+      throw ProbeError(L"cannot broadcast " + rest);
   } else {
     throw ProbeError(L"unknown command: " + command);
   }
