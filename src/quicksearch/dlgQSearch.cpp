@@ -340,9 +340,6 @@ LRESULT TfrmQSearch::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       pressed_ = Picture::None;
       return 0;
-    case WM_CLOSE:
-      Hide();
-      return 0;
     case WM_DESTROY:
       if (measure_) {
         ::SelectObject(measure_, measureFont_);

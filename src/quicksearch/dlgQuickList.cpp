@@ -136,9 +136,6 @@ LRESULT TfrmQuickList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       if (reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
         FormShow();
       break;
-    case WM_CLOSE:
-      Hide();
-      return 0;
     default:
       break;
   }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "quicksearch/cut_whole.h"
+#include "platform/text_cut.h"
 
 namespace vantrel {
 
@@ -18,7 +18,7 @@ std::wstring ShortenedRowText(std::wstring_view text, int textWidth, int listWid
   const int keep = ShortenedLength(listWidth, widthOfA);
   if (keep <= 0)
     return L"...";
-  return CutWhole(text, static_cast<std::size_t>(keep)) + L"...";
+  return std::wstring(CutWhole(text, static_cast<std::size_t>(keep))) + L"...";
 }
 
 int QuickListHeight(int nodeCount) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "quicksearch/cut_whole.h"
 #include "quicksearch/quick_search_geometry.h"
 
 namespace vantrel {
@@ -38,8 +37,6 @@ TEST(ShortenedRowText, NeverSplitsASurrogatePair) {
   // 50 letters, then a character outside the basic plane straddling the 51st unit.
   const std::wstring title = std::wstring(50, L'a') + L"\xD83D\xDE00" + std::wstring(20, L'b');
   EXPECT_EQ(ShortenedRowText(title, 400, kQuickListTreeWidth, 6), std::wstring(50, L'a') + L"...");
-  EXPECT_EQ(CutWhole(title, 52), std::wstring(50, L'a') + L"\xD83D\xDE00");
-  EXPECT_EQ(CutWhole(L"abc", 10), L"abc");
 }
 
 TEST(QuickListHeight, TwentyPixelsPerWindowPlusTwentySix) {
