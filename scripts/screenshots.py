@@ -24,6 +24,7 @@ from harness import (DEFAULT_OPTIONS_CONF, Desktop, HelperWindow, ids,  # noqa: 
                      wait_until)
 
 MARGIN = 16
+BM_SETCHECK = 0x00F1
 NOTEPAD = "Quarterly report.txt - Notepad"
 MAIL = "Inbox - Mail"
 
@@ -61,25 +62,17 @@ class Shooter:
         print(f"screenshot: {path}")
         return path
 
-    def select(self, title: str):
-        branch = next(b for b in self.probe.branches() if b.title == title)
-        self.probe.select_tree_item(branch.item)
-        wait_until(lambda: any(text == f"Window: {title}" for _, text in self.probe.listbox()),
-                   message=f"the details of {title}")
-
     def main_window(self):
-        self.probe.command(ids.kAllVisible1)
+        # The list's first window (Inbox - Mail) is selected after every refresh.
         self.probe.command(ids.kBtnRefreshList)
-        wait_until(lambda: {NOTEPAD, MAIL} <= {b.title for b in self.probe.branches()},
+        wait_until(lambda: [b.title for b in self.probe.branches() if b.selected] == [MAIL],
                    message="the helper windows listed")
         self.probe.command(ids.kTbExpandInfo)
-        wait_until(lambda: self.probe.is_visible(ids.kPnWinInfo), message="the details panel")
-        self.select(NOTEPAD)
-        self.probe.set_filter("")
-        self.crop(self.settled_shot("main"), [self.rect("main")], "screenshot.png")
+        wait_until(lambda: self.probe.listbox()[:1] == [(False, f"Window: {MAIL}")],
+                   message="the details panel")
+        self.crop(self.settled_shot("main"), [self.rect("main")], "screenshot.png", margin=0)
 
     def highlight(self, helper):
-        self.select(MAIL)
         overlay = f"h:{self.probe.find('TfrmShowPlaceAndSize', 'Oskaro Support Window')[0]}"
         self.probe.command(ids.kBtnHightlight)
         wait_until(lambda: self.probe.is_visible(overlay), interval=0.02,
@@ -94,8 +87,12 @@ class Shooter:
         dialog = f"h:{wait_until(lambda: self.probe.find('TfrmOptions', 'Vantrel Options'))[0]}"
         wait_until(lambda: self.probe.is_visible(dialog), message="the options dialog")
         rect = self.rect(dialog)
+        controls = {c["id"]: c for c in self.probe.children(dialog)}
+        # The pictures are made with the update check off; the box shows its default, on
+        # (only the box: nothing the program reads changes).
+        self.probe.send_message(f"h:{controls[ids.kCbCheckForUpdates]['hwnd']}", BM_SETCHECK, 1)
         general = self.settled_shot("options-general")
-        pages = next(c for c in self.probe.children(dialog) if c["id"] == ids.kPcOptions)
+        pages = controls[ids.kPcOptions]
         left, top = self.rect(f"h:{pages['hwnd']}")[:2]
         # A real click on the second tab, as a user switches pages.
         self.desktop.xdotool("mousemove", str(left + 75), str(top + 10), "click", "1")
@@ -103,10 +100,11 @@ class Shooter:
                    message="the Colors page")
         colors = self.settled_shot("options-colors")
         self.desktop.xdotool("mousemove", "1200", "40")
-        first = self.crop(general, [rect], "options-general.png")
-        second = self.crop(colors, [rect], "options-colors.png")
+        first = self.crop(general, [rect], "options-general.png", margin=0)
+        second = self.crop(colors, [rect], "options-colors.png", margin=0)
         path = self.out / "options.png"
-        subprocess.run(["convert", str(first), str(second), "+append", str(path)], check=True)
+        subprocess.run(["convert", "-background", "none", str(first), "-size", "16x1", "xc:none",
+                        str(second), "+append", str(path)], check=True)
         first.unlink()
         second.unlink()
         print(f"screenshot: {path}")
@@ -119,7 +117,11 @@ class Shooter:
             return
         box = f"h:{found[0]}"
         self.probe.command(ids.kAbout1)
-        wait_until(lambda: self.probe.is_visible(box), message="the about box")
+        try:
+            wait_until(lambda: self.probe.is_visible(box), timeout=5, message="the about box")
+        except AssertionError:
+            print("about box: Help > About shows nothing in this build; no docs/about.png")
+            return
         self.crop(self.settled_shot("about"), [self.rect(box)], "about.png", margin=24)
         self.probe.close_window(box)
         wait_until(lambda: not self.probe.is_visible(box), message="the about box closed")
