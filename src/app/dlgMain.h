@@ -57,6 +57,23 @@ class TfrmMain final : public ui::Form {
   void cbListModeChange();
   void AllVisible1Click(int tag);
   void Exit2Click();
+  void Onlinehelp1Click() const;
+  void Homepage1Click() const;
+  void About1Click() const;
+
+  // Start with Windows: the value under the machine's Run key.
+  void UpdateRunValue(std::wstring_view name, bool remove) const;
+  bool RunValueExists(std::wstring_view keyPath, std::wstring_view name) const;
+  // The first step of loading the settings: whether the "Start with Windows" box is ticked.
+  // When it is, the value has just been written again with this executable's path, so the
+  // box is to be ticked without running its click handling once more.
+  bool SyncStartupBox() const;
+  // What ticking or unticking the "Start with Windows" box does, at once.
+  void StartupBoxClicked(bool ticked) const;
+  // The update check of the first show, when CheckForUpdates is on.
+  void RunUpdateCheck();
+
+  SettingsValues& Settings();
 
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.

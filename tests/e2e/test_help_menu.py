@@ -1,0 +1,119 @@
+"""The Help menu: the about box, and the two web pages handed to the shell."""
+
+import subprocess
+import unittest
+from pathlib import Path
+
+from harness import DesktopTestCase, Image, _find_exe, build_dir, ids, wait_until
+
+HTTP_COMMAND_KEY = r"HKLM\Software\Classes\http\shell\open\command"
+FUCHSIA = (255, 0, 255)
+
+
+def windows_path(path: Path) -> str:
+    return "Z:" + str(path.resolve()).replace("/", "\\")
+
+
+class AboutBoxTest(DesktopTestCase):
+    def about(self) -> int:
+        found = self.probe.find("TfrmAbout", "About Vantrel")
+        self.assertEqual(len(found), 1)
+        return found[0]
+
+    def open_about(self) -> int:
+        about = self.about()
+        self.probe.command(ids.kAbout1)
+        wait_until(lambda: self.probe.is_visible(about) and self.probe.foreground() == about,
+                   message="the about box in front")
+        return about
+
+    def click(self, x: int, y: int):
+        self.desktop.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def test_opens_centred_and_closes_when_another_window_is_activated(self):
+        about = self.open_about()
+        info = self.probe.info(about)
+        left, top, right, bottom = info["rect"]
+        self.assertEqual((right - left, bottom - top), (530, 311))
+        self.assertEqual(info["client"], (530, 311))
+        self.assertEqual(((left + right) // 2, (top + bottom) // 2), (640, 512))
+
+        # The fuchsia corners are see-through; the picture itself is drawn.
+        shot = Image(self.desktop.screenshot("about box"))
+        self.assertNotEqual(shot.pixel(left, top), FUCHSIA)
+        self.assertNotEqual(shot.pixel(right - 1, bottom - 1), FUCHSIA)
+        centre = shot.pixel(left + 100, top + 60)
+        self.assertNotEqual(centre, FUCHSIA)
+        self.assertGreater(sum(centre), 600, "a pale background")
+
+        main_left, main_top, main_right, _ = self.probe.info("main")["rect"]
+        self.click((main_left + main_right) // 2, main_top + 8)
+        wait_until(lambda: not self.probe.is_visible(about), message="the about box closed")
+        self.assertTrue(self.probe.is_visible("main"))
+        self.assertTrue(self.probe.info("main")["topmost"])
+
+        # The same box comes back at the same place, and a click on its picture closes it.
+        self.assertEqual(self.open_about(), about)
+        self.assertEqual(self.probe.info(about)["rect"], (left, top, right, bottom))
+        self.click(left + 100, top + 60)
+        wait_until(lambda: not self.probe.is_visible(about), message="closed by a click")
+        self.assertTrue(self.app.running())
+
+
+class HelpLinksTest(DesktopTestCase):
+    """The shell's http handler is a logger of ours for the length of the class."""
+
+    log: Path
+    saved_command: str = ""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.log = build_dir() / "e2e-artifacts" / "opened-addresses.txt"
+        cls.log.parent.mkdir(parents=True, exist_ok=True)
+        cls.log.unlink(missing_ok=True)
+        cls.saved_command = cls.read_command()
+        logger = windows_path(_find_exe("url_logger.exe"))
+        cls.set_command(f'"{logger}" "{windows_path(cls.log)}" "%1"')
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.set_command(cls.saved_command)
+        super().tearDownClass()
+
+    @classmethod
+    def reg(cls, *args) -> str:
+        process = cls.desktop.wine("reg", *args, stdout=subprocess.PIPE)
+        out, _ = process.communicate(timeout=60)
+        return out.decode("utf-8", "replace")
+
+    @classmethod
+    def read_command(cls) -> str:
+        for line in cls.reg("query", HTTP_COMMAND_KEY, "/ve").splitlines():
+            parts = line.strip().split("REG_SZ", 1)
+            if len(parts) == 2:
+                return parts[1].strip()
+        return ""
+
+    @classmethod
+    def set_command(cls, command: str):
+        cls.reg("add", HTTP_COMMAND_KEY, "/ve", "/t", "REG_SZ", "/d", command, "/f")
+
+    def opened(self) -> list:
+        return self.log.read_text().splitlines() if self.log.exists() else []
+
+    def test_help_items_open_the_help_page_and_the_home_page(self):
+        self.probe.command(ids.kOnlinehelp1)
+        wait_until(lambda: len(self.opened()) == 1, message="the help page opened")
+        self.probe.command(ids.kHomepage1)
+        wait_until(lambda: len(self.opened()) == 2, message="the home page opened")
+        self.assertEqual(self.opened(), ["http://127.0.0.1:18080/usercases.php",
+                                         "http://127.0.0.1:18080"])
+        self.assertEqual(self.probe.find("TfrmAbout", "About Vantrel"),
+                         [h for h in self.probe.find("TfrmAbout", "About Vantrel")
+                          if not self.probe.is_visible(h)])
+        self.assertTrue(self.app.running())
+
+
+if __name__ == "__main__":
+    unittest.main()
