@@ -23,7 +23,7 @@ class AboutBoxTest(DesktopTestCase):
     def open_about(self) -> int:
         about = self.about()
         self.probe.command(ids.kAbout1)
-        wait_until(lambda: self.probe.is_visible(about) and self.probe.foreground() == about,
+        wait_until(lambda: self.probe.is_visible(f"h:{about}") and self.probe.foreground() == about,
                    message="the about box in front")
         return about
 
@@ -32,11 +32,12 @@ class AboutBoxTest(DesktopTestCase):
 
     def test_opens_centred_and_closes_when_another_window_is_activated(self):
         about = self.open_about()
-        info = self.probe.info(about)
+        info = self.probe.info(f"h:{about}")
         left, top, right, bottom = info["rect"]
         self.assertEqual((right - left, bottom - top), (530, 311))
         self.assertEqual(info["client"], (530, 311))
-        self.assertEqual(((left + right) // 2, (top + bottom) // 2), (640, 512))
+        # Centred on the 1280 x 1024 desktop, where the main window is.
+        self.assertEqual((left, top), ((1280 - 530) // 2, (1024 - 311) // 2))
 
         # The fuchsia corners are see-through; the picture itself is drawn.
         shot = Image(self.desktop.screenshot("about box"))
@@ -48,15 +49,15 @@ class AboutBoxTest(DesktopTestCase):
 
         main_left, main_top, main_right, _ = self.probe.info("main")["rect"]
         self.click((main_left + main_right) // 2, main_top + 8)
-        wait_until(lambda: not self.probe.is_visible(about), message="the about box closed")
+        wait_until(lambda: not self.probe.is_visible(f"h:{about}"), message="the about box closed")
         self.assertTrue(self.probe.is_visible("main"))
         self.assertTrue(self.probe.info("main")["topmost"])
 
         # The same box comes back at the same place, and a click on its picture closes it.
         self.assertEqual(self.open_about(), about)
-        self.assertEqual(self.probe.info(about)["rect"], (left, top, right, bottom))
+        self.assertEqual(self.probe.info(f"h:{about}")["rect"], (left, top, right, bottom))
         self.click(left + 100, top + 60)
-        wait_until(lambda: not self.probe.is_visible(about), message="closed by a click")
+        wait_until(lambda: not self.probe.is_visible(f"h:{about}"), message="closed by a click")
         self.assertTrue(self.app.running())
 
 
@@ -109,9 +110,8 @@ class HelpLinksTest(DesktopTestCase):
         wait_until(lambda: len(self.opened()) == 2, message="the home page opened")
         self.assertEqual(self.opened(), ["http://127.0.0.1:18080/usercases.php",
                                          "http://127.0.0.1:18080"])
-        self.assertEqual(self.probe.find("TfrmAbout", "About Vantrel"),
-                         [h for h in self.probe.find("TfrmAbout", "About Vantrel")
-                          if not self.probe.is_visible(h)])
+        about = self.probe.find("TfrmAbout", "About Vantrel")[0]
+        self.assertFalse(self.probe.is_visible(f"h:{about}"), "the help items open nothing else")
         self.assertTrue(self.app.running())
 
 

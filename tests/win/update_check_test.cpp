@@ -187,25 +187,30 @@ TEST_F(UpdateCheckTest, LinksAndClosing) {
   EXPECT_FALSE(updater_.IsVisible());
 }
 
+// As the program makes them: the update window is owned by the main window, which is locked on
+// top at its default place when the check runs.
 TEST_F(UpdateCheckTest, TheMainWindowDoesNotCoverTheLinks) {
   Win32WindowManager windows;
   TfrmMain main(windows);
   ASSERT_TRUE(main.Create());
-  main.ShowMainWindow();
-  PumpUntil([&] { return (::GetWindowLongW(main.Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; });
   TfrmUpdater owned;
   ASSERT_TRUE(owned.Create(main.Hwnd()));
   frmUpdater = &owned;
+  main.ShowMainWindow();
+  ASSERT_TRUE(main.LockState());
 
   owned.CheckVersion(server_.Root() + L"/v/3", CurrentRelease);
   ASSERT_TRUE(owned.IsVisible());
-  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
   for (POINT link : {POINT{360, 286}, POINT{460, 286}}) {
     ::ClientToScreen(owned.Hwnd(), &link);
     EXPECT_EQ(::GetAncestor(::WindowFromPoint(link), GA_ROOT), owned.Hwnd())
         << link.x << "," << link.y;
   }
-  EXPECT_TRUE(::GetWindowLongW(main.Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  RECT mainRect = main.WindowRect();
+  RECT links{314, 280, 481, 293};
+  ::MapWindowPoints(owned.Hwnd(), nullptr, reinterpret_cast<POINT*>(&links), 2);
+  RECT overlap{};
+  EXPECT_TRUE(::IntersectRect(&overlap, &mainRect, &links)) << "the test shows nothing otherwise";
   frmUpdater = &updater_;
 }
 

@@ -1,0 +1,120 @@
+"""The update check at start-up, against tests/tools/site_server.py on the build's site port.
+
+These need the settings file: LoadSettings reads CheckForUpdates from options.conf (written
+by the harness from ``options_conf``) and runs the check at the first show.
+"""
+
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+from harness import REPO, DesktopTestCase, ids, wait_until
+
+PORT = 18080
+VERSION_ADDRESS = f"http://127.0.0.1:{PORT}/version/vantrel.ver"
+NEEDS_SETTINGS = ("needs the settings file: LoadSettings does not read options.conf or run the "
+                  "update check yet; enable at the merge with the settings branch")
+
+
+class SiteServer:
+    """The test web server as a child process, with its request log."""
+
+    def __init__(self, version: str, log: Path):
+        self.log = log
+        log.unlink(missing_ok=True)
+        self.process = subprocess.Popen(
+            [sys.executable, str(REPO / "tests" / "tools" / "site_server.py"), "--port",
+             str(PORT), "--version", version, "--lifetime", "300", "--log", str(log)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def requests(self) -> list:
+        if not self.log.exists():
+            return []
+        return [line.split("\t", 1)[0] for line in self.log.read_text().splitlines()]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class StartupCheckCase(DesktopTestCase):
+    app_scope = "test"
+    version = "3"
+    serve = True
+    server = None
+
+    def setUp(self):
+        if self.serve:
+            self.server = SiteServer(self.version, Path(self.desktop.artifacts) / "site.log")
+            self.addCleanup(self.server.stop)
+            wait_until(self.server_ready, message="the test web server")
+        super().setUp()
+
+    def server_ready(self) -> bool:
+        import socket
+        with socket.socket() as s:
+            return s.connect_ex(("127.0.0.1", PORT)) == 0
+
+    def updater(self) -> int:
+        return self.probe.find("TfrmUpdater", "Oskaro Updater 1.0")[0]
+
+
+@unittest.skip(NEEDS_SETTINGS)
+class CheckOffTest(StartupCheckCase):
+    options_conf = "[General]\nCheckForUpdates=0\n"
+
+    def test_no_request_when_the_check_is_off(self):
+        self.assertEqual(self.server.requests(), [])
+        self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
+
+
+@unittest.skip(NEEDS_SETTINGS)
+class NewerReleaseTest(StartupCheckCase):
+    options_conf = "[General]\nCheckForUpdates=1\n"
+
+    def test_a_newer_release_shows_the_update_window(self):
+        updater = self.updater()
+        wait_until(lambda: self.probe.is_visible(f"h:{updater}"), message="the update window")
+        self.assertIn("Vantrel 3 is out", self.news_text(updater))
+        self.assertEqual(self.server.requests()[:2],
+                         ["/version/vantrel.ver", "/version/vantrel.news"])
+
+    def news_text(self, updater: int) -> str:
+        for child in self.probe.children(f"h:{updater}"):
+            if child["id"] == ids.kUpdaterWebBrowser1:
+                return child["text"]
+        return ""
+
+
+@unittest.skip(NEEDS_SETTINGS)
+class SameReleaseTest(StartupCheckCase):
+    options_conf = "[General]\nCheckForUpdates=1\n"
+    version = "2"
+
+    def test_the_same_release_shows_nothing(self):
+        self.assertEqual(self.server.requests(), ["/version/vantrel.ver"])
+        self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
+
+
+@unittest.skip(NEEDS_SETTINGS)
+class ServerDownTest(StartupCheckCase):
+    options_conf = "[General]\nCheckForUpdates=1\n"
+    app_scope = None
+    serve = False
+
+    def test_the_error_box_then_the_start_completes(self):
+        app = self.desktop.start_vantrel(wait=False)
+        self.addCleanup(self.desktop.stop_vantrel, app)
+        box = wait_until(lambda: self.probe.find("#32770", "Vantrel"), 30,
+                         message="the error box")[0]
+        texts = [c["text"] for c in self.probe.children(f"h:{box}")]
+        self.assertIn(f"Cannot open URL {VERSION_ADDRESS}.", texts)
+        self.probe.command(1, f"h:{box}")  # IDOK
+        wait_until(lambda: self.probe.main_window() and self.probe.is_visible("main")
+                   and self.probe.status_counts(), 30, message="the start completed")
+        self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
+
+
+if __name__ == "__main__":
+    unittest.main()
