@@ -212,6 +212,7 @@ void TfrmMain::ShowMainWindow() {
 
 // Runs at every change from hidden to visible, whoever showed the window.
 void TfrmMain::FormShow() {
+  OpenSettingsFile();
   if (FirstShow)
     LoadSettings();
   if (lockState_ && IsVisible()) {
@@ -237,26 +238,6 @@ void TfrmMain::AfterShow() {
   }
 }
 
-void TfrmMain::LoadSettings() {
-  const Size virtualScreen{::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                           ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  settings_ = DefaultSettings(virtualScreen);
-
-  if (StoredPositionUsable(settings_.mainX, settings_.mainY, windows_.PrimaryWorkArea())) {
-    ::SetWindowPos(Hwnd(), nullptr, settings_.mainX, settings_.mainY,
-                   std::max(settings_.mainWidth, kMinWidth),
-                   std::max(settings_.mainHeight, minHeight_), SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  cbListMode.SetSelectedIndex(settings_.listType);
-  TickListModeMenu(cbListMode.SelectedIndex());
-  lockState_ = settings_.stayOnTop;
-  if (settings_.additionalInfo) {
-    pnWinInfo.Show();
-    Layout();
-  }
-  ApplyRefreshTimer(settings_.autoRefresh, settings_.refreshTime);
-}
-
 void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
   ::KillTimer(Hwnd(), ids::kTimer1);
   if (enabled)
@@ -265,6 +246,9 @@ void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
 
 void TfrmMain::FormClose() {
   if (ExitRequested) {
+    // A failed save has been shown; leaving goes on, as the user asked.
+    SaveSettings();
+    settingsFile_.reset();
     ::DestroyWindow(Hwnd());
     return;
   }

@@ -14,7 +14,9 @@
 #include "platform/ui/controls.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
+#include "platform/win32_text_file_store.h"
 #include "platform/window_manager.h"
+#include "settings/settings_file.h"
 #include "settings/settings_values.h"
 
 namespace vantrel {
@@ -64,21 +66,26 @@ class TfrmMain final : public ui::Form {
   // Start with Windows: the value under the machine's Run key.
   void UpdateRunValue(std::wstring_view name, bool remove) const;
   bool RunValueExists(std::wstring_view keyPath, std::wstring_view name) const;
-  // The first step of loading the settings: whether the "Start with Windows" box is ticked.
-  // When it is, the value has just been written again with this executable's path, so the
-  // box is to be ticked without running its click handling once more.
-  bool SyncStartupBox() const;
+  // The first step of loading the settings: reads the Run value and, when it is there, writes
+  // it again with this executable's path, as ticking the box does.
+  void SyncStartupBox();
   // What ticking or unticking the "Start with Windows" box does, at once.
   void StartupBoxClicked(bool ticked) const;
+  // Whether the "Start with Windows" box is to be ticked, as the first show found the value.
+  bool StartupBoxTicked() const { return startupTicked_; }
   // The update check of the first show, when CheckForUpdates is on.
   void RunUpdateCheck();
-
-  SettingsValues& Settings();
 
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.
   bool WinInfoOpen() const;
   int MinimumHeight() const { return minHeight_; }
+
+  // The settings of this run: the options dialog edits them and every reader reads them here
+  // at the moment of use.
+  SettingsValues& Settings() { return settings_; }
+  // Writes every setting into "options.conf"; a failure is shown and the next save tries again.
+  void SaveSettings();
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -87,6 +94,10 @@ class TfrmMain final : public ui::Form {
   void AfterShow();
   void FormClose();
   void LoadSettings();
+  void OpenSettingsFile();
+  void ApplyStoredMainBounds();
+  void SetSearchBoxPlace(int left, int top);
+  Point SearchBoxPlaceToSave() const;
   void ApplyRefreshTimer(bool enabled, int seconds);
   void CreateMenuBar();
   void CreateControls();
@@ -126,8 +137,13 @@ class TfrmMain final : public ui::Form {
   bool FirstShow = true;
   bool ExitRequested = false;
   bool lockState_ = false;
+  bool startupTicked_ = false;
   int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
+  Win32TextFileStore fileStore_;
+  std::optional<SettingsFile> settingsFile_;
+  int searchBoxLeft_ = 0;
+  int searchBoxTop_ = 0;
 };
 
 }  // namespace vantrel

@@ -34,9 +34,9 @@ bool TfrmMain::RunValueExists(std::wstring_view keyPath, std::wstring_view name)
   return vantrel::RunValueExists(Win32MachineRegistry(), keyPath, name);
 }
 
-bool TfrmMain::SyncStartupBox() const {
+void TfrmMain::SyncStartupBox() {
   Win32MachineRegistry registry;
-  return SyncRunValue(registry, ExecutablePath());
+  startupTicked_ = SyncRunValue(registry, ExecutablePath());
 }
 
 void TfrmMain::StartupBoxClicked(bool ticked) const {

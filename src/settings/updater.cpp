@@ -91,7 +91,7 @@ void TfrmUpdater::CheckVersion(std::wstring_view address, int release) {
   const SteadyDeadline deadline(kCheckTimeLimit);
   const DownloadResult result = DownloadText(*http_, address, deadline);
   if (!result.error.empty()) {
-    ui::ShowErrorBox(::GetActiveWindow(), result.error);
+    ShowErrorBox(::GetActiveWindow(), result.error);
     return;
   }
   if (!NewerReleaseAnnounced(result.body, release))

@@ -58,6 +58,11 @@ class _Ids:
 ids = _Ids(REPO / "src" / "app" / "control_ids.h")
 
 LIST_ALL, LIST_ONLY_VISIBLE, LIST_ONLY_HIDDEN = 0, 1, 2
+
+# What the program finds in "options.conf" unless a test says otherwise: no start-up goes to
+# the network.
+DEFAULT_OPTIONS_CONF = "[General]\nCheckForUpdates=0\n"
+_KEEP = object()
 MODE_MENU_IDS = {
     LIST_ALL: ids.kAllVisible1,
     LIST_ONLY_VISIBLE: ids.kOnlyVisible1,
@@ -640,8 +645,32 @@ class Desktop:
             _kill(process)
             raise
 
-    def start_vantrel(self, wait: bool = True, timeout: float = 30.0) -> AppProcess:
-        """Starts vantrel.exe; with ``wait``, returns once its main window shows a list."""
+    @property
+    def options_conf_path(self) -> Path:
+        """The settings file beside vantrel.exe."""
+        return Path(self.vantrel_exe).parent / "options.conf"
+
+    def write_options_conf(self, text: Optional[str]):
+        """Writes the settings file as UTF-8 bytes, or deletes it for None."""
+        path = self.options_conf_path
+        if text is None:
+            path.unlink(missing_ok=True)
+        else:
+            path.write_bytes(text.encode("utf-8"))
+
+    def read_options_conf(self) -> Optional[str]:
+        """The settings file as the program left it (line ends kept), None when missing."""
+        path = self.options_conf_path
+        return path.read_bytes().decode("utf-8") if path.exists() else None
+
+    def start_vantrel(self, wait: bool = True, timeout: float = 30.0,
+                      options_conf=_KEEP) -> AppProcess:
+        """Starts vantrel.exe; with ``wait``, returns once its main window shows a list.
+
+        ``options_conf`` is written to the settings file first (None deletes it); by default
+        the file is left as it is."""
+        if options_conf is not _KEEP:
+            self.write_options_conf(options_conf)
         app = AppProcess(self.wine(self.vantrel_exe))
         if wait:
             def shown():
@@ -752,6 +781,8 @@ class DesktopTestCase(unittest.TestCase):
     """
 
     app_scope: Optional[str] = "class"
+    # Written to "options.conf" before every start of vantrel.exe (None deletes the file).
+    options_conf: Optional[str] = DEFAULT_OPTIONS_CONF
     desktop: Desktop
     probe: Probe
     app: Optional[AppProcess] = None
@@ -772,7 +803,7 @@ class DesktopTestCase(unittest.TestCase):
         windows = cls.helper_windows()
         cls.helper = cls.desktop.spawn_helper(*windows) if windows else None
         if cls.app_scope == "class":
-            cls.app = cls.desktop.start_vantrel()
+            cls.app = cls.desktop.start_vantrel(options_conf=cls.options_conf)
 
     @classmethod
     def tearDownClass(cls):
@@ -787,7 +818,7 @@ class DesktopTestCase(unittest.TestCase):
     def setUp(self):
         super().setUp()
         if self.app_scope == "test":
-            self.app = self.desktop.start_vantrel()
+            self.app = self.desktop.start_vantrel(options_conf=self.options_conf)
             self.addCleanup(self._stop_test_app)
 
     def _stop_test_app(self):

@@ -1,9 +1,10 @@
 """The update check at start-up, against tests/tools/site_server.py on the build's site port.
 
-These need the settings file: LoadSettings reads CheckForUpdates from options.conf (written
-by the harness from ``options_conf``) and runs the check at the first show.
+LoadSettings reads CheckForUpdates from options.conf (written by the harness from
+``options_conf``) and runs the check at the first show.
 """
 
+import socket
 import subprocess
 import sys
 import unittest
@@ -13,8 +14,6 @@ from harness import REPO, DesktopTestCase, ids, wait_until
 
 PORT = 18080
 VERSION_ADDRESS = f"http://127.0.0.1:{PORT}/version/vantrel.ver"
-NEEDS_SETTINGS = ("needs the settings file: LoadSettings does not read options.conf or run the "
-                  "update check yet; enable at the merge with the settings branch")
 
 
 class SiteServer:
@@ -52,7 +51,6 @@ class StartupCheckCase(DesktopTestCase):
         super().setUp()
 
     def server_ready(self) -> bool:
-        import socket
         with socket.socket() as s:
             return s.connect_ex(("127.0.0.1", PORT)) == 0
 
@@ -60,7 +58,6 @@ class StartupCheckCase(DesktopTestCase):
         return self.probe.find("TfrmUpdater", "Oskaro Updater 1.0")[0]
 
 
-@unittest.skip(NEEDS_SETTINGS)
 class CheckOffTest(StartupCheckCase):
     options_conf = "[General]\nCheckForUpdates=0\n"
 
@@ -69,7 +66,6 @@ class CheckOffTest(StartupCheckCase):
         self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
 
 
-@unittest.skip(NEEDS_SETTINGS)
 class NewerReleaseTest(StartupCheckCase):
     options_conf = "[General]\nCheckForUpdates=1\n"
 
@@ -87,7 +83,6 @@ class NewerReleaseTest(StartupCheckCase):
         return ""
 
 
-@unittest.skip(NEEDS_SETTINGS)
 class SameReleaseTest(StartupCheckCase):
     options_conf = "[General]\nCheckForUpdates=1\n"
     version = "2"
@@ -97,14 +92,13 @@ class SameReleaseTest(StartupCheckCase):
         self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
 
 
-@unittest.skip(NEEDS_SETTINGS)
 class ServerDownTest(StartupCheckCase):
     options_conf = "[General]\nCheckForUpdates=1\n"
     app_scope = None
     serve = False
 
     def test_the_error_box_then_the_start_completes(self):
-        app = self.desktop.start_vantrel(wait=False)
+        app = self.desktop.start_vantrel(wait=False, options_conf=self.options_conf)
         self.addCleanup(self.desktop.stop_vantrel, app)
         box = wait_until(lambda: self.probe.find("#32770", "Vantrel"), 30,
                          message="the error box")[0]

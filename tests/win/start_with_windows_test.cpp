@@ -107,7 +107,8 @@ TEST_F(StartWithWindowsTest, TheStartUpReadTicksTheBoxAndWritesTheCurrentPath) {
     Remove();
     if (c.stored)
       StoreText(*c.stored);
-    EXPECT_EQ(main_.SyncStartupBox(), c.ticked) << c.what;
+    main_.SyncStartupBox();
+    EXPECT_EQ(main_.StartupBoxTicked(), c.ticked) << c.what;
     const std::optional<StoredValue> value = Stored();
     ASSERT_EQ(value.has_value(), c.after.has_value()) << c.what;
     if (value) {
@@ -120,7 +121,8 @@ TEST_F(StartWithWindowsTest, AValueOfAnotherTypeCountsAsAbsent) {
   const DWORD number = 1;
   Store(REG_DWORD, &number, sizeof(number));
   EXPECT_FALSE(Exists());
-  EXPECT_FALSE(main_.SyncStartupBox());
+  main_.SyncStartupBox();
+  EXPECT_FALSE(main_.StartupBoxTicked());
   ASSERT_TRUE(Stored());
   EXPECT_EQ(Stored()->type, static_cast<DWORD>(REG_DWORD));
 
