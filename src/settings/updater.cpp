@@ -8,6 +8,7 @@
 #include "app/about_picture.h"
 #include "app/control_ids.h"
 #include "app/dlgAbout.h"
+#include "app/dlgMain.h"
 #include "app/forms.h"
 #include "platform/ui/error_box.h"
 #include "platform/ui/font.h"
@@ -15,6 +16,7 @@
 #include "settings/news_text.h"
 #include "settings/site_addresses.h"
 #include "settings/update_check.h"
+#include "settings/updater_placement.h"
 
 namespace vantrel {
 namespace {
@@ -105,7 +107,7 @@ void TfrmUpdater::FormShow() {
     picture_.Reset(static_cast<HBITMAP>(
         ::CopyImage(frmAbout->Picture(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!placed_) {
-    CentreOnActiveMonitor(Hwnd());
+    Place();
     placed_ = true;
   }
   newsText_.SetText(L"Loading the news\x2026");
@@ -113,6 +115,24 @@ void TfrmUpdater::FormShow() {
   const DownloadResult news = DownloadText(*http_, Site().newsPage, deadline);
   newsText_.SetText(news.body ? EditLineBreaks(NewsText(*news.body))
                               : L"The news page could not be loaded.");
+}
+
+// Centred on the monitor of the active window, and out from under our main window's links side:
+// that window is usually locked on top, where no window of ours that is not can rise above it.
+void TfrmUpdater::Place() const {
+  HWND active = ::GetForegroundWindow();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetMonitorInfoW(::MonitorFromWindow(active, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    return;
+  auto toRect = [](const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; };
+  Rect obstacle;
+  if (frmMain && frmMain->IsVisible())
+    obstacle = toRect(frmMain->WindowRect());
+  const Point corner = PlaceClearOf(toRect(monitor.rcMonitor), toRect(monitor.rcWork),
+                                    Size{kAboutWidth, kAboutHeight}, kUpdaterLinks, obstacle);
+  ::SetWindowPos(Hwnd(), nullptr, corner.x, corner.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmUpdater::Label1Click() const {

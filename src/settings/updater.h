@@ -28,6 +28,7 @@ class TfrmUpdater final : public ui::Form {
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void FormShow();
+  void Place() const;
   void Label2MouseEnter(int link);
   void Label2MouseLeave();
   int LinkAt(POINT client) const;

@@ -10,9 +10,10 @@ import sys
 import unittest
 from pathlib import Path
 
-from harness import REPO, DesktopTestCase, ids, wait_until
+from harness import REPO, DesktopTestCase, Image, ids, wait_until
 
 PORT = 18080
+LINK_BLUE = (0, 0, 255)
 VERSION_ADDRESS = f"http://127.0.0.1:{PORT}/version/vantrel.ver"
 
 
@@ -73,6 +74,13 @@ class NewerReleaseTest(StartupCheckCase):
         updater = self.updater()
         wait_until(lambda: self.probe.is_visible(f"h:{updater}"), message="the update window")
         self.assertIn("Vantrel 3 is out", self.news_text(updater))
+        # Nothing of ours covers the links: their blue is on the screen.
+        left, top, _, _ = self.probe.info(f"h:{updater}")["rect"]
+        shot = Image(self.desktop.screenshot("update window"))
+        for x0, width in ((314, 105), (444, 37)):
+            pixels = {shot.pixel(left + x, top + y)
+                      for x in range(x0, x0 + width) for y in range(280, 293)}
+            self.assertIn(LINK_BLUE, pixels, f"the link at {x0}")
         self.assertEqual(self.server.requests()[:2],
                          ["/version/vantrel.ver", "/version/vantrel.news"])
 

@@ -7,6 +7,7 @@
 #include "fakes/fake_http.h"
 #include "settings/site_addresses.h"
 #include "settings/update_check.h"
+#include "settings/updater_placement.h"
 
 namespace vantrel {
 namespace {
@@ -167,6 +168,36 @@ TEST(SiteAddresses, AllShareTheBuildsHost) {
   EXPECT_EQ(site.newsPage, root + L"/version/vantrel.news");
   EXPECT_EQ(site.installer, root + L"/files/vtrl_installer.exe");
   EXPECT_EQ(site.onlineHelp, root + L"/usercases.php");
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(PlaceClearOf, CentresUnlessTheObstacleCoversTheLinks) {
+  const Rect screen{0, 0, 1280, 1024};
+  const Rect workArea{0, 0, 1280, 1004};
+  const Size window{530, 311};
+  struct Case {
+    const char* what;
+    Rect obstacle;
+    Point expected;
+  };
+  const Case cases[] = {
+      // Centred, the links lie at (689, 636)-(856, 649).
+      {"nothing in the way", {0, 0, 300, 300}, {375, 356}},
+      {"covering only the news", {400, 360, 700, 500}, {375, 356}},
+      // The main window at its default place: the links go just right of it, the shortest way.
+      {"default main window", {488, 247, 792, 777}, {478, 356}},
+      {"to the left of a tall window", {700, 0, 1000, 1004}, {219, 356}},
+      {"above a window low down", {600, 600, 900, 1004}, {375, 307}},
+      {"no room anywhere", {0, 0, 1280, 1004}, {375, 356}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlaceClearOf(screen, workArea, window, kUpdaterLinks, c.obstacle), c.expected)
+        << c.what;
 }
 
 }  // namespace

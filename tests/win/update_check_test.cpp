@@ -196,6 +196,7 @@ TEST_F(UpdateCheckTest, TheMainWindowDoesNotCoverTheLinks) {
   TfrmUpdater owned;
   ASSERT_TRUE(owned.Create(main.Hwnd()));
   frmUpdater = &owned;
+  frmMain = &main;
   main.ShowMainWindow();
   ASSERT_TRUE(main.LockState());
 
@@ -210,7 +211,8 @@ TEST_F(UpdateCheckTest, TheMainWindowDoesNotCoverTheLinks) {
   RECT links{314, 280, 481, 293};
   ::MapWindowPoints(owned.Hwnd(), nullptr, reinterpret_cast<POINT*>(&links), 2);
   RECT overlap{};
-  EXPECT_TRUE(::IntersectRect(&overlap, &mainRect, &links)) << "the test shows nothing otherwise";
+  EXPECT_FALSE(::IntersectRect(&overlap, &mainRect, &links));
+  frmMain = nullptr;
   frmUpdater = &updater_;
 }
 
