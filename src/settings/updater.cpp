@@ -110,7 +110,6 @@ void TfrmUpdater::FormShow() {
     Place();
     placed_ = true;
   }
-  newsText_.SetText(L"Loading the news\x2026");
   const SteadyDeadline deadline(kCheckTimeLimit);
   const DownloadResult news = DownloadText(*http_, Site().newsPage, deadline);
   newsText_.SetText(news.body ? EditLineBreaks(NewsText(*news.body))

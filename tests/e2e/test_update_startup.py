@@ -4,38 +4,13 @@ LoadSettings reads CheckForUpdates from options.conf (written by the harness fro
 ``options_conf``) and runs the check at the first show.
 """
 
-import socket
-import subprocess
-import sys
 import unittest
 from pathlib import Path
 
-from harness import REPO, DesktopTestCase, Image, ids, wait_until
+from harness import DesktopTestCase, Image, ids, wait_until
+from site_server import VERSION_ADDRESS, SiteServer
 
-PORT = 18080
 LINK_BLUE = (0, 0, 255)
-VERSION_ADDRESS = f"http://127.0.0.1:{PORT}/version/vantrel.ver"
-
-
-class SiteServer:
-    """The test web server as a child process, with its request log."""
-
-    def __init__(self, version: str, log: Path):
-        self.log = log
-        log.unlink(missing_ok=True)
-        self.process = subprocess.Popen(
-            [sys.executable, str(REPO / "tests" / "tools" / "site_server.py"), "--port",
-             str(PORT), "--version", version, "--lifetime", "300", "--log", str(log)],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def requests(self) -> list:
-        if not self.log.exists():
-            return []
-        return [line.split("\t", 1)[0] for line in self.log.read_text().splitlines()]
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
 
 
 class StartupCheckCase(DesktopTestCase):
@@ -48,12 +23,7 @@ class StartupCheckCase(DesktopTestCase):
         if self.serve:
             self.server = SiteServer(self.version, Path(self.desktop.artifacts) / "site.log")
             self.addCleanup(self.server.stop)
-            wait_until(self.server_ready, message="the test web server")
         super().setUp()
-
-    def server_ready(self) -> bool:
-        with socket.socket() as s:
-            return s.connect_ex(("127.0.0.1", PORT)) == 0
 
     def updater(self) -> int:
         return self.probe.find("TfrmUpdater", "Oskaro Updater 1.0")[0]
