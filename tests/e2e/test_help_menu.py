@@ -1,17 +1,11 @@
 """The Help menu: the about box, and the two web pages handed to the shell."""
 
-import subprocess
 import unittest
-from pathlib import Path
 
-from harness import DesktopTestCase, Image, _find_exe, build_dir, ids, wait_until
+from harness import DesktopTestCase, Image, ids, wait_until
+from shell_logger import ShellLogger
 
-HTTP_COMMAND_KEY = r"HKLM\Software\Classes\http\shell\open\command"
 FUCHSIA = (255, 0, 255)
-
-
-def windows_path(path: Path) -> str:
-    return "Z:" + str(path.resolve()).replace("/", "\\")
 
 
 class AboutBoxTest(DesktopTestCase):
@@ -64,52 +58,25 @@ class AboutBoxTest(DesktopTestCase):
 class HelpLinksTest(DesktopTestCase):
     """The shell's http handler is a logger of ours for the length of the class."""
 
-    log: Path
-    saved_command: str = ""
+    shell: ShellLogger
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.log = build_dir() / "e2e-artifacts" / "opened-addresses.txt"
-        cls.log.parent.mkdir(parents=True, exist_ok=True)
-        cls.log.unlink(missing_ok=True)
-        cls.saved_command = cls.read_command()
-        logger = windows_path(_find_exe("url_logger.exe"))
-        cls.set_command(f'"{logger}" "{windows_path(cls.log)}" "%1"')
+        cls.shell = ShellLogger(cls.desktop, cls.desktop.artifacts / "opened-addresses.txt")
 
     @classmethod
     def tearDownClass(cls):
-        cls.set_command(cls.saved_command)
+        cls.shell.restore()
         super().tearDownClass()
-
-    @classmethod
-    def reg(cls, *args) -> str:
-        process = cls.desktop.wine("reg", *args, stdout=subprocess.PIPE)
-        out, _ = process.communicate(timeout=60)
-        return out.decode("utf-8", "replace")
-
-    @classmethod
-    def read_command(cls) -> str:
-        for line in cls.reg("query", HTTP_COMMAND_KEY, "/ve").splitlines():
-            parts = line.strip().split("REG_SZ", 1)
-            if len(parts) == 2:
-                return parts[1].strip()
-        return ""
-
-    @classmethod
-    def set_command(cls, command: str):
-        cls.reg("add", HTTP_COMMAND_KEY, "/ve", "/t", "REG_SZ", "/d", command, "/f")
-
-    def opened(self) -> list:
-        return self.log.read_text().splitlines() if self.log.exists() else []
 
     def test_help_items_open_the_help_page_and_the_home_page(self):
         self.probe.command(ids.kOnlinehelp1)
-        wait_until(lambda: len(self.opened()) == 1, message="the help page opened")
+        wait_until(lambda: len(self.shell.opened()) == 1, message="the help page opened")
         self.probe.command(ids.kHomepage1)
-        wait_until(lambda: len(self.opened()) == 2, message="the home page opened")
-        self.assertEqual(self.opened(), ["http://127.0.0.1:18080/usercases.php",
-                                         "http://127.0.0.1:18080"])
+        wait_until(lambda: len(self.shell.opened()) == 2, message="the home page opened")
+        self.assertEqual(self.shell.opened(), ["http://127.0.0.1:18080/usercases.php",
+                                               "http://127.0.0.1:18080"])
         about = self.probe.find("TfrmAbout", "About Vantrel")[0]
         self.assertFalse(self.probe.is_visible(f"h:{about}"), "the help items open nothing else")
         self.assertTrue(self.app.running())

@@ -8,9 +8,11 @@ import unittest
 from pathlib import Path
 
 from harness import DesktopTestCase, Image, ids, wait_until
+from shell_logger import ShellLogger
 from site_server import VERSION_ADDRESS, SiteServer
 
 LINK_BLUE = (0, 0, 255)
+LINK_RED = (255, 0, 0)
 
 
 class StartupCheckCase(DesktopTestCase):
@@ -46,13 +48,31 @@ class NewerReleaseTest(StartupCheckCase):
         self.assertIn("Vantrel 3 is out", self.news_text(updater))
         # Nothing of ours covers the links: their blue is on the screen.
         left, top, _, _ = self.probe.info(f"h:{updater}")["rect"]
-        shot = Image(self.desktop.screenshot("update window"))
         for x0, width in ((314, 105), (444, 37)):
-            pixels = {shot.pixel(left + x, top + y)
-                      for x in range(x0, x0 + width) for y in range(280, 293)}
-            self.assertIn(LINK_BLUE, pixels, f"the link at {x0}")
+            self.assertIn(LINK_BLUE, self.link_pixels(left, top, x0, width), f"link at {x0}")
         self.assertEqual(self.server.requests()[:2],
                          ["/version/vantrel.ver", "/version/vantrel.news"])
+
+        # The links: red under the mouse; Download hands the installer to the shell and leaves
+        # the window open; Cancel hides it.
+        shell = ShellLogger(self.desktop, self.desktop.artifacts / "opened-installer.txt")
+        self.addCleanup(shell.restore)
+        self.desktop.xdotool("mousemove", str(left + 460), str(top + 286))
+        wait_until(lambda: LINK_RED in self.link_pixels(left, top, 444, 37),
+                   message="Cancel in red under the mouse")
+        self.assertIn(LINK_BLUE, self.link_pixels(left, top, 314, 105))
+        self.desktop.xdotool("mousemove", str(left + 360), str(top + 286), "click", "1")
+        wait_until(lambda: shell.opened() == ["http://127.0.0.1:18080/files/vtrl_installer.exe"],
+                   message="the installer address opened")
+        self.assertTrue(self.probe.is_visible(f"h:{updater}"))
+        self.desktop.xdotool("mousemove", str(left + 460), str(top + 286), "click", "1")
+        wait_until(lambda: not self.probe.is_visible(f"h:{updater}"), message="Cancel hides it")
+        self.assertTrue(self.app.running())
+
+    def link_pixels(self, left: int, top: int, x0: int, width: int) -> set:
+        shot = Image(self.desktop.screenshot("update window links"))
+        return {shot.pixel(left + x, top + y) for x in range(x0, x0 + width)
+                for y in range(280, 293)}
 
     def news_text(self, updater: int) -> str:
         for child in self.probe.children(f"h:{updater}"):
