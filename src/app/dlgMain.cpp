@@ -170,6 +170,7 @@ void TfrmMain::CreateControls() {
 void TfrmMain::FormCreate() {
   tvWindows.SetItemHeight(20);
   FirstShow = true;
+  CreateTrayIcon();
 }
 
 void TfrmMain::Layout() {
@@ -226,6 +227,8 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::AfterShow() {
   if (FirstShow) {
+    RegisterGlobalHotKey(settings_.showMainHotKey);
+    RegisterGlobalHotKey(settings_.showSearchHotKey);
     Show();
     if (settings_.hideMainWindow)
       Hide();
@@ -246,6 +249,7 @@ void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
 
 void TfrmMain::FormClose() {
   if (ExitRequested) {
+    UnregisterGlobalHotKeys();
     // A failed save has been shown; leaving goes on, as the user asked.
     SaveSettings();
     settingsFile_.reset();
@@ -288,6 +292,14 @@ void TfrmMain::CommandClicked(int id) {
       return btnMoveClick();
     case ids::kExit2:
       return Exit2Click();
+    case ids::kShowVantrel1:
+      return ShowVantrel1Click();
+    case ids::kShowQuickSearch1:
+      return ShowQuickSearch1Click();
+    case ids::kShowOptions1:
+      return ShowOptions1Click();
+    case ids::kExit1:
+      return Exit1Click();
     case ids::kCopy1:
       return Copy1Click();
     case ids::kAllVisible1:
@@ -300,6 +312,8 @@ void TfrmMain::CommandClicked(int id) {
       return Homepage1Click();
     case ids::kAbout1:
       return About1Click();
+    case ids::kOptions1:
+      return Options1Click();
     default:
       return;
   }
@@ -383,10 +397,21 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       FormClose();
       return 0;
+    case WM_HOTKEY:
+      WMHotKey(wParam);
+      return 0;
+    case ids::kTrayIconMessage:
+      CoolTrayIcon1Notify(lParam);
+      return 0;
     case WM_DESTROY:
+      CoolTrayIcon1.Remove();
       ::PostQuitMessage(0);
       return 0;
     default:
+      if (ui::TrayIcon::IsTaskbarCreated(message)) {
+        CoolTrayIcon1.Readd();
+        return 0;
+      }
       break;
   }
   return ::DefWindowProcW(Hwnd(), message, wParam, lParam);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "inventory/details_panel.h"
 #include "inventory/window_list.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tray_icon.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
 #include "platform/win32_text_file_store.h"
@@ -66,15 +68,23 @@ class TfrmMain final : public ui::Form {
   // Start with Windows: the value under the machine's Run key.
   void UpdateRunValue(std::wstring_view name, bool remove) const;
   bool RunValueExists(std::wstring_view keyPath, std::wstring_view name) const;
-  // The first step of loading the settings: reads the Run value and, when it is there, writes
-  // it again with this executable's path, as ticking the box does.
+  // The first step of loading the settings: ticks "Start with Windows" when the Run value is
+  // there, and ticking it writes the value again with this executable's path.
   void SyncStartupBox();
   // What ticking or unticking the "Start with Windows" box does, at once.
   void StartupBoxClicked(bool ticked) const;
-  // Whether the "Start with Windows" box is to be ticked, as the first show found the value.
-  bool StartupBoxTicked() const { return startupTicked_; }
   // The update check of the first show, when CheckForUpdates is on.
   void RunUpdateCheck();
+  void ShowVantrel1Click();
+  void ShowQuickSearch1Click();
+  void ShowOptions1Click();
+  void Exit1Click();
+
+  // (Re)registers one system-wide hotkey for the main window under the value itself; true
+  // when the system accepted it.
+  bool RegisterGlobalHotKey(std::uint16_t value);
+  HMENU TrayMenu() const { return pmTray.Get(); }
+  void Options1Click();
 
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.
@@ -115,6 +125,11 @@ class TfrmMain final : public ui::Form {
   void CreateWinInfoMenu();
   void ShowWinInfoMenu(LPARAM screenPoint) const;
   void SetMinimumHeight(int height);
+  void CreateTrayIcon();
+  void CoolTrayIcon1Notify(LPARAM mouseMessage);
+  void WMHotKey(WPARAM identifier);
+  void UnregisterGlobalHotKeys();
+  void ToggleMainWindow();
 
   WindowManager& windows_;
   Win32ProcessTable processes_;
@@ -133,11 +148,12 @@ class TfrmMain final : public ui::Form {
   HMENU MainMenu1 = nullptr;
   HWND focusedControl_ = nullptr;
   UniqueMenu pmWinInfo;
+  UniqueMenu pmTray;
+  ui::TrayIcon CoolTrayIcon1;
 
   bool FirstShow = true;
   bool ExitRequested = false;
   bool lockState_ = false;
-  bool startupTicked_ = false;
   int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
   Win32TextFileStore fileStore_;

@@ -2,6 +2,7 @@
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "platform/win32_registry.h"
+#include "settings/dlgOptions.h"
 #include "settings/site_addresses.h"
 #include "settings/start_with_windows.h"
 #include "settings/update_check.h"
@@ -35,8 +36,8 @@ bool TfrmMain::RunValueExists(std::wstring_view keyPath, std::wstring_view name)
 }
 
 void TfrmMain::SyncStartupBox() {
-  Win32MachineRegistry registry;
-  startupTicked_ = SyncRunValue(registry, ExecutablePath());
+  if (frmOptions)
+    frmOptions->SetStartupTicked(RunValueExists(kRunKeyPath, kRunValueName));
 }
 
 void TfrmMain::StartupBoxClicked(bool ticked) const {

@@ -22,11 +22,4 @@ void UpdateRunValue(MachineRegistry& registry, std::wstring_view name, bool remo
     registry.WriteText(kRunKeyPath, name, RunValueData(executablePath));
 }
 
-bool SyncRunValue(MachineRegistry& registry, std::wstring_view executablePath) {
-  if (!RunValueExists(registry, kRunKeyPath, kRunValueName))
-    return false;
-  UpdateRunValue(registry, kRunValueName, false, executablePath);
-  return true;
-}
-
 }  // namespace vantrel

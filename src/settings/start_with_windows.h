@@ -24,8 +24,4 @@ bool RunValueExists(const MachineRegistry& registry, std::wstring_view keyPath,
 void UpdateRunValue(MachineRegistry& registry, std::wstring_view name, bool remove,
                     std::wstring_view executablePath);
 
-// The start-up read: whether the option is on. When it is, the value is written again with
-// the path of the executable that runs now, as ticking the box does.
-bool SyncRunValue(MachineRegistry& registry, std::wstring_view executablePath);
-
 }  // namespace vantrel

@@ -10,7 +10,8 @@ The pieces, from the bottom up:
   process started through it: ``desktop.spawn_helper(HelperWindow(...), ...)``,
   ``desktop.start_vantrel()``, ``desktop.screenshot(name)`` (read back with ``Image``),
   ``desktop.xdotool("key", "Down")``; ``stop()`` ends all of them by process id and then runs
-  ``wineserver -k`` for its prefix.
+  ``wineserver -k`` for its prefix. From its start it holds a tray icon of its own, so
+  Wine's task bar is up and ``desktop.work_area()`` is the same in every test.
 * ``shared_desktop()`` boots one desktop for the whole run; ``DesktopTestCase`` gives each test
   class that desktop, and optionally a running vantrel.exe per class or per test.
 
@@ -345,6 +346,11 @@ class Probe:
         """Selects an item and notifies the parent, as a user's choice does."""
         self.call("selectcombo", self.target(target), index)
 
+    def tabs(self, target) -> tuple:
+        """(selected index, tab captions)."""
+        lines = self.call("tabs", self.target(target))
+        return int(lines[0]), [_unescape(t) for t in lines[1:]]
+
     def listbox(self, target=ids.kLWinInfo) -> list:
         """[(selected, text), ...]."""
         result = []
@@ -406,6 +412,22 @@ class Probe:
 
     def set_clipboard(self, text: str):
         self.call("setclipboard", _escape(text))
+
+    # System and shell --------------------------------------------------------------------
+
+    def can_register_hotkey(self, modifiers: int, key: int) -> bool:
+        """Whether another program could register this combination now."""
+        return self.call("registerhotkey", modifiers, key)[0] == "1"
+
+    def has_tray_icon(self, owner, icon_id: int) -> bool:
+        """Whether the shell holds the icon; owner may be a handle of a window now gone."""
+        return self.call("trayicon", self.target(owner), icon_id)[0] == "1"
+
+    def delete_tray_icon(self, owner, icon_id: int) -> bool:
+        return self.call("traydelete", self.target(owner), icon_id)[0] == "1"
+
+    def broadcast(self, registered_message: str):
+        self.call("broadcast", registered_message)
 
 
 # --- processes started on the desktop --------------------------------------------------------
@@ -570,10 +592,41 @@ class Desktop:
             # The virtual desktop's own windows (tray, DDE) show that explorer is up.
             wait_until(lambda: self.probe.find("Shell_TrayWnd") or self.probe.enum_count() > 2,
                        30, message="the virtual desktop")
+            self._hold_task_bar()
         except BaseException:
             self.stop()
             raise
         return self
+
+    def _hold_task_bar(self):
+        """Puts up a tray icon of our own for the whole run and waits for the work area.
+
+        Wine's explorer shows its task bar only while some tray icon exists, and the work area
+        follows the bar a moment later; held from the start, both stay put whatever the program
+        under test does with its own icon, so every test sees the same work area.
+        """
+        self.spawn_helper(tray=True)
+
+        def settled():
+            bars = [h for h in self.probe.find("Shell_TrayWnd")
+                    if self.probe.is_visible(f"h:{h}")]
+            return bars and self.work_area()[3] == self.probe.info(f"h:{bars[0]}")["rect"][1]
+        wait_until(settled, 30, message="the work area to leave room for the task bar")
+
+    def work_area(self) -> tuple:
+        """SPI_GETWORKAREA (left, top, right, bottom) as a program started now sees it.
+
+        A Wine process may keep the work area it read first, so a fresh probe reads it.
+        """
+        probe = self.wine(self.probe_exe, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            out, _ = probe.communicate(b"workarea\nquit\n", timeout=30)
+        except subprocess.TimeoutExpired:
+            _kill(probe)
+            raise
+        finally:
+            self._started.remove(probe)
+        return tuple(int(v) for v in out.decode().splitlines()[0].split())
 
     def _start_xvfb(self):
         n = self.display_base
@@ -633,9 +686,10 @@ class Desktop:
 
     # Programs ------------------------------------------------------------------------------
 
-    def spawn_helper(self, *windows: HelperWindow) -> HelperProcess:
-        """Starts helper_windows.exe with these windows; waits until they all exist."""
-        args = [self.helper_exe]
+    def spawn_helper(self, *windows: HelperWindow, tray: bool = False) -> HelperProcess:
+        """Starts helper_windows.exe with these windows (and with ``tray`` an icon in the
+        notification area); waits until they all exist."""
+        args = [self.helper_exe] + (["--tray"] if tray else [])
         for window in windows:
             args += ["--window", window.argument()]
         process = self.wine(*args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)

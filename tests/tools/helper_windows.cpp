@@ -1,6 +1,6 @@
 // helper_windows.exe: top-level windows of known titles and states for the end-to-end tests.
 //
-// Usage: helper_windows.exe [--no-stdin] --window "key=value;key=value;..." [--window ...]
+// Usage: helper_windows.exe [--no-stdin] [--tray] [--window "key=value;key=value;..."] ...
 //
 // Keys of one window (all optional):
 //   title=TEXT        the title; \uXXXX escapes stand for UTF-16 units, "\\" for a backslash.
@@ -15,15 +15,23 @@
 //   topmost=0|1       WS_EX_TOPMOST.
 //   toolwindow=0|1    WS_EX_TOOLWINDOW.
 //
+// --tray puts up a notification-area icon of the helper's own (on a hidden window without a
+// title, so window lists leave it out), waiting up to 10 s for the shell to take it, and puts
+// it back when the shell broadcasts "TaskbarCreated". Wine's explorer shows its task bar, and
+// shrinks the work area by it, only while some icon exists.
+//
 // Once every window exists it prints one line per window, in the order given:
 //   HWND <decimal handle> <title as UTF-8>
+// and with --tray "TRAY <decimal handle of the icon's window>",
 // then "READY", and runs a message loop until it is killed or its standard input reaches its
 // end (a closed pipe), so the test that started it ends it by closing the pipe. --no-stdin
 // keeps it running regardless of standard input.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +52,8 @@ struct WindowSpec {
 
 const wchar_t kPlainClass[] = L"VantrelE2EHelper";
 const wchar_t kIconClass[] = L"VantrelE2EHelperIcon";
+const wchar_t kTrayClass[] = L"VantrelE2EHelperTray";
+constexpr UINT kTrayIconId = 1;
 
 int HexDigit(wchar_t c) {
   if (c >= L'0' && c <= L'9')
@@ -167,6 +177,58 @@ void WriteOut(const std::string& text) {
   ::FlushFileBuffers(out);
 }
 
+NOTIFYICONDATAW TrayIconData(HWND owner) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = owner;
+  data.uID = kTrayIconId;
+  data.uFlags = NIF_ICON | NIF_TIP;
+  data.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+  ::lstrcpynW(data.szTip, L"E2E tray helper", static_cast<int>(std::size(data.szTip)));
+  return data;
+}
+
+LRESULT CALLBACK TrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+  if (taskbarCreated && message == taskbarCreated) {
+    NOTIFYICONDATAW data = TrayIconData(hwnd);
+    ::Shell_NotifyIconW(NIM_ADD, &data);
+    return 0;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The shell may still be starting: it is asked again until it takes the icon.
+HWND CreateTrayIcon(HINSTANCE instance) {
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof(cls);
+  cls.lpfnWndProc = TrayProc;
+  cls.hInstance = instance;
+  cls.lpszClassName = kTrayClass;
+  if (!::RegisterClassExW(&cls))
+    return nullptr;
+  HWND hwnd = ::CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                instance, nullptr);
+  if (!hwnd)
+    return nullptr;
+  NOTIFYICONDATAW data = TrayIconData(hwnd);
+  const ULONGLONG deadline = ::GetTickCount64() + 10000;
+  while (!::Shell_NotifyIconW(NIM_ADD, &data)) {
+    if (::GetTickCount64() >= deadline) {
+      ::DestroyWindow(hwnd);
+      return nullptr;
+    }
+    ::Sleep(100);
+  }
+  return hwnd;
+}
+
+void RemoveTrayIcon(HWND hwnd) {
+  NOTIFYICONDATAW data = TrayIconData(hwnd);
+  ::Shell_NotifyIconW(NIM_DELETE, &data);
+  ::DestroyWindow(hwnd);
+}
+
 LRESULT CALLBACK HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
@@ -246,10 +308,13 @@ int Fail(const std::wstring& message) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<WindowSpec> descs;
   bool watchStdin = true;
+  bool tray = false;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--no-stdin") {
       watchStdin = false;
+    } else if (arg == L"--tray") {
+      tray = true;
     } else if (arg == L"--window" && i + 1 < argc) {
       WindowSpec desc;
       std::wstring error;
@@ -273,6 +338,13 @@ int wmain(int argc, wchar_t** argv) {
     report += "HWND " + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + " " +
               vantrel::WideToUtf8(desc.title) + "\n";
   }
+  HWND trayWindow = nullptr;
+  if (tray) {
+    trayWindow = CreateTrayIcon(instance);
+    if (!trayWindow)
+      return Fail(L"the shell took no tray icon");
+    report += "TRAY " + std::to_string(reinterpret_cast<UINT_PTR>(trayWindow)) + "\n";
+  }
   report += "READY\n";
   WriteOut(report);
 
@@ -290,5 +362,7 @@ int wmain(int argc, wchar_t** argv) {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  if (trayWindow)
+    RemoveTrayIcon(trayWindow);
   return 0;
 }

@@ -57,39 +57,24 @@ TEST(UpdateRunValue, WritesAndDeletesTheValueAtOnce) {
   EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName), nullptr);
 }
 
-TEST(SyncRunValue, RewritesAnExistingValueWithTheCurrentPath) {
-  struct Case {
-    const char* what;
-    bool present;
-    std::wstring stored;
-    bool ticked;
-    std::wstring after;  // empty: no value
-  };
-  const Case cases[] = {
-      {"moved program", true, L"\"D:\\old\\vantrel.exe\"", true, RunValueData(kExe)},
-      {"another program", true, L"other.exe", true, RunValueData(kExe)},
-      {"empty value left alone", true, L"", false, L""},
-      {"no value", false, L"", false, L""},
-  };
-  for (const Case& c : cases) {
-    FakeRegistry registry;
-    registry.AddKey(kRunKeyPath);
-    if (c.present)
-      registry.Set(kRunKeyPath, kRunValueName, {FakeValueType::kText, c.stored});
-    EXPECT_EQ(SyncRunValue(registry, kExe), c.ticked) << c.what;
-    const FakeRegistry::Value* value = registry.Find(kRunKeyPath, kRunValueName);
-    EXPECT_EQ(value ? value->text : L"", c.after) << c.what;
-    EXPECT_EQ(registry.writes, c.ticked ? 1 : 0) << c.what;
-  }
-}
-
-TEST(SyncRunValue, AReadOnlyKeyStillShowsTheOptionOn) {
+// A user who may read the Run key but not change it sees the option on, and a change fails
+// without a word.
+TEST(RunValue, AReadOnlyKeyIsReadButLeftAsItIs) {
   FakeRegistry registry;
   registry.AddKey(kRunKeyPath);
   registry.Set(kRunKeyPath, kRunValueName, {FakeValueType::kText, L"\"D:\\old\\v.exe\""});
   registry.readOnly = true;
-  EXPECT_TRUE(SyncRunValue(registry, kExe));
+  EXPECT_TRUE(RunValueExists(registry, kRunKeyPath, kRunValueName));
+  UpdateRunValue(registry, kRunValueName, false, kExe);
+  UpdateRunValue(registry, kRunValueName, true, kExe);
   EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName)->text, L"\"D:\\old\\v.exe\"");
+}
+
+TEST(RunValue, AMissingKeyIsNeitherReadNorCreated) {
+  FakeRegistry registry;
+  EXPECT_FALSE(RunValueExists(registry, kRunKeyPath, kRunValueName));
+  UpdateRunValue(registry, kRunValueName, false, kExe);
+  EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName), nullptr);
 }
 
 }  // namespace

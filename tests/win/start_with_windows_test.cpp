@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/dlgMain.h"
+#include "app/forms.h"
 #include "platform/win32_window_manager.h"
+#include "settings/dlgOptions.h"
 #include "settings/start_with_windows.h"
 
 namespace vantrel {
@@ -62,30 +64,40 @@ std::wstring QuotedOwnPath() {
 
 class StartWithWindowsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Remove(); }
-  void TearDown() override { Remove(); }
+  void SetUp() override {
+    Remove();
+    ASSERT_TRUE(options_.Create(nullptr));
+    frmMain = &main_;
+    frmOptions = &options_;
+  }
+  void TearDown() override {
+    frmOptions = nullptr;
+    frmMain = nullptr;
+    Remove();
+  }
 
   bool Exists() const { return main_.RunValueExists(kRunKeyPath, kRunValueName); }
 
   Win32WindowManager windows_;
   TfrmMain main_{windows_};
+  TfrmOptions options_;
 };
 
 TEST_F(StartWithWindowsTest, TheBoxWritesDeletesAndWritesTheValueAgain) {
-  main_.StartupBoxClicked(true);
+  options_.SetStartupTicked(true);
   std::optional<StoredValue> value = Stored();
   ASSERT_TRUE(value);
   EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(value->data, QuotedOwnPath() + L'\0');
   EXPECT_TRUE(Exists());
 
-  main_.StartupBoxClicked(false);
+  options_.SetStartupTicked(false);
   EXPECT_FALSE(Stored());
   EXPECT_FALSE(Exists());
   main_.StartupBoxClicked(false);  // nothing to delete: nothing happens
   EXPECT_FALSE(Stored());
 
-  main_.StartupBoxClicked(true);
+  options_.SetStartupTicked(true);
   ASSERT_TRUE(Stored());
   EXPECT_EQ(Stored()->data, QuotedOwnPath() + L'\0');
 }
@@ -105,10 +117,11 @@ TEST_F(StartWithWindowsTest, TheStartUpReadTicksTheBoxAndWritesTheCurrentPath) {
   };
   for (const Case& c : cases) {
     Remove();
+    options_.SetStartupTicked(false);
     if (c.stored)
       StoreText(*c.stored);
     main_.SyncStartupBox();
-    EXPECT_EQ(main_.StartupBoxTicked(), c.ticked) << c.what;
+    EXPECT_EQ(options_.StartupTicked(), c.ticked) << c.what;
     const std::optional<StoredValue> value = Stored();
     ASSERT_EQ(value.has_value(), c.after.has_value()) << c.what;
     if (value) {
@@ -122,7 +135,7 @@ TEST_F(StartWithWindowsTest, AValueOfAnotherTypeCountsAsAbsent) {
   Store(REG_DWORD, &number, sizeof(number));
   EXPECT_FALSE(Exists());
   main_.SyncStartupBox();
-  EXPECT_FALSE(main_.StartupBoxTicked());
+  EXPECT_FALSE(options_.StartupTicked());
   ASSERT_TRUE(Stored());
   EXPECT_EQ(Stored()->type, static_cast<DWORD>(REG_DWORD));
 

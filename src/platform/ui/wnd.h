@@ -76,6 +76,8 @@ class Control : public Wnd {
   virtual bool OnCommand(WORD /*code*/, WORD /*id*/) { return false; }
   // A WM_NOTIFY from this control; true when handled, with the result to return.
   virtual bool OnNotify(NMHDR* /*header*/, LRESULT& /*result*/) { return false; }
+  // A WM_DRAWITEM for this owner-drawn control; true when drawn.
+  virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
  protected:
   bool CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
