@@ -392,7 +392,7 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_TIMER:
       if (wParam == ids::kTimer1)
-        btnRefreshListClick();
+        Timer1Timer();
       return 0;
     case WM_CLOSE:
       FormClose();

@@ -99,6 +99,8 @@ class TfrmMain final : public ui::Form {
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Closing the main window hides it or, after File > Exit, ends the program (FormClose).
+  bool HidesOnClose() const override { return false; }
   void FormCreate();
   void FormShow();
   void AfterShow();
@@ -115,6 +117,9 @@ class TfrmMain final : public ui::Form {
   void CommandClicked(int id);
   void TickListModeMenu(int index);
   void FillTree(const WindowList& list);
+  // A refresh by the timer: the selected window's branch stays selected while it is listed.
+  void Timer1Timer();
+  void SelectBranchAfterRebuild(const WindowList& list);
   LRESULT OnNotify(NMHDR* header);
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
   bool OnActivate(WPARAM wParam);
@@ -156,6 +161,7 @@ class TfrmMain final : public ui::Form {
   bool lockState_ = false;
   int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
+  std::optional<WindowHandle> keptWindow_;  // set only during a refresh by the timer
   Win32TextFileStore fileStore_;
   std::optional<SettingsFile> settingsFile_;
   int searchBoxLeft_ = 0;

@@ -413,6 +413,11 @@ class Probe:
     def set_clipboard(self, text: str):
         self.call("setclipboard", _escape(text))
 
+    def round_trip(self, edit=ids.kEFilter, bound_ms: int = 1000) -> int:
+        """Milliseconds until the edit's thread handles a posted message; ProbeError when it
+        does not within ``bound_ms``."""
+        return int(self.call("roundtrip", self.target(edit), bound_ms)[0])
+
     # System and shell --------------------------------------------------------------------
 
     def can_register_hotkey(self, modifiers: int, key: int) -> bool:
@@ -464,7 +469,7 @@ class HelperProcess:
         self.process = process
         self.windows = list(windows)
         self.handles: list = []
-        reader = _LineReader(process.stdout)
+        self._reader = reader = _LineReader(process.stdout)
         while True:
             line = reader.readline(timeout)
             if line is None or line.startswith("ERROR"):
@@ -483,6 +488,28 @@ class HelperProcess:
             if window.title == title:
                 return handle
         raise KeyError(title)
+
+    def _tell(self, line: str, answer: str, timeout: float = 15.0):
+        self.process.stdin.write((line + "\n").encode("utf-8"))
+        self.process.stdin.flush()
+        while True:
+            got = self._reader.readline(timeout)
+            if got is None:
+                raise RuntimeError(f"helper_windows.exe ended during {line!r}")
+            if got == answer:
+                return
+
+    def hang(self, most_ms: int = 30000):
+        """Stops the helper's windows from handling any message until ``resume()`` (or
+        ``most_ms``); returns once they have stopped."""
+        self._tell(f"hang {most_ms}", "HUNG")
+
+    def resume(self):
+        self._tell("resume", "RESUMED")
+
+    def own_clipboard(self):
+        """Puts the first window's title on the clipboard, owned by that window."""
+        self._tell("clipboard", "CLIPBOARD")
 
     def stop(self, timeout: float = 10.0):
         if self.process.poll() is None:

@@ -26,11 +26,19 @@
 // then "READY", and runs a message loop until it is killed or its standard input reaches its
 // end (a closed pipe), so the test that started it ends it by closing the pipe. --no-stdin
 // keeps it running regardless of standard input.
+//
+// Lines on standard input, each answered on standard output once done:
+//   hang MS     the windows' thread stops pumping messages (sent ones included) until
+//               "resume" or MS milliseconds: answers "HUNG" when it stops, "RESUMED" after
+//   resume      ends a hang
+//   clipboard   puts the first window's title on the clipboard with that window as the
+//               clipboard's owner: answers "CLIPBOARD"
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -287,15 +295,63 @@ HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
   return hwnd;
 }
 
+// Thread messages from the standard input watcher to the windows' thread.
+constexpr UINT kHangMessage = WM_APP + 1;       // wParam: the longest hang in milliseconds
+constexpr UINT kClipboardMessage = WM_APP + 2;
+
+HANDLE g_resume = nullptr;  // set to end a hang
+
 DWORD WINAPI WatchStdin(void* param) {
   const DWORD mainThread = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(param));
   HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
   char buffer[256];
   DWORD read = 0;
+  std::string pending;
   while (::ReadFile(in, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+    pending.append(buffer, read);
+    size_t newline;
+    while ((newline = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, newline);
+      pending.erase(0, newline + 1);
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      if (line.rfind("hang ", 0) == 0) {
+        ::ResetEvent(g_resume);
+        ::PostThreadMessageW(mainThread, kHangMessage,
+                             static_cast<WPARAM>(std::strtoul(line.c_str() + 5, nullptr, 10)), 0);
+      } else if (line == "resume") {
+        ::SetEvent(g_resume);
+      } else if (line == "clipboard") {
+        ::PostThreadMessageW(mainThread, kClipboardMessage, 0, 0);
+      }
+    }
   }
+  ::SetEvent(g_resume);
   ::PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
   return 0;
+}
+
+// Blocks the thread outright: no message of any kind is handled until the hang ends.
+void Hang(DWORD milliseconds) {
+  WriteOut("HUNG\n");
+  ::WaitForSingleObject(g_resume, milliseconds);
+  WriteOut("RESUMED\n");
+}
+
+void TakeClipboard(HWND owner) {
+  if (owner && ::OpenClipboard(owner)) {
+    ::EmptyClipboard();
+    wchar_t title[256] = {};
+    const int length = ::GetWindowTextW(owner, title, 256);
+    if (HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t))) {
+      std::memcpy(::GlobalLock(data), title, (length + 1) * sizeof(wchar_t));
+      ::GlobalUnlock(data);
+      if (!::SetClipboardData(CF_UNICODETEXT, data))
+        ::GlobalFree(data);
+    }
+    ::CloseClipboard();
+  }
+  WriteOut("CLIPBOARD\n");
 }
 
 int Fail(const std::wstring& message) {
@@ -331,10 +387,13 @@ int wmain(int argc, wchar_t** argv) {
     return Fail(L"RegisterClassExW failed");
 
   std::string report;
+  HWND first = nullptr;
   for (const WindowSpec& desc : descs) {
     HWND hwnd = CreateHelperWindow(instance, desc);
     if (!hwnd)
       return Fail(L"CreateWindowExW failed for " + desc.title);
+    if (!first)
+      first = hwnd;
     report += "HWND " + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + " " +
               vantrel::WideToUtf8(desc.title) + "\n";
   }
@@ -348,6 +407,7 @@ int wmain(int argc, wchar_t** argv) {
   report += "READY\n";
   WriteOut(report);
 
+  g_resume = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (watchStdin) {
     // Posted to this thread, which has a message queue by now (it created windows).
     HANDLE watcher = ::CreateThread(
@@ -359,6 +419,14 @@ int wmain(int argc, wchar_t** argv) {
 
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!msg.hwnd && msg.message == kHangMessage) {
+      Hang(static_cast<DWORD>(msg.wParam));
+      continue;
+    }
+    if (!msg.hwnd && msg.message == kClipboardMessage) {
+      TakeClipboard(first);
+      continue;
+    }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

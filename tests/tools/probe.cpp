@@ -46,6 +46,11 @@
 //   clipboard                  -> the CF_UNICODETEXT text, no line when there is none
 //   setclipboard TEXT          puts TEXT on the clipboard
 //   alive PID                  -> 1 while the process runs, else 0
+//   roundtrip EDIT MS          posts EM_LIMITTEXT to an edit control and waits up to MS for
+//                                 its thread to take it (read back by a sent EM_GETLIMITTEXT,
+//                                 which a thread waiting inside its own SendMessage still
+//                                 answers) -> the milliseconds it took; fails after MS. The
+//                                 old limit is posted back afterwards.
 //   workarea                   -> SPI_GETWORKAREA: L T R B, as this process sees it: under
 //                                 Wine a process may keep the work area it read first, so
 //                                 ask a probe started after the change
@@ -597,6 +602,29 @@ bool Run(const std::wstring& line, Lines& out) {
     if (process)
       ::CloseHandle(process);
     out.push_back(running ? L"1" : L"0");
+  } else if (command == L"roundtrip") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"roundtrip EDIT MS");
+    HWND edit = Target(args[0]);
+    const auto bound = static_cast<DWORD>(ParseNumber(args[1]));
+    const auto old = static_cast<WPARAM>(Send(edit, EM_GETLIMITTEXT, 0, 0));
+    const WPARAM marker = old > 1 ? old - 1 : old + 1;
+    const DWORD start = ::GetTickCount();
+    if (!::PostMessageW(edit, EM_LIMITTEXT, marker, 0))
+      throw ProbeError(L"PostMessageW failed");
+    bool taken = false;
+    DWORD elapsed = 0;
+    for (;;) {
+      taken = static_cast<WPARAM>(Send(edit, EM_GETLIMITTEXT, 0, 0)) == marker;
+      elapsed = ::GetTickCount() - start;
+      if (taken || elapsed > bound)
+        break;
+      ::Sleep(5);
+    }
+    ::PostMessageW(edit, EM_LIMITTEXT, old, 0);
+    if (!taken)
+      throw ProbeError(L"posted message not handled within " + Num(bound) + L" ms");
+    out.push_back(Num(elapsed));
   } else if (command == L"workarea") {
     RECT area{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);

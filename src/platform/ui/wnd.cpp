@@ -121,6 +121,10 @@ LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return result;
     }
   }
+  if (message == WM_CLOSE && form->HidesOnClose()) {
+    form->CloseForm();
+    return 0;
+  }
   LRESULT result = form->HandleMessage(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -61,6 +61,13 @@ class Form : public Wnd {
   // Messages not taken by a child's wrapper; the default passes them to DefWindowProc.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // Closing a form (the title bar's button, Alt+F4, WM_CLOSE from anyone) only hides it, so
+  // that nothing of ours is destroyed before exit: WM_CLOSE goes to CloseForm, never to
+  // HandleMessage. A form that must act on a close does it in CloseForm or in its hide steps;
+  // one that ends the program when closed opts out with HidesOnClose.
+  virtual bool HidesOnClose() const { return true; }
+  virtual void CloseForm() { Hide(); }
+
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
