@@ -79,9 +79,6 @@ LRESULT TfrmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WA_INACTIVE && IsVisible())
         FormDeactivate();
       break;
-    case WM_CLOSE:
-      Close();
-      return 0;
     default:
       break;
   }

@@ -242,9 +242,6 @@ LRESULT TfrmUpdater::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The read-only news box keeps a white page.
       ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOW));
       return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
-    case WM_CLOSE:
-      Hide();
-      return 0;
     default:
       break;
   }
