@@ -104,7 +104,7 @@ class Shooter:
         second = self.crop(colors, [rect], "options-colors.png", margin=0)
         path = self.out / "options.png"
         subprocess.run(["convert", "-background", "none", str(first), "-size", "16x1", "xc:none",
-                        str(second), "+append", str(path)], check=True)
+                        str(second), "+append", "+repage", str(path)], check=True)
         first.unlink()
         second.unlink()
         print(f"screenshot: {path}")
@@ -122,7 +122,7 @@ class Shooter:
         except AssertionError:
             print("about box: Help > About shows nothing in this build; no docs/about.png")
             return
-        self.crop(self.settled_shot("about"), [self.rect(box)], "about.png", margin=24)
+        self.crop(self.settled_shot("about"), [self.rect(box)], "about.png", margin=0)
         self.probe.close_window(box)
         wait_until(lambda: not self.probe.is_visible(box), message="the about box closed")
 
