@@ -768,6 +768,11 @@ class Desktop:
                 return (self.probe.main_window() and self.probe.is_visible("main")
                         and self.probe.status_counts())
             wait_until(shown, timeout, message="the main window and its list")
+            # The first show posts its after-show steps (the hotkeys among them). A posted
+            # round trip that starts once the show is certainly over comes back after them:
+            # the first trip may overtake them, the second cannot.
+            self.probe.round_trip()
+            self.probe.round_trip()
         return app
 
     def stop_vantrel(self, app: AppProcess, timeout: float = 15.0):
