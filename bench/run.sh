@@ -1,18 +1,26 @@
 #!/bin/bash
-# Runs the refresh benchmark under Wine, on an Xvfb display and a Wine prefix of its own.
-# Builds nothing: build the refresh_bench target of an x86_64 MinGW build first.
+# Runs every benchmark under Wine, each on an Xvfb display and a Wine prefix of its own:
+#   1. the window list refresh (refresh_bench.exe) against the bare reading of the windows;
+#   2. start-up and memory of vantrel.exe against minimal_window.exe (startup_memory.py);
+#   3. the size of both executables.
+# Builds nothing: build the x86_64 MinGW configuration (and i686 for its size) first.
 #
 # Usage: bench/run.sh [BUILD_DIR] [refresh_bench arguments...]
 #   BUILD_DIR defaults to build/x86_64; arguments default to the full run (50, 200 and 1000
 #   windows over 10 helper processes).
-# Environment: WINEPREFIX (default /tmp/vantrel-bench-prefix), XVFB_DISPLAY_BASE (default 150).
+# Environment: WINEPREFIX (default /tmp/vantrel-bench-prefix), XVFB_DISPLAY_BASE (default 150),
+#   I686_BUILD_DIR (default build/i686), STARTUP_ARGS (arguments of startup_memory.py, for
+#   instance "--rounds 7 --windows 50 --refreshes 1000").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/x86_64}
+build=$(cd "${1:-$root/build/x86_64}" && pwd)
 [ $# -gt 0 ] && shift
-exe="$build/bench/refresh_bench.exe"
-[ -f "$exe" ] || { echo "no $exe: build the refresh_bench target first" >&2; exit 1; }
+i686=${I686_BUILD_DIR:-$root/build/i686}
+for exe in "$build/bench/refresh_bench.exe" "$build/bench/minimal_window.exe" \
+  "$build/src/vantrel.exe" "$build/tests/probe.exe" "$build/tests/helper_windows.exe"; do
+  [ -f "$exe" ] || { echo "no $exe: build the x86_64 configuration first" >&2; exit 1; }
+done
 
 export WINEPREFIX=${WINEPREFIX:-/tmp/vantrel-bench-prefix}
 export XVFB_DISPLAY_BASE=${XVFB_DISPLAY_BASE:-150}
@@ -23,9 +31,32 @@ source "$root/scripts/wine-lib.sh"
 cleanup() {
   stop_prefix
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
 }
 trap cleanup EXIT
 
+echo "== window list refresh"
 start_display
 boot_prefix
-"$WINE_LOADER" "$exe" "$@"
+"$WINE_LOADER" "$build/bench/refresh_bench.exe" "$@" | tr -d '\r'
+cleanup
+unset DISPLAY
+
+echo
+echo "== start-up and memory"
+# shellcheck disable=SC2086
+VANTREL_BUILD_DIR="$build" E2E_ARTIFACTS="$build/bench-artifacts" \
+  python3 "$root/bench/startup_memory.py" ${STARTUP_ARGS:-}
+
+echo
+echo "== executable sizes"
+for b in "$build" "$i686"; do
+  exe="$b/src/vantrel.exe"
+  if [ -f "$exe" ]; then
+    size=$(stat -c %s "$exe")
+    printf '%-8s %8d bytes  %5d KiB  %s\n' "$(basename "$b")" "$size" $((size / 1024)) \
+      "${exe#"$root"/}"
+  else
+    echo "$(basename "$b"): no $exe (build it for its size)"
+  fi
+done

@@ -2,7 +2,9 @@
 # Builds the program and its tests: native (portable rules and their unit tests), x86_64
 # Windows (program, Windows-tier tests, end-to-end tools, benchmark) and i686 Windows (the
 # program only: this machine cannot run 32-bit code, but it must compile and link).
-# Usage: scripts/build.sh [native] [x86_64] [i686]   (all three when none is named)
+# native-asan builds the native unit tests with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Usage: scripts/build.sh [native] [native-asan] [x86_64] [i686]   (native, x86_64 and i686
+# when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +16,14 @@ for t in "${targets[@]}"; do
     native)
       cmake -S . -B build/native -G Ninja >/dev/null
       ninja -C build/native
+      ;;
+    native-asan)
+      # The native tier again under AddressSanitizer and UndefinedBehaviorSanitizer; any
+      # finding ends the run.
+      sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+      cmake -S . -B build/native-asan -G Ninja -DCMAKE_CXX_FLAGS="$sanitize" \
+        -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+      ninja -C build/native-asan unit_tests
       ;;
     x86_64)
       cmake -S . -B build/x86_64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null

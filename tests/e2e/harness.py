@@ -45,6 +45,9 @@ DESKTOP_SIZE = "1280x1024"
 
 T = TypeVar("T")
 
+# No start-up tries the network unless a test asks for it.
+DEFAULT_OPTIONS_CONF = "[General]\nCheckForUpdates=0\n"
+
 
 # --- control and command ids, read from the program's own header ---------------------------
 
@@ -395,6 +398,19 @@ class Probe:
     def show_window(self, target, sw: int):
         self.call("show", self.target(target), sw)
 
+    def send_command_repeated(self, command_id: int, times: int, target="main"):
+        """Sends WM_COMMAND ``times`` times in a row, each handled before the next."""
+        self.call("sendrepeat", self.target(target), command_id, times)
+
+    def resources(self, windows_pid: int) -> dict:
+        """Handle, GDI and USER object counts of a process; None where the system does not
+        answer (under Wine: GDI and USER)."""
+        counts = {}
+        for line in self.call("resources", windows_pid):
+            key, value = line.split("\t", 1)
+            counts[key] = None if value == "-" else int(value)
+        return counts
+
     def clipboard(self) -> Optional[str]:
         lines = self.call("clipboard")
         return _unescape(lines[0]) if lines else None
@@ -476,12 +492,24 @@ class AppProcess:
     def pid(self) -> int:
         return self.process.pid
 
+    def rss_kib(self) -> int:
+        """The resident size of the process: its working set, as Linux sees it."""
+        return resident_kib(self.process.pid)
+
     def running(self) -> bool:
         return self.process.poll() is None
 
     def wait_exit(self, timeout: float = 20.0) -> int:
         return wait_until(lambda: self.process.poll() is not None, timeout,
                           message="vantrel.exe to end") and self.process.returncode
+
+
+def resident_kib(pid: int) -> int:
+    """VmRSS of a Linux process in KiB (a Wine program runs as one Linux process)."""
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    raise ValueError(f"no VmRSS for process {pid}")
 
 
 def _kill(process: subprocess.Popen, timeout: float = 5.0):
@@ -526,6 +554,8 @@ class Desktop:
         self._xvfb: Optional[subprocess.Popen] = None
         self._started: list = []  # every Popen we own, ended at stop()
         self._log = None
+        # What start_vantrel writes to options.conf first; DesktopTestCase sets it per class.
+        self.options = DEFAULT_OPTIONS_CONF
         self.vantrel_exe = _find_exe("vantrel.exe")
         self.probe_exe = _find_exe("probe.exe")
         self.helper_exe = _find_exe("helper_windows.exe")
@@ -628,9 +658,12 @@ class Desktop:
 
     # Programs ------------------------------------------------------------------------------
 
-    def spawn_helper(self, *windows: HelperWindow) -> HelperProcess:
-        """Starts helper_windows.exe with these windows; waits until they all exist."""
+    def spawn_helper(self, *windows: HelperWindow, churn_ms: int = 0) -> HelperProcess:
+        """Starts helper_windows.exe with these windows; waits until they all exist. With
+        ``churn_ms`` it then creates and destroys a window every that many milliseconds."""
         args = [self.helper_exe]
+        if churn_ms:
+            args += ["--churn", churn_ms]
         for window in windows:
             args += ["--window", window.argument()]
         process = self.wine(*args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -640,8 +673,23 @@ class Desktop:
             _kill(process)
             raise
 
+    @property
+    def options_path(self) -> Path:
+        return self.vantrel_exe.parent / "options.conf"
+
+    def write_options(self):
+        """Puts ``options`` (text, bytes or None for no file) beside vantrel.exe."""
+        path = self.options_path
+        if self.options is None:
+            path.unlink(missing_ok=True)
+        elif isinstance(self.options, bytes):
+            path.write_bytes(self.options)
+        else:
+            path.write_text(self.options, encoding="utf-8")
+
     def start_vantrel(self, wait: bool = True, timeout: float = 30.0) -> AppProcess:
         """Starts vantrel.exe; with ``wait``, returns once its main window shows a list."""
+        self.write_options()
         app = AppProcess(self.wine(self.vantrel_exe))
         if wait:
             def shown():
@@ -752,6 +800,10 @@ class DesktopTestCase(unittest.TestCase):
     """
 
     app_scope: Optional[str] = "class"
+    # Written to options.conf beside vantrel.exe before every start (None: no file);
+    # options_conf_bytes, when set, is written instead, byte for byte.
+    options_conf: Optional[str] = DEFAULT_OPTIONS_CONF
+    options_conf_bytes: Optional[bytes] = None
     desktop: Desktop
     probe: Probe
     app: Optional[AppProcess] = None
@@ -767,6 +819,8 @@ class DesktopTestCase(unittest.TestCase):
         super().setUpClass()
         cls.desktop = shared_desktop()
         cls.probe = cls.desktop.probe
+        cls.desktop.options = (cls.options_conf_bytes if cls.options_conf_bytes is not None
+                               else cls.options_conf)
         wait_until(lambda: cls.probe.main_window() is None, 15,
                    message="no main window left from an earlier test")
         windows = cls.helper_windows()

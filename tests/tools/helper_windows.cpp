@@ -1,6 +1,7 @@
 // helper_windows.exe: top-level windows of known titles and states for the end-to-end tests.
 //
-// Usage: helper_windows.exe [--no-stdin] --window "key=value;key=value;..." [--window ...]
+// Usage: helper_windows.exe [--no-stdin] [--churn MS] --window "key=value;key=value;..."
+//                           [--window ...]
 //
 // Keys of one window (all optional):
 //   title=TEXT        the title; \uXXXX escapes stand for UTF-16 units, "\\" for a backslash.
@@ -20,6 +21,10 @@
 // then "READY", and runs a message loop until it is killed or its standard input reaches its
 // end (a closed pipe), so the test that started it ends it by closing the pipe. --no-stdin
 // keeps it running regardless of standard input.
+//
+// --churn MS: after READY, every MS milliseconds one more visible window titled
+// "E2E Churn <n>" (n counting up) is created and, beyond the newest four, the oldest one is
+// destroyed, so windows come and go while a list of them is read.
 #include <windows.h>
 
 #include <cstdio>
@@ -225,6 +230,30 @@ HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
   return hwnd;
 }
 
+struct Churn {
+  HINSTANCE instance = nullptr;
+  std::vector<HWND> alive;
+  unsigned long next = 0;
+};
+Churn churn;
+
+void CALLBACK ChurnTick(HWND, UINT, UINT_PTR, DWORD) {
+  constexpr size_t kKeep = 4;
+  const int offset = static_cast<int>(churn.next % 8) * 30;
+  HWND hwnd = ::CreateWindowExW(WS_EX_NOACTIVATE, kPlainClass,
+                                (L"E2E Churn " + std::to_wstring(churn.next++)).c_str(),
+                                WS_OVERLAPPEDWINDOW, 600 + offset, 500 + offset, 200, 120, nullptr,
+                                nullptr, churn.instance, nullptr);
+  if (hwnd) {
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    churn.alive.push_back(hwnd);
+  }
+  while (churn.alive.size() > kKeep) {
+    ::DestroyWindow(churn.alive.front());
+    churn.alive.erase(churn.alive.begin());
+  }
+}
+
 DWORD WINAPI WatchStdin(void* param) {
   const DWORD mainThread = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(param));
   HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
@@ -246,10 +275,15 @@ int Fail(const std::wstring& message) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<WindowSpec> descs;
   bool watchStdin = true;
+  unsigned long churnMs = 0;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--no-stdin") {
       watchStdin = false;
+    } else if (arg == L"--churn" && i + 1 < argc) {
+      churnMs = std::wcstoul(argv[++i], nullptr, 10);
+      if (churnMs == 0)
+        return Fail(L"bad churn interval: " + std::wstring(argv[i]));
     } else if (arg == L"--window" && i + 1 < argc) {
       WindowSpec desc;
       std::wstring error;
@@ -283,6 +317,11 @@ int wmain(int argc, wchar_t** argv) {
         reinterpret_cast<void*>(static_cast<UINT_PTR>(::GetCurrentThreadId())), 0, nullptr);
     if (watcher)
       ::CloseHandle(watcher);
+  }
+
+  if (churnMs) {
+    churn.instance = instance;
+    ::SetTimer(nullptr, 0, static_cast<UINT>(churnMs), ChurnTick);
   }
 
   MSG msg;

@@ -45,6 +45,9 @@
 //   clipboard                  -> the CF_UNICODETEXT text, no line when there is none
 //   setclipboard TEXT          puts TEXT on the clipboard
 //   alive PID                  -> 1 while the process runs, else 0
+//   sendrepeat TARGET ID N     sends WM_COMMAND with ID N times, each waiting until handled
+//   resources PID              -> "handles", "gdi" and "user" lines with the process's counts,
+//                                 "-" for a count the system does not answer (Wine: GDI, USER)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -546,6 +549,27 @@ bool Run(const std::wstring& line, Lines& out) {
     if (process)
       ::CloseHandle(process);
     out.push_back(running ? L"1" : L"0");
+  } else if (command == L"sendrepeat") {
+    const auto args = SplitArgs(rest, 3);
+    Need(args, 3, L"sendrepeat TARGET ID N");
+    HWND hwnd = Target(args[0]);
+    const WPARAM id = static_cast<WPARAM>(ParseNumber(args[1]));
+    for (long long i = ParseNumber(args[2]); i > 0; --i)
+      Send(hwnd, WM_COMMAND, id, 0);
+  } else if (command == L"resources") {
+    const auto pid = static_cast<DWORD>(ParseNumber(rest));
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+    if (!process)
+      throw ProbeError(L"OpenProcess failed");
+    DWORD handles = 0;
+    const bool haveHandles = ::GetProcessHandleCount(process, &handles) != 0;
+    // GetGuiResources answers 0 both for "none" and for failure; a GUI process has objects.
+    const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS);
+    const DWORD user = ::GetGuiResources(process, GR_USEROBJECTS);
+    ::CloseHandle(process);
+    out.push_back(L"handles\t" + (haveHandles ? Num(handles) : std::wstring(L"-")));
+    out.push_back(L"gdi\t" + (gdi ? Num(gdi) : std::wstring(L"-")));
+    out.push_back(L"user\t" + (user ? Num(user) : std::wstring(L"-")));
   } else {
     throw ProbeError(L"unknown command: " + command);
   }
