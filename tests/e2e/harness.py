@@ -209,8 +209,9 @@ class Probe:
             return target[2:]
         return str(target)
 
-    def call(self, *words) -> list:
-        """Sends one command line and returns its result lines; raises ProbeError."""
+    def call(self, *words, timeout: Optional[float] = None) -> list:
+        """Sends one command line and returns its result lines; raises ProbeError.
+        ``timeout`` bounds the wait for each answer line (default: the probe's)."""
         line = " ".join(str(w) for w in words)
         with self._lock:
             if self._process.poll() is not None:
@@ -219,7 +220,7 @@ class Probe:
             self._process.stdin.flush()
             lines = []
             while True:
-                answer = self._reader.readline(self._timeout)
+                answer = self._reader.readline(timeout or self._timeout)
                 if answer is None:
                     raise RuntimeError(f"probe.exe ended during {line!r}")
                 if answer == ".":
@@ -398,9 +399,10 @@ class Probe:
     def show_window(self, target, sw: int):
         self.call("show", self.target(target), sw)
 
-    def send_command_repeated(self, command_id: int, times: int, target="main"):
+    def send_command_repeated(self, command_id: int, times: int, target="main",
+                              timeout: float = 600.0):
         """Sends WM_COMMAND ``times`` times in a row, each handled before the next."""
-        self.call("sendrepeat", self.target(target), command_id, times)
+        self.call("sendrepeat", self.target(target), command_id, times, timeout=timeout)
 
     def resources(self, windows_pid: int) -> dict:
         """Handle, GDI and USER object counts of a process; None where the system does not

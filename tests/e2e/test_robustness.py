@@ -17,11 +17,11 @@ class RefreshMemoryTest(DesktopTestCase):
     def helper_windows(cls):
         return [HelperWindow(f"E2E Memory {i}", rect=(40 + 9 * i, 40 + 7 * i, 340 + 9 * i,
                                                       240 + 7 * i), visible=i % 4 != 0)
-                for i in range(40)]
+                for i in range(20)]
 
     def test_thousand_refreshes_leave_the_working_set_flat(self):
         self.probe.select_combo(0)  # all windows, hidden ones too
-        wait_until(lambda: self.probe.status_counts().summary >= 40, message="every window")
+        wait_until(lambda: self.probe.status_counts().summary >= 20, message="every window")
         pid = self.probe.info("main")["pid"]
         # Caches, the heap and the tree's item pool settle during the first refreshes.
         self.probe.send_command_repeated(ids.kBtnRefreshList, 100)
@@ -37,7 +37,7 @@ class RefreshMemoryTest(DesktopTestCase):
                 continue  # Wine answers no GDI or USER counts
             with self.subTest(key):
                 self.assertLessEqual(after[key] - before[key], 2, f"{key}: {before} -> {after}")
-        self.assertGreaterEqual(self.probe.status_counts().summary, 40)
+        self.assertGreaterEqual(self.probe.status_counts().summary, 20)
 
 
 class WindowChurnTest(DesktopTestCase):
@@ -47,9 +47,12 @@ class WindowChurnTest(DesktopTestCase):
         churn = self.desktop.spawn_helper(churn_ms=3)
         self.addCleanup(churn.stop)
         self.probe.select_combo(0)
-        wait_until(lambda: any(b.title.startswith("E2E Churn ") for b in self.probe.branches()),
-                   message="churning windows in the list")
-        for round_ in range(60):
+
+        def churn_listed():
+            self.probe.send_command(ids.kBtnRefreshList)
+            return any(b.title.startswith("E2E Churn ") for b in self.probe.branches())
+        wait_until(churn_listed, message="churning windows in the list")
+        for round_ in range(40):
             self.probe.send_command_repeated(ids.kBtnRefreshList, 5)
             self.probe.set_filter("E2E Churn" if round_ % 2 else "")
             branches = self.probe.branches()

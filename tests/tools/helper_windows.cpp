@@ -237,12 +237,12 @@ struct Churn {
 };
 Churn churn;
 
-void CALLBACK ChurnTick(HWND, UINT, UINT_PTR, DWORD) {
+void ChurnStep() {
   constexpr size_t kKeep = 4;
   const int offset = static_cast<int>(churn.next % 8) * 30;
   HWND hwnd = ::CreateWindowExW(WS_EX_NOACTIVATE, kPlainClass,
                                 (L"E2E Churn " + std::to_wstring(churn.next++)).c_str(),
-                                WS_OVERLAPPEDWINDOW, 600 + offset, 500 + offset, 200, 120, nullptr,
+                                WS_OVERLAPPEDWINDOW, 40 + offset, 600 + offset, 200, 120, nullptr,
                                 nullptr, churn.instance, nullptr);
   if (hwnd) {
     ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
@@ -319,12 +319,21 @@ int wmain(int argc, wchar_t** argv) {
       ::CloseHandle(watcher);
   }
 
-  if (churnMs) {
-    churn.instance = instance;
-    ::SetTimer(nullptr, 0, static_cast<UINT>(churnMs), ChurnTick);
-  }
-
   MSG msg;
+  if (churnMs) {
+    // A wait of our own rather than a timer: Wine's timers tick far more coarsely.
+    churn.instance = instance;
+    for (;;) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(churnMs), QS_ALLINPUT);
+      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+          return 0;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+      }
+      ChurnStep();
+    }
+  }
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
