@@ -10,7 +10,7 @@
 #   windows over 10 helper processes).
 # Environment: WINEPREFIX (default /tmp/vantrel-bench-prefix), XVFB_DISPLAY_BASE (default 150),
 #   I686_BUILD_DIR (default build/i686), STARTUP_ARGS (arguments of startup_memory.py, for
-#   instance "--rounds 7 --windows 50 --refreshes 1000").
+#   instance "--rounds 21 --windows 50 --refreshes 1000").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -54,7 +54,7 @@ def settled_rss(pid: int) -> int:
 
 def main(argv):
     parser = argparse.ArgumentParser()
-    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--windows", type=int, default=50)
     parser.add_argument("--refreshes", type=int, default=1000)
     args = parser.parse_args(argv)
@@ -112,6 +112,8 @@ def main(argv):
         print(f"{'minimal ms':>12} {'vantrel ms':>12} {'ratio':>8}")
         print(f"{statistics.median(minimal_s) * 1000:12.0f} "
               f"{statistics.median(vantrel_s) * 1000:12.0f} {statistics.median(ratios):8.2f}")
+        print("rounds (minimal/vantrel ms): " + "  ".join(
+            f"{m * 1000:.0f}/{v * 1000:.0f}" for m, v in zip(minimal_s, vantrel_s)))
         print()
 
         process, _ = timed_start(desktop, minimal_exe, minimal_ready)
