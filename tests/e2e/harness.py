@@ -406,7 +406,7 @@ class Probe:
 
     def resources(self, windows_pid: int) -> dict:
         """Handle, GDI and USER object counts of a process; None where the system does not
-        answer (under Wine: GDI and USER)."""
+        answer (none of them under Wine)."""
         counts = {}
         for line in self.call("resources", windows_pid):
             key, value = line.split("\t", 1)

@@ -34,7 +34,7 @@ class RefreshMemoryTest(DesktopTestCase):
                              f"working set {before_kib} KiB before, {after_kib} KiB after")
         for key in ("handles", "gdi", "user"):
             if before[key] is None or after[key] is None:
-                continue  # Wine answers no GDI or USER counts
+                continue  # Wine answers none of these counts
             with self.subTest(key):
                 self.assertLessEqual(after[key] - before[key], 2, f"{key}: {before} -> {after}")
         self.assertGreaterEqual(self.probe.status_counts().summary, 20)

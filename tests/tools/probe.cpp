@@ -47,7 +47,7 @@
 //   alive PID                  -> 1 while the process runs, else 0
 //   sendrepeat TARGET ID N     sends WM_COMMAND with ID N times, each waiting until handled
 //   resources PID              -> "handles", "gdi" and "user" lines with the process's counts,
-//                                 "-" for a count the system does not answer (Wine: GDI, USER)
+//                                 "-" for a count the system does not answer (Wine: all three)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -561,9 +561,10 @@ bool Run(const std::wstring& line, Lines& out) {
     HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
     if (!process)
       throw ProbeError(L"OpenProcess failed");
+    // A running GUI process has handles and GDI and USER objects, so 0 means "not answered":
+    // Wine's GetProcessHandleCount succeeds with 0, and GetGuiResources answers 0 on failure.
     DWORD handles = 0;
-    const bool haveHandles = ::GetProcessHandleCount(process, &handles) != 0;
-    // GetGuiResources answers 0 both for "none" and for failure; a GUI process has objects.
+    const bool haveHandles = ::GetProcessHandleCount(process, &handles) != 0 && handles > 0;
     const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS);
     const DWORD user = ::GetGuiResources(process, GR_USEROBJECTS);
     ::CloseHandle(process);
