@@ -67,8 +67,7 @@ def main(argv):
     desktop = harness.Desktop().start()
     try:
         probe = desktop.probe
-        desktop.options = harness.DEFAULT_OPTIONS_CONF
-        desktop.write_options()
+        desktop.write_options_conf(harness.DEFAULT_OPTIONS_CONF)
         helper = desktop.spawn_helper(*[
             HelperWindow(f"Bench window {i}", rect=(30 + 13 * i % 700, 30 + 11 * i % 500,
                                                     330 + 13 * i % 700, 230 + 11 * i % 500))

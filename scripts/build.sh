@@ -2,9 +2,10 @@
 # Builds the program and its tests: native (portable rules and their unit tests), x86_64
 # Windows (program, Windows-tier tests, end-to-end tools, benchmark) and i686 Windows (the
 # program only: this machine cannot run 32-bit code, but it must compile and link).
-# native-asan builds the native unit tests with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Usage: scripts/build.sh [native] [native-asan] [x86_64] [i686]   (native, x86_64 and i686
-# when none is named)
+# Usage: scripts/build.sh [native] [native-asan] [x86_64] [i686] [fuzz]   (native, x86_64 and
+# i686 when none is named)
+# native-asan: the native unit tests with AddressSanitizer and UndefinedBehaviorSanitizer.
+# fuzz: the settings fuzz target, natively with clang and the sanitizers (build/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +34,11 @@ for t in "${targets[@]}"; do
       cmake -S . -B build/i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
         -DVANTREL_TESTS=OFF >/dev/null
       ninja -C build/i686 vantrel
+      ;;
+    fuzz)
+      cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DVANTREL_TESTS=OFF -DVANTREL_FUZZ=ON >/dev/null
+      ninja -C build/fuzz settings_fuzz
       ;;
     *)
       echo "unknown build: $t" >&2

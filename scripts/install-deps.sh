@@ -9,6 +9,7 @@ packages=(
   wine wine64 fonts-wine
   xvfb xdotool x11-utils imagemagick
   python3
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

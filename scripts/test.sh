@@ -29,6 +29,23 @@ echo "== native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
 ./build/native-asan/tests/unit_tests --gtest_brief=1 2>&1 | tee build/test-output/unit-asan.txt
 count_gtest build/test-output/unit-asan.txt
 
+echo "== settings fuzz target (30 s)"
+# New inputs go to the build folder; the seed corpus in the repository is only read.
+if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
+  mkdir -p build/fuzz/corpus
+  if build/fuzz/tests/fuzz/settings_fuzz build/fuzz/corpus tests/fuzz/corpus \
+    -max_total_time=30 -artifact_prefix=build/fuzz/ >build/test-output/fuzz.txt 2>&1; then
+    passed=$((passed + 1))
+    tail -1 build/test-output/fuzz.txt
+  else
+    failed=$((failed + 1))
+    tail -30 build/test-output/fuzz.txt
+  fi
+else
+  failed=$((failed + 1))
+  tail -30 build/test-output/fuzz-build.txt
+fi
+
 source scripts/wine-lib.sh
 export WINEPREFIX=${VANTREL_TEST_PREFIX:-$root/build/wineprefix}
 start_display || exit 1

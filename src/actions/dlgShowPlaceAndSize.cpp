@@ -114,9 +114,6 @@ LRESULT TfrmShowPlaceAndSize::HandleMessage(UINT message, WPARAM wParam, LPARAM 
       if (wParam == kTimer1)
         Timer1Timer();
       return 0;
-    case WM_CLOSE:
-      FormClose();
-      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = ::BeginPaint(Hwnd(), &ps);

@@ -25,6 +25,7 @@ class TfrmShowPlaceAndSize final : public ui::Form {
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void CloseForm() override { FormClose(); }
   void FormShow();
   void FormClose();
   void Timer1Timer();

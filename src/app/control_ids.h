@@ -41,7 +41,44 @@ inline constexpr int kShowQuickSearch1 = 3051;
 inline constexpr int kShowOptions1 = 3052;
 inline constexpr int kExit1 = 3053;
 
+// Controls of the options dialog.
+inline constexpr int kPcOptions = 1101;
+inline constexpr int kPgGeneral = 1102;
+inline constexpr int kPgColors = 1103;
+inline constexpr int kPnButtons = 1104;
+inline constexpr int kBtnOK = 1105;  // not IDOK: Enter elsewhere in the dialog must not press it
+inline constexpr int kGbStartUp = 1110;
+inline constexpr int kGbGlobalHotkeys = 1111;
+inline constexpr int kGpGeneralListOptions = 1112;
+inline constexpr int kGbListColors = 1113;
+inline constexpr int kCbStartup = 1120;
+inline constexpr int kCbHideMainWin = 1121;
+inline constexpr int kCbShowQSearch = 1122;
+inline constexpr int kCbCheckForUpdates = 1123;
+inline constexpr int kHkMain = 1124;
+inline constexpr int kHkSearch = 1125;
+inline constexpr int kCbHideSystem = 1126;
+inline constexpr int kCbForceShow = 1127;
+inline constexpr int kCbAutoRefresh = 1128;
+inline constexpr int kERefreshTime = 1129;
+inline constexpr int kUpDownRefreshTime = 1130;
+inline constexpr int kJvclVisibleWin = 1131;
+inline constexpr int kJvclInVisibleWin = 1132;
+inline constexpr int kJvclSystemWin = 1133;
+inline constexpr int kLbShowHideMain = 1140;
+inline constexpr int kLbShowHideQSearch = 1141;
+inline constexpr int kLbRefreshTime = 1142;
+inline constexpr int kLbSeconds = 1143;
+inline constexpr int kLbVisibleWin = 1144;
+inline constexpr int kLbInvisibleWin = 1145;
+inline constexpr int kLbSystemWin = 1146;
+
 // Timers of the main window.
 inline constexpr int kTimer1 = 1;
+
+// The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
+// events on it to the main window.
+inline constexpr int kTrayIcon = 1;
+inline constexpr int kTrayIconMessage = 32784;
 
 }  // namespace vantrel::ids

@@ -170,6 +170,7 @@ void TfrmMain::CreateControls() {
 void TfrmMain::FormCreate() {
   tvWindows.SetItemHeight(20);
   FirstShow = true;
+  CreateTrayIcon();
 }
 
 void TfrmMain::Layout() {
@@ -212,6 +213,7 @@ void TfrmMain::ShowMainWindow() {
 
 // Runs at every change from hidden to visible, whoever showed the window.
 void TfrmMain::FormShow() {
+  OpenSettingsFile();
   if (FirstShow)
     LoadSettings();
   if (lockState_ && IsVisible()) {
@@ -225,6 +227,8 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::AfterShow() {
   if (FirstShow) {
+    RegisterGlobalHotKey(settings_.showMainHotKey);
+    RegisterGlobalHotKey(settings_.showSearchHotKey);
     Show();
     if (settings_.hideMainWindow)
       Hide();
@@ -237,26 +241,6 @@ void TfrmMain::AfterShow() {
   }
 }
 
-void TfrmMain::LoadSettings() {
-  const Size virtualScreen{::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                           ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  settings_ = DefaultSettings(virtualScreen);
-
-  if (StoredPositionUsable(settings_.mainX, settings_.mainY, windows_.PrimaryWorkArea())) {
-    ::SetWindowPos(Hwnd(), nullptr, settings_.mainX, settings_.mainY,
-                   std::max(settings_.mainWidth, kMinWidth),
-                   std::max(settings_.mainHeight, minHeight_), SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  cbListMode.SetSelectedIndex(settings_.listType);
-  TickListModeMenu(cbListMode.SelectedIndex());
-  lockState_ = settings_.stayOnTop;
-  if (settings_.additionalInfo) {
-    pnWinInfo.Show();
-    Layout();
-  }
-  ApplyRefreshTimer(settings_.autoRefresh, settings_.refreshTime);
-}
-
 void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
   ::KillTimer(Hwnd(), ids::kTimer1);
   if (enabled)
@@ -265,6 +249,10 @@ void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
 
 void TfrmMain::FormClose() {
   if (ExitRequested) {
+    UnregisterGlobalHotKeys();
+    // A failed save has been shown; leaving goes on, as the user asked.
+    SaveSettings();
+    settingsFile_.reset();
     ::DestroyWindow(Hwnd());
     return;
   }
@@ -304,12 +292,22 @@ void TfrmMain::CommandClicked(int id) {
       return btnMoveClick();
     case ids::kExit2:
       return Exit2Click();
+    case ids::kShowVantrel1:
+      return ShowVantrel1Click();
+    case ids::kShowQuickSearch1:
+      return ShowQuickSearch1Click();
+    case ids::kShowOptions1:
+      return ShowOptions1Click();
+    case ids::kExit1:
+      return Exit1Click();
     case ids::kCopy1:
       return Copy1Click();
     case ids::kAllVisible1:
     case ids::kOnlyVisible1:
     case ids::kOnlyInvisible1:
       return AllVisible1Click(id - ids::kAllVisible1);
+    case ids::kOptions1:
+      return Options1Click();
     default:
       return;
   }
@@ -388,15 +386,26 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_TIMER:
       if (wParam == ids::kTimer1)
-        btnRefreshListClick();
+        Timer1Timer();
       return 0;
     case WM_CLOSE:
       FormClose();
       return 0;
+    case WM_HOTKEY:
+      WMHotKey(wParam);
+      return 0;
+    case ids::kTrayIconMessage:
+      CoolTrayIcon1Notify(lParam);
+      return 0;
     case WM_DESTROY:
+      CoolTrayIcon1.Remove();
       ::PostQuitMessage(0);
       return 0;
     default:
+      if (ui::TrayIcon::IsTaskbarCreated(message)) {
+        CoolTrayIcon1.Readd();
+        return 0;
+      }
       break;
   }
   return ::DefWindowProcW(Hwnd(), message, wParam, lParam);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,9 +13,12 @@
 #include "inventory/details_panel.h"
 #include "inventory/window_list.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tray_icon.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
+#include "platform/win32_text_file_store.h"
 #include "platform/window_manager.h"
+#include "settings/settings_file.h"
 #include "settings/settings_values.h"
 
 namespace vantrel {
@@ -57,19 +61,43 @@ class TfrmMain final : public ui::Form {
   void cbListModeChange();
   void AllVisible1Click(int tag);
   void Exit2Click();
+  void ShowVantrel1Click();
+  void ShowQuickSearch1Click();
+  void ShowOptions1Click();
+  void Exit1Click();
+
+  // (Re)registers one system-wide hotkey for the main window under the value itself; true
+  // when the system accepted it.
+  bool RegisterGlobalHotKey(std::uint16_t value);
+  HMENU TrayMenu() const { return pmTray.Get(); }
+  void Options1Click();
 
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.
   bool WinInfoOpen() const;
   int MinimumHeight() const { return minHeight_; }
 
+  // The settings of this run: the options dialog edits them and every reader reads them here
+  // at the moment of use.
+  SettingsValues& Settings() { return settings_; }
+  // Writes every setting into "options.conf"; a failure is shown and the next save tries again.
+  void SaveSettings();
+
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Closing the main window hides it or, after File > Exit, ends the program (FormClose).
+  bool HidesOnClose() const override { return false; }
   void FormCreate();
   void FormShow();
   void AfterShow();
   void FormClose();
   void LoadSettings();
+  void OpenSettingsFile();
+  void ApplyStoredMainBounds();
+  void SyncStartupBox();
+  void RunUpdateCheck();
+  void SetSearchBoxPlace(int left, int top);
+  Point SearchBoxPlaceToSave() const;
   void ApplyRefreshTimer(bool enabled, int seconds);
   void CreateMenuBar();
   void CreateControls();
@@ -77,6 +105,9 @@ class TfrmMain final : public ui::Form {
   void CommandClicked(int id);
   void TickListModeMenu(int index);
   void FillTree(const WindowList& list);
+  // A refresh by the timer: the selected window's branch stays selected while it is listed.
+  void Timer1Timer();
+  void SelectBranchAfterRebuild(const WindowList& list);
   LRESULT OnNotify(NMHDR* header);
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
   bool OnActivate(WPARAM wParam);
@@ -87,6 +118,11 @@ class TfrmMain final : public ui::Form {
   void CreateWinInfoMenu();
   void ShowWinInfoMenu(LPARAM screenPoint) const;
   void SetMinimumHeight(int height);
+  void CreateTrayIcon();
+  void CoolTrayIcon1Notify(LPARAM mouseMessage);
+  void WMHotKey(WPARAM identifier);
+  void UnregisterGlobalHotKeys();
+  void ToggleMainWindow();
 
   WindowManager& windows_;
   Win32ProcessTable processes_;
@@ -105,12 +141,19 @@ class TfrmMain final : public ui::Form {
   HMENU MainMenu1 = nullptr;
   HWND focusedControl_ = nullptr;
   UniqueMenu pmWinInfo;
+  UniqueMenu pmTray;
+  ui::TrayIcon CoolTrayIcon1;
 
   bool FirstShow = true;
   bool ExitRequested = false;
   bool lockState_ = false;
   int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
+  std::optional<WindowHandle> keptWindow_;  // set only during a refresh by the timer
+  Win32TextFileStore fileStore_;
+  std::optional<SettingsFile> settingsFile_;
+  int searchBoxLeft_ = 0;
+  int searchBoxTop_ = 0;
 };
 
 }  // namespace vantrel

@@ -30,8 +30,7 @@ void TfrmMain::FillTree(const WindowList& list) {
   }
   ::SendMessageW(tvWindows.Hwnd(), WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(tvWindows.Hwnd(), nullptr, TRUE);
-  if (HTREEITEM first = tvWindows.Root())
-    tvWindows.Select(first);
+  SelectBranchAfterRebuild(list);
 }
 
 std::optional<WindowHandle> TfrmMain::SelectedWindowHandle() const {

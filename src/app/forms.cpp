@@ -41,6 +41,7 @@ int RunApplication() {
   HWND owner = main.Hwnd();
   about.Create(owner);
   options.Create(owner);
+  options.Bind(main.Settings());
   // Topmost windows stay unowned: an owned topmost popup keeps its owner out of the topmost
   // group under Wine, which would defeat the main window's lock.
   search.Create(nullptr);

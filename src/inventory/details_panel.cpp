@@ -1,5 +1,7 @@
 #include "inventory/details_panel.h"
 
+#include "platform/text_cut.h"
+
 namespace vantrel {
 
 std::vector<std::wstring> DetailsPanelLines(std::wstring_view title,
@@ -24,7 +26,7 @@ std::wstring CopiedLinesText(std::span<const PanelLine> lines, bool multiSelect,
   std::wstring text;
   std::size_t count = 0;
   for (const PanelLine& line : lines) {
-    const std::wstring_view cut = std::wstring_view(line.text).substr(0, kCopyLineLimit);
+    const std::wstring_view cut = CutWhole(line.text, kCopyLineLimit);
     if (!allLines && multiSelect && !line.selected)
       continue;
     count += cut.size() + 3;

@@ -9,6 +9,7 @@ class Clipboard {
  public:
   virtual ~Clipboard() = default;
   // Replaces the clipboard's content with the text; false when the clipboard was not changed.
+  // A change still waiting on a clipboard owner that does not answer counts as made.
   virtual bool SetText(std::wstring_view text) = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/win32_clipboard.h"
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace vantrel {
 namespace {
@@ -61,19 +64,53 @@ class GlobalText {
   HGLOBAL memory_;
 };
 
-}  // namespace
-
-bool Win32Clipboard::SetText(std::wstring_view text) {
+bool PutText(HWND owner, std::wstring_view text) {
   GlobalText memory(text);
   if (!memory.Get())
     return false;
-  OpenedClipboard clipboard(owner_);
+  OpenedClipboard clipboard(owner);
   if (!clipboard || !::EmptyClipboard())
     return false;
   if (!::SetClipboardData(CF_UNICODETEXT, memory.Get()))
     return false;
   memory.Release();  // the clipboard owns it now
   return true;
+}
+
+struct CopyJob {
+  HWND owner;
+  std::wstring text;
+  std::atomic<bool> result{false};
+};
+
+DWORD WINAPI RunCopy(void* param) {
+  std::unique_ptr<std::shared_ptr<CopyJob>> held(static_cast<std::shared_ptr<CopyJob>*>(param));
+  CopyJob& job = **held;
+  job.result = PutText(job.owner, job.text);
+  return 0;
+}
+
+}  // namespace
+
+// EmptyClipboard sends WM_DESTROYCLIPBOARD to the clipboard's owner and waits for the answer,
+// so a hung owner would freeze the program with it. The copy runs on a thread of its own; a
+// copy that is not done in a moment finishes there when the owner answers.
+bool Win32Clipboard::SetText(std::wstring_view text) {
+  constexpr DWORD kPatienceMs = 300;  // longer than the wait for a clipboard held open
+  auto job = std::make_shared<CopyJob>();
+  job->owner = owner_;
+  job->text = text;
+  auto* param = new std::shared_ptr<CopyJob>(job);
+  HANDLE thread = ::CreateThread(nullptr, 0, RunCopy, param, 0, nullptr);
+  if (!thread) {
+    delete param;
+    return PutText(owner_, text);
+  }
+  const bool finished = ::WaitForSingleObject(thread, kPatienceMs) == WAIT_OBJECT_0;
+  ::CloseHandle(thread);
+  if (!finished)
+    return true;  // under way
+  return job->result;
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/text_cut.h"
 #include "platform/win32_handles.h"
 
 namespace vantrel {
@@ -19,6 +20,12 @@ Rect FromRECT(const RECT& r) {
   return Rect{r.left, r.top, r.right, r.bottom};
 }
 
+// A window of another thread (another program's, above all) is changed by its own thread; the
+// synchronous calls wait for that thread, and a hung program would freeze us with it.
+bool OfOtherThread(HWND hwnd) {
+  return ::GetWindowThreadProcessId(hwnd, nullptr) != ::GetCurrentThreadId();
+}
+
 }  // namespace
 
 std::vector<WindowHandle> Win32WindowManager::EnumerateWindows() const {
@@ -29,10 +36,13 @@ std::vector<WindowHandle> Win32WindowManager::EnumerateWindows() const {
 }
 
 std::wstring Win32WindowManager::WindowTitle(WindowHandle window) const {
-  // The same limit as the list has always had: at most 254 characters of a title.
-  wchar_t buffer[256] = {};
-  int length = ::GetWindowTextW(ToHwnd(window), buffer, 255);
-  return std::wstring(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+  // The same limit as the list has always had: at most 254 units of a title. One unit more is
+  // read, to see whether the cut would split a surrogate pair.
+  constexpr std::size_t kTitleLimit = 254;
+  wchar_t buffer[kTitleLimit + 2] = {};
+  const int length = ::GetWindowTextW(ToHwnd(window), buffer, kTitleLimit + 2);
+  const std::wstring_view read(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return std::wstring(CutWhole(read, kTitleLimit));
 }
 
 std::optional<Rect> Win32WindowManager::WindowRect(WindowHandle window) const {
@@ -91,7 +101,11 @@ Size Win32WindowManager::PrimaryScreenSize() const {
 }
 
 bool Win32WindowManager::Show(WindowHandle window, ShowCommand command) {
-  return ::ShowWindow(ToHwnd(window), static_cast<int>(command)) != FALSE;
+  HWND hwnd = ToHwnd(window);
+  if (OfOtherThread(hwnd))
+    return ::ShowWindowAsync(hwnd, static_cast<int>(command)) != FALSE;
+  ::ShowWindow(hwnd, static_cast<int>(command));  // answers the earlier visibility
+  return ::IsWindow(hwnd) != FALSE;
 }
 
 bool Win32WindowManager::SetForeground(WindowHandle window) {
@@ -104,8 +118,11 @@ bool Win32WindowManager::SetActive(WindowHandle window) {
 
 bool Win32WindowManager::SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx,
                                 int cy, unsigned flags) {
+  HWND hwnd = ToHwnd(window);
   HWND after = reinterpret_cast<HWND>(static_cast<std::intptr_t>(insertAfter));
-  return ::SetWindowPos(ToHwnd(window), after, x, y, cx, cy, flags) != FALSE;
+  if (OfOtherThread(hwnd))
+    flags |= SWP_ASYNCWINDOWPOS;
+  return ::SetWindowPos(hwnd, after, x, y, cx, cy, flags) != FALSE;
 }
 
 }  // namespace vantrel

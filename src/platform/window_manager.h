@@ -72,6 +72,9 @@ class WindowManager {
   virtual Rect PrimaryWorkArea() const = 0;
   virtual Size PrimaryScreenSize() const = 0;
 
+  // The commands never wait for a window of another thread: its thread carries them out when
+  // it next handles messages, in the order they were given, and the answer only says whether
+  // the command was taken.
   virtual bool Show(WindowHandle window, ShowCommand command) = 0;
   virtual bool SetForeground(WindowHandle window) = 0;
   virtual bool SetActive(WindowHandle window) = 0;

@@ -1,12 +1,85 @@
+// The options dialog: edits the run's settings in place, so every reader sees a change at once;
+// OK saves them. Created hidden at start-up and only shown and hidden after that.
 #pragma once
 
+#include "platform/ui/colour_button.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog_controls.h"
 #include "platform/ui/wnd.h"
+#include "settings/settings_values.h"
 
 namespace vantrel {
 
 class TfrmOptions final : public ui::Form {
  public:
   bool Create(HWND owner);
+  // The settings the controls edit from now on (the main window's); until then a set of its own.
+  void Bind(SettingsValues& settings) { settings_ = &settings; }
+
+  // Opens the dialog modally over its owner and returns once it is hidden again. When it is
+  // already open it is only brought to the front.
+  void ShowModal();
+
+  void btnOKClick();
+  void cbStartupClick();
+  bool StartupTicked() const { return cbStartup.Checked(); }
+  // Ticks or unticks "Start with Windows" from code; a change runs cbStartupClick as a click does.
+  void SetStartupTicked(bool ticked);
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void CreateControls();
+  void CreateGeneralPage();
+  void CreateColorsPage();
+  void FormShow(WINDOWPOS& pos);
+  void FormHide();
+  void PlaceFirstTime(WINDOWPOS& pos) const;
+  bool OnActivate(WPARAM wParam);
+  void UpDownRefreshTimeChange();
+
+  SettingsValues ownSettings_;
+  SettingsValues* settings_ = &ownSettings_;
+  bool placed_ = false;
+  bool modal_ = false;
+  bool refreshing_ = false;
+  HWND focusedControl_ = nullptr;
+
+  ui::TabControl pcOptions;
+  ui::Panel pgGeneral;
+  ui::Panel pgColors;
+  ui::Panel pnButtons;
+  ui::PushButton btnOK;
+
+  ui::GroupBox gbStartUp;
+  ui::CheckBox cbStartup;
+  ui::CheckBox cbHideMainWin;
+  ui::CheckBox cbShowQSearch;
+  ui::CheckBox cbCheckForUpdates;
+
+  ui::GroupBox gbGlobalHotkeys;
+  ui::HotKeyEdit hkMain;
+  ui::Label lbShowHideMain;
+  ui::HotKeyEdit hkSearch;
+  ui::Label lbShowHideQSearch;
+
+  ui::GroupBox gpGeneralListOptions;
+  ui::CheckBox cbHideSystem;
+  ui::CheckBox cbForceShow;
+  ui::CheckBox cbAutoRefresh;
+  ui::Label lbRefreshTime;
+  ui::Edit eRefreshTime;
+  ui::UpDown UpDownRefreshTime;
+  ui::Label lbSeconds;
+
+  ui::GroupBox gbListColors;
+  ui::ColourButton jvclVisibleWin;
+  ui::Label lbVisibleWin;
+  ui::ColourButton jvclInVisibleWin;
+  ui::Label lbInvisibleWin;
+  ui::ColourButton jvclSystemWin;
+  ui::Label lbSystemWin;
+
+  ui::ToolTips hints_;
 };
 
 }  // namespace vantrel

@@ -1,12 +1,12 @@
 #include "settings/settings_values.h"
 
+#include "settings/ini_file.h"
+#include "settings/settings_file.h"
+
 namespace vantrel {
 
 SettingsValues DefaultSettings(Size virtualScreen) {
-  SettingsValues values;
-  values.mainX = values.searchX = virtualScreen.width / 2;
-  values.mainY = values.searchY = virtualScreen.height / 2;
-  return values;
+  return ReadSettings(IniFile{}, virtualScreen);
 }
 
 bool StoredPositionUsable(int x, int y, const Rect& work) {

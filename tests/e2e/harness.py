@@ -10,7 +10,8 @@ The pieces, from the bottom up:
   process started through it: ``desktop.spawn_helper(HelperWindow(...), ...)``,
   ``desktop.start_vantrel()``, ``desktop.screenshot(name)`` (read back with ``Image``),
   ``desktop.xdotool("key", "Down")``; ``stop()`` ends all of them by process id and then runs
-  ``wineserver -k`` for its prefix.
+  ``wineserver -k`` for its prefix. From its start it holds a tray icon of its own, so
+  Wine's task bar is up and ``desktop.work_area()`` is the same in every test.
 * ``shared_desktop()`` boots one desktop for the whole run; ``DesktopTestCase`` gives each test
   class that desktop, and optionally a running vantrel.exe per class or per test.
 
@@ -45,9 +46,6 @@ DESKTOP_SIZE = "1280x1024"
 
 T = TypeVar("T")
 
-# No start-up tries the network unless a test asks for it.
-DEFAULT_OPTIONS_CONF = "[General]\nCheckForUpdates=0\n"
-
 
 # --- control and command ids, read from the program's own header ---------------------------
 
@@ -61,6 +59,11 @@ class _Ids:
 ids = _Ids(REPO / "src" / "app" / "control_ids.h")
 
 LIST_ALL, LIST_ONLY_VISIBLE, LIST_ONLY_HIDDEN = 0, 1, 2
+
+# What the program finds in "options.conf" unless a test says otherwise: no start-up goes to
+# the network.
+DEFAULT_OPTIONS_CONF = "[General]\nCheckForUpdates=0\n"
+_KEEP = object()
 MODE_MENU_IDS = {
     LIST_ALL: ids.kAllVisible1,
     LIST_ONLY_VISIBLE: ids.kOnlyVisible1,
@@ -344,6 +347,11 @@ class Probe:
         """Selects an item and notifies the parent, as a user's choice does."""
         self.call("selectcombo", self.target(target), index)
 
+    def tabs(self, target) -> tuple:
+        """(selected index, tab captions)."""
+        lines = self.call("tabs", self.target(target))
+        return int(lines[0]), [_unescape(t) for t in lines[1:]]
+
     def listbox(self, target=ids.kLWinInfo) -> list:
         """[(selected, text), ...]."""
         result = []
@@ -420,6 +428,27 @@ class Probe:
     def set_clipboard(self, text: str):
         self.call("setclipboard", _escape(text))
 
+    def round_trip(self, edit=ids.kEFilter, bound_ms: int = 1000) -> int:
+        """Milliseconds until the edit's thread handles a posted message; ProbeError when it
+        does not within ``bound_ms``."""
+        return int(self.call("roundtrip", self.target(edit), bound_ms)[0])
+
+    # System and shell --------------------------------------------------------------------
+
+    def can_register_hotkey(self, modifiers: int, key: int) -> bool:
+        """Whether another program could register this combination now."""
+        return self.call("registerhotkey", modifiers, key)[0] == "1"
+
+    def has_tray_icon(self, owner, icon_id: int) -> bool:
+        """Whether the shell holds the icon; owner may be a handle of a window now gone."""
+        return self.call("trayicon", self.target(owner), icon_id)[0] == "1"
+
+    def delete_tray_icon(self, owner, icon_id: int) -> bool:
+        return self.call("traydelete", self.target(owner), icon_id)[0] == "1"
+
+    def broadcast(self, registered_message: str):
+        self.call("broadcast", registered_message)
+
 
 # --- processes started on the desktop --------------------------------------------------------
 
@@ -455,7 +484,7 @@ class HelperProcess:
         self.process = process
         self.windows = list(windows)
         self.handles: list = []
-        reader = _LineReader(process.stdout)
+        self._reader = reader = _LineReader(process.stdout)
         while True:
             line = reader.readline(timeout)
             if line is None or line.startswith("ERROR"):
@@ -474,6 +503,28 @@ class HelperProcess:
             if window.title == title:
                 return handle
         raise KeyError(title)
+
+    def _tell(self, line: str, answer: str, timeout: float = 15.0):
+        self.process.stdin.write((line + "\n").encode("utf-8"))
+        self.process.stdin.flush()
+        while True:
+            got = self._reader.readline(timeout)
+            if got is None:
+                raise RuntimeError(f"helper_windows.exe ended during {line!r}")
+            if got == answer:
+                return
+
+    def hang(self, most_ms: int = 30000):
+        """Stops the helper's windows from handling any message until ``resume()`` (or
+        ``most_ms``); returns once they have stopped."""
+        self._tell(f"hang {most_ms}", "HUNG")
+
+    def resume(self):
+        self._tell("resume", "RESUMED")
+
+    def own_clipboard(self):
+        """Puts the first window's title on the clipboard, owned by that window."""
+        self._tell("clipboard", "CLIPBOARD")
 
     def stop(self, timeout: float = 10.0):
         if self.process.poll() is None:
@@ -556,8 +607,6 @@ class Desktop:
         self._xvfb: Optional[subprocess.Popen] = None
         self._started: list = []  # every Popen we own, ended at stop()
         self._log = None
-        # What start_vantrel writes to options.conf first; DesktopTestCase sets it per class.
-        self.options = DEFAULT_OPTIONS_CONF
         self.vantrel_exe = _find_exe("vantrel.exe")
         self.probe_exe = _find_exe("probe.exe")
         self.helper_exe = _find_exe("helper_windows.exe")
@@ -597,10 +646,41 @@ class Desktop:
             # The virtual desktop's own windows (tray, DDE) show that explorer is up.
             wait_until(lambda: self.probe.find("Shell_TrayWnd") or self.probe.enum_count() > 2,
                        30, message="the virtual desktop")
+            self._hold_task_bar()
         except BaseException:
             self.stop()
             raise
         return self
+
+    def _hold_task_bar(self):
+        """Puts up a tray icon of our own for the whole run and waits for the work area.
+
+        Wine's explorer shows its task bar only while some tray icon exists, and the work area
+        follows the bar a moment later; held from the start, both stay put whatever the program
+        under test does with its own icon, so every test sees the same work area.
+        """
+        self.spawn_helper(tray=True)
+
+        def settled():
+            bars = [h for h in self.probe.find("Shell_TrayWnd")
+                    if self.probe.is_visible(f"h:{h}")]
+            return bars and self.work_area()[3] == self.probe.info(f"h:{bars[0]}")["rect"][1]
+        wait_until(settled, 30, message="the work area to leave room for the task bar")
+
+    def work_area(self) -> tuple:
+        """SPI_GETWORKAREA (left, top, right, bottom) as a program started now sees it.
+
+        A Wine process may keep the work area it read first, so a fresh probe reads it.
+        """
+        probe = self.wine(self.probe_exe, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            out, _ = probe.communicate(b"workarea\nquit\n", timeout=30)
+        except subprocess.TimeoutExpired:
+            _kill(probe)
+            raise
+        finally:
+            self._started.remove(probe)
+        return tuple(int(v) for v in out.decode().splitlines()[0].split())
 
     def _start_xvfb(self):
         n = self.display_base
@@ -660,10 +740,12 @@ class Desktop:
 
     # Programs ------------------------------------------------------------------------------
 
-    def spawn_helper(self, *windows: HelperWindow, churn_ms: int = 0) -> HelperProcess:
-        """Starts helper_windows.exe with these windows; waits until they all exist. With
-        ``churn_ms`` it then creates and destroys a window every that many milliseconds."""
-        args = [self.helper_exe]
+    def spawn_helper(self, *windows: HelperWindow, tray: bool = False,
+                     churn_ms: int = 0) -> HelperProcess:
+        """Starts helper_windows.exe with these windows (and with ``tray`` an icon in the
+        notification area); waits until they all exist. With ``churn_ms`` it then creates and
+        destroys a window every that many milliseconds."""
+        args = [self.helper_exe] + (["--tray"] if tray else [])
         if churn_ms:
             args += ["--churn", churn_ms]
         for window in windows:
@@ -676,22 +758,32 @@ class Desktop:
             raise
 
     @property
-    def options_path(self) -> Path:
-        return self.vantrel_exe.parent / "options.conf"
+    def options_conf_path(self) -> Path:
+        """The settings file beside vantrel.exe."""
+        return Path(self.vantrel_exe).parent / "options.conf"
 
-    def write_options(self):
-        """Puts ``options`` (text, bytes or None for no file) beside vantrel.exe."""
-        path = self.options_path
-        if self.options is None:
+    def write_options_conf(self, text):
+        """Writes the settings file as UTF-8 bytes (bytes as they are), or deletes it for
+        None."""
+        path = self.options_conf_path
+        if text is None:
             path.unlink(missing_ok=True)
-        elif isinstance(self.options, bytes):
-            path.write_bytes(self.options)
         else:
-            path.write_text(self.options, encoding="utf-8")
+            path.write_bytes(text if isinstance(text, bytes) else text.encode("utf-8"))
 
-    def start_vantrel(self, wait: bool = True, timeout: float = 30.0) -> AppProcess:
-        """Starts vantrel.exe; with ``wait``, returns once its main window shows a list."""
-        self.write_options()
+    def read_options_conf(self) -> Optional[str]:
+        """The settings file as the program left it (line ends kept), None when missing."""
+        path = self.options_conf_path
+        return path.read_bytes().decode("utf-8") if path.exists() else None
+
+    def start_vantrel(self, wait: bool = True, timeout: float = 30.0,
+                      options_conf=_KEEP) -> AppProcess:
+        """Starts vantrel.exe; with ``wait``, returns once its main window shows a list.
+
+        ``options_conf`` is written to the settings file first (None deletes it); by default
+        the file is left as it is."""
+        if options_conf is not _KEEP:
+            self.write_options_conf(options_conf)
         app = AppProcess(self.wine(self.vantrel_exe))
         if wait:
             def shown():
@@ -802,7 +894,7 @@ class DesktopTestCase(unittest.TestCase):
     """
 
     app_scope: Optional[str] = "class"
-    # Written to options.conf beside vantrel.exe before every start (None: no file);
+    # Written to "options.conf" before every start of vantrel.exe (None deletes the file);
     # options_conf_bytes, when set, is written instead, byte for byte.
     options_conf: Optional[str] = DEFAULT_OPTIONS_CONF
     options_conf_bytes: Optional[bytes] = None
@@ -817,18 +909,20 @@ class DesktopTestCase(unittest.TestCase):
         return []
 
     @classmethod
+    def _options_conf_content(cls):
+        return cls.options_conf_bytes if cls.options_conf_bytes is not None else cls.options_conf
+
+    @classmethod
     def setUpClass(cls):
         super().setUpClass()
         cls.desktop = shared_desktop()
         cls.probe = cls.desktop.probe
-        cls.desktop.options = (cls.options_conf_bytes if cls.options_conf_bytes is not None
-                               else cls.options_conf)
         wait_until(lambda: cls.probe.main_window() is None, 15,
                    message="no main window left from an earlier test")
         windows = cls.helper_windows()
         cls.helper = cls.desktop.spawn_helper(*windows) if windows else None
         if cls.app_scope == "class":
-            cls.app = cls.desktop.start_vantrel()
+            cls.app = cls.desktop.start_vantrel(options_conf=cls._options_conf_content())
 
     @classmethod
     def tearDownClass(cls):
@@ -843,7 +937,7 @@ class DesktopTestCase(unittest.TestCase):
     def setUp(self):
         super().setUp()
         if self.app_scope == "test":
-            self.app = self.desktop.start_vantrel()
+            self.app = self.desktop.start_vantrel(options_conf=self._options_conf_content())
             self.addCleanup(self._stop_test_app)
 
     def _stop_test_app(self):

@@ -218,8 +218,10 @@ class LargeHighlightTest(CommandsTestCase):
     # Under Wine the see-through colour of the overlay becomes an X shape of one rectangle per
     # run of drawn pixels; a shape of more than about 32,000 of them used to end vantrel.exe.
     def test_highlight_of_a_maximized_window(self):
+        # Maximized, it fills the work area, which leaves out the task bar.
+        left, top, right, bottom = self.desktop.work_area()
         self.select(HIGHLIGHT_MAXIMIZED)
-        self.check_highlight(HIGHLIGHT_MAXIMIZED, (-4, -4, SCREEN_WIDTH + 4, SCREEN_HEIGHT + 4))
+        self.check_highlight(HIGHLIGHT_MAXIMIZED, (left - 4, top - 4, right + 4, bottom + 4))
 
 
 class FilterKeysTest(CommandsTestCase):

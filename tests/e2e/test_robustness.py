@@ -4,7 +4,7 @@ settings files."""
 import unittest
 from collections import Counter
 
-from harness import DEFAULT_OPTIONS_CONF, DesktopTestCase, HelperWindow, ids, wait_until
+from harness import DesktopTestCase, HelperWindow, ids, wait_until
 
 KIB_PER_MIB = 1024
 
@@ -68,6 +68,7 @@ class SimultaneousStartTest(DesktopTestCase):
     app_scope = None
 
     def test_four_copies_leave_one(self):
+        self.desktop.write_options_conf(self._options_conf_content())
         copies = [self.desktop.start_vantrel(wait=False) for _ in range(4)]
         running = []
 
@@ -134,17 +135,18 @@ class DamagedSettingsFileTest(DesktopTestCase):
         return [HelperWindow("E2E Settings Damage", rect=(300, 300, 600, 500))]
 
     def start_and_leave(self, content):
-        self.desktop.options = content
-        self.addCleanup(setattr, self.desktop, "options", DEFAULT_OPTIONS_CONF)
-        app = self.desktop.start_vantrel()
+        app = self.desktop.start_vantrel(wait=False, options_conf=content)
         self.addCleanup(self.desktop.stop_vantrel, app)
-        self.assertTrue(self.probe.is_visible("main"))
+        # A file that reads as HideMainWindow hides the window right after its first show, so
+        # the list is what shows that the program started.
+        wait_until(lambda: app.running() and self.probe.main_window()
+                   and self.probe.status_counts(), 30, message="the main window and its list")
         self.assertTrue(self.probe.branches(), "an empty list")
         self.probe.send_command(ids.kBtnRefreshList)
         self.assertTrue(app.running())
         self.probe.command(ids.kExit2)
         self.assertEqual(app.wait_exit(), 0)
-        self.assertTrue(self.desktop.options_path.exists(), "options.conf is gone")
+        self.assertTrue(self.desktop.options_conf_path.exists(), "options.conf is gone")
 
 
 def _damaged_file_test(content):

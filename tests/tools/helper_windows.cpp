@@ -1,7 +1,7 @@
 // helper_windows.exe: top-level windows of known titles and states for the end-to-end tests.
 //
-// Usage: helper_windows.exe [--no-stdin] [--churn MS] --window "key=value;key=value;..."
-//                           [--window ...]
+// Usage: helper_windows.exe [--no-stdin] [--tray] [--churn MS]
+//                           [--window "key=value;key=value;..."] ...
 //
 // Keys of one window (all optional):
 //   title=TEXT        the title; \uXXXX escapes stand for UTF-16 units, "\\" for a backslash.
@@ -16,19 +16,35 @@
 //   topmost=0|1       WS_EX_TOPMOST.
 //   toolwindow=0|1    WS_EX_TOOLWINDOW.
 //
+// --tray puts up a notification-area icon of the helper's own (on a hidden window without a
+// title, so window lists leave it out), waiting up to 10 s for the shell to take it, and puts
+// it back when the shell broadcasts "TaskbarCreated". Wine's explorer shows its task bar, and
+// shrinks the work area by it, only while some icon exists.
+//
 // Once every window exists it prints one line per window, in the order given:
 //   HWND <decimal handle> <title as UTF-8>
+// and with --tray "TRAY <decimal handle of the icon's window>",
 // then "READY", and runs a message loop until it is killed or its standard input reaches its
 // end (a closed pipe), so the test that started it ends it by closing the pipe. --no-stdin
 // keeps it running regardless of standard input.
 //
-// --churn MS: after READY, every MS milliseconds one more visible window titled
-// "E2E Churn <n>" (n counting up) is created and, beyond the newest four, the oldest one is
-// destroyed, so windows come and go while a list of them is read.
+// --churn MS: after READY, a thread of its own creates one more visible window titled
+// "E2E Churn <n>" (n counting up) every MS milliseconds and, beyond the newest four, destroys
+// the oldest one, so windows come and go while a list of them is read.
+//
+// Lines on standard input, each answered on standard output once done:
+//   hang MS     the windows' thread stops pumping messages (sent ones included) until
+//               "resume" or MS milliseconds: answers "HUNG" when it stops, "RESUMED" after
+//   resume      ends a hang
+//   clipboard   puts the first window's title on the clipboard with that window as the
+//               clipboard's owner: answers "CLIPBOARD"
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +65,8 @@ struct WindowSpec {
 
 const wchar_t kPlainClass[] = L"VantrelE2EHelper";
 const wchar_t kIconClass[] = L"VantrelE2EHelperIcon";
+const wchar_t kTrayClass[] = L"VantrelE2EHelperTray";
+constexpr UINT kTrayIconId = 1;
 
 int HexDigit(wchar_t c) {
   if (c >= L'0' && c <= L'9')
@@ -172,6 +190,58 @@ void WriteOut(const std::string& text) {
   ::FlushFileBuffers(out);
 }
 
+NOTIFYICONDATAW TrayIconData(HWND owner) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = owner;
+  data.uID = kTrayIconId;
+  data.uFlags = NIF_ICON | NIF_TIP;
+  data.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+  ::lstrcpynW(data.szTip, L"E2E tray helper", static_cast<int>(std::size(data.szTip)));
+  return data;
+}
+
+LRESULT CALLBACK TrayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+  if (taskbarCreated && message == taskbarCreated) {
+    NOTIFYICONDATAW data = TrayIconData(hwnd);
+    ::Shell_NotifyIconW(NIM_ADD, &data);
+    return 0;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The shell may still be starting: it is asked again until it takes the icon.
+HWND CreateTrayIcon(HINSTANCE instance) {
+  WNDCLASSEXW cls{};
+  cls.cbSize = sizeof(cls);
+  cls.lpfnWndProc = TrayProc;
+  cls.hInstance = instance;
+  cls.lpszClassName = kTrayClass;
+  if (!::RegisterClassExW(&cls))
+    return nullptr;
+  HWND hwnd = ::CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                instance, nullptr);
+  if (!hwnd)
+    return nullptr;
+  NOTIFYICONDATAW data = TrayIconData(hwnd);
+  const ULONGLONG deadline = ::GetTickCount64() + 10000;
+  while (!::Shell_NotifyIconW(NIM_ADD, &data)) {
+    if (::GetTickCount64() >= deadline) {
+      ::DestroyWindow(hwnd);
+      return nullptr;
+    }
+    ::Sleep(100);
+  }
+  return hwnd;
+}
+
+void RemoveTrayIcon(HWND hwnd) {
+  NOTIFYICONDATAW data = TrayIconData(hwnd);
+  ::Shell_NotifyIconW(NIM_DELETE, &data);
+  ::DestroyWindow(hwnd);
+}
+
 LRESULT CALLBACK HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
@@ -230,27 +300,38 @@ HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
   return hwnd;
 }
 
-struct Churn {
-  HINSTANCE instance = nullptr;
-  std::vector<HWND> alive;
-  unsigned long next = 0;
-};
-Churn churn;
+// Thread messages from the standard input watcher to the windows' thread.
+constexpr UINT kHangMessage = WM_APP + 1;  // wParam: the longest hang in milliseconds
+constexpr UINT kClipboardMessage = WM_APP + 2;
 
-void ChurnStep() {
+HANDLE g_resume = nullptr;  // set to end a hang
+
+// Waits by itself rather than on a timer: Wine's timers tick far more coarsely.
+DWORD WINAPI ChurnWindows(void* param) {
+  const auto intervalMs = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(param));
   constexpr size_t kKeep = 4;
-  const int offset = static_cast<int>(churn.next % 8) * 30;
-  HWND hwnd = ::CreateWindowExW(WS_EX_NOACTIVATE, kPlainClass,
-                                (L"E2E Churn " + std::to_wstring(churn.next++)).c_str(),
-                                WS_OVERLAPPEDWINDOW, 40 + offset, 600 + offset, 200, 120, nullptr,
-                                nullptr, churn.instance, nullptr);
-  if (hwnd) {
-    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    churn.alive.push_back(hwnd);
-  }
-  while (churn.alive.size() > kKeep) {
-    ::DestroyWindow(churn.alive.front());
-    churn.alive.erase(churn.alive.begin());
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  std::vector<HWND> alive;
+  for (unsigned long next = 0;; ++next) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, intervalMs, QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    const int offset = static_cast<int>(next % 8) * 30;
+    HWND hwnd =
+        ::CreateWindowExW(WS_EX_NOACTIVATE, kPlainClass,
+                          (L"E2E Churn " + std::to_wstring(next)).c_str(), WS_OVERLAPPEDWINDOW,
+                          40 + offset, 600 + offset, 200, 120, nullptr, nullptr, instance, nullptr);
+    if (hwnd) {
+      ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+      alive.push_back(hwnd);
+    }
+    while (alive.size() > kKeep) {
+      ::DestroyWindow(alive.front());
+      alive.erase(alive.begin());
+    }
   }
 }
 
@@ -259,10 +340,52 @@ DWORD WINAPI WatchStdin(void* param) {
   HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
   char buffer[256];
   DWORD read = 0;
+  std::string pending;
   while (::ReadFile(in, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+    pending.append(buffer, read);
+    size_t newline;
+    while ((newline = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, newline);
+      pending.erase(0, newline + 1);
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      if (line.rfind("hang ", 0) == 0) {
+        ::ResetEvent(g_resume);
+        ::PostThreadMessageW(mainThread, kHangMessage,
+                             static_cast<WPARAM>(std::strtoul(line.c_str() + 5, nullptr, 10)), 0);
+      } else if (line == "resume") {
+        ::SetEvent(g_resume);
+      } else if (line == "clipboard") {
+        ::PostThreadMessageW(mainThread, kClipboardMessage, 0, 0);
+      }
+    }
   }
+  ::SetEvent(g_resume);
   ::PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
   return 0;
+}
+
+// Blocks the thread outright: no message of any kind is handled until the hang ends.
+void Hang(DWORD milliseconds) {
+  WriteOut("HUNG\n");
+  ::WaitForSingleObject(g_resume, milliseconds);
+  WriteOut("RESUMED\n");
+}
+
+void TakeClipboard(HWND owner) {
+  if (owner && ::OpenClipboard(owner)) {
+    ::EmptyClipboard();
+    wchar_t title[256] = {};
+    const int length = ::GetWindowTextW(owner, title, 256);
+    if (HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t))) {
+      std::memcpy(::GlobalLock(data), title, (length + 1) * sizeof(wchar_t));
+      ::GlobalUnlock(data);
+      if (!::SetClipboardData(CF_UNICODETEXT, data))
+        ::GlobalFree(data);
+    }
+    ::CloseClipboard();
+  }
+  WriteOut("CLIPBOARD\n");
 }
 
 int Fail(const std::wstring& message) {
@@ -275,11 +398,14 @@ int Fail(const std::wstring& message) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<WindowSpec> descs;
   bool watchStdin = true;
+  bool tray = false;
   unsigned long churnMs = 0;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--no-stdin") {
       watchStdin = false;
+    } else if (arg == L"--tray") {
+      tray = true;
     } else if (arg == L"--churn" && i + 1 < argc) {
       churnMs = std::wcstoul(argv[++i], nullptr, 10);
       if (churnMs == 0)
@@ -300,16 +426,27 @@ int wmain(int argc, wchar_t** argv) {
     return Fail(L"RegisterClassExW failed");
 
   std::string report;
+  HWND first = nullptr;
   for (const WindowSpec& desc : descs) {
     HWND hwnd = CreateHelperWindow(instance, desc);
     if (!hwnd)
       return Fail(L"CreateWindowExW failed for " + desc.title);
+    if (!first)
+      first = hwnd;
     report += "HWND " + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + " " +
               vantrel::WideToUtf8(desc.title) + "\n";
+  }
+  HWND trayWindow = nullptr;
+  if (tray) {
+    trayWindow = CreateTrayIcon(instance);
+    if (!trayWindow)
+      return Fail(L"the shell took no tray icon");
+    report += "TRAY " + std::to_string(reinterpret_cast<UINT_PTR>(trayWindow)) + "\n";
   }
   report += "READY\n";
   WriteOut(report);
 
+  g_resume = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (watchStdin) {
     // Posted to this thread, which has a message queue by now (it created windows).
     HANDLE watcher = ::CreateThread(
@@ -319,24 +456,28 @@ int wmain(int argc, wchar_t** argv) {
       ::CloseHandle(watcher);
   }
 
-  MSG msg;
   if (churnMs) {
-    // A wait of our own rather than a timer: Wine's timers tick far more coarsely.
-    churn.instance = instance;
-    for (;;) {
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(churnMs), QS_ALLINPUT);
-      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-          return 0;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-      }
-      ChurnStep();
-    }
+    HANDLE churner =
+        ::CreateThread(nullptr, 0, ChurnWindows,
+                       reinterpret_cast<void*>(static_cast<UINT_PTR>(churnMs)), 0, nullptr);
+    if (churner)
+      ::CloseHandle(churner);
   }
+
+  MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!msg.hwnd && msg.message == kHangMessage) {
+      Hang(static_cast<DWORD>(msg.wParam));
+      continue;
+    }
+    if (!msg.hwnd && msg.message == kClipboardMessage) {
+      TakeClipboard(first);
+      continue;
+    }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  if (trayWindow)
+    RemoveTrayIcon(trayWindow);
   return 0;
 }

@@ -30,6 +30,7 @@
 //   combo TARGET               -> the selected index, then one line per item text
 //   selectcombo TARGET INDEX   selects INDEX and tells the parent CBN_SELCHANGE, as a user's
 //                                 choice does
+//   tabs TARGET                -> the selected tab's index, then one line per tab caption
 //   listbox TARGET             -> per item: selected (0/1), text
 //   text TARGET                -> WM_GETTEXT
 //   settext TARGET TEXT        WM_SETTEXT (a single-line edit then sends EN_CHANGE)
@@ -45,16 +46,34 @@
 //   clipboard                  -> the CF_UNICODETEXT text, no line when there is none
 //   setclipboard TEXT          puts TEXT on the clipboard
 //   alive PID                  -> 1 while the process runs, else 0
+//   roundtrip EDIT MS          posts EM_LIMITTEXT to an edit control and waits up to MS for
+//                                 its thread to take it (read back by a sent EM_GETLIMITTEXT,
+//                                 which a thread waiting inside its own SendMessage still
+//                                 answers) -> the milliseconds it took; fails after MS. The
+//                                 old limit is posted back afterwards.
+//   workarea                   -> SPI_GETWORKAREA: L T R B, as this process sees it: under
+//                                 Wine a process may keep the work area it read first, so
+//                                 ask a probe started after the change
+//   registerhotkey MODS VK     -> 1 when RegisterHotKey for this thread accepts the
+//                                 combination (it is unregistered again at once), else 0
+//   trayicon TARGET ID         -> 1 when the shell knows an icon of TARGET with ID (a
+//                                 NIM_MODIFY that changes nothing succeeds), else 0; a
+//                                 handle TARGET may name a window that no longer exists
+//   traydelete TARGET ID       -> the result (1/0) of NIM_DELETE on that icon
+//   broadcast NAME             posts the registered message NAME to every top-level window,
+//                                 as the shell does with "TaskbarCreated"
 //   sendrepeat TARGET ID N     sends WM_COMMAND with ID N times, each waiting until handled
 //   resources PID              -> "handles", "gdi" and "user" lines with the process's counts,
 //                                 "-" for a count the system does not answer (Wine: all three)
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +255,13 @@ HWND Target(const std::wstring& target) {
   return hwnd;
 }
 
+// A target, where a handle in decimal need not name a living window.
+HWND AnyHandle(const std::wstring& target) {
+  if (!target.empty() && std::iswdigit(target[0]))
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(target)));
+  return Target(target);
+}
+
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
   reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
   return TRUE;
@@ -310,6 +336,21 @@ std::wstring ToolButton(HWND toolbar, int command) {
   return Num(info.fsState) + L"\t" + Num(info.iImage) + L"\t" + Num(info.fsStyle);
 }
 
+std::wstring TabCaption(HWND tabs, int index) {
+  constexpr size_t kTextChars = 256;
+  RemoteBuffer remote(tabs, sizeof(TCITEMW) + kTextChars * sizeof(wchar_t));
+  if (!remote.Ok())
+    throw ProbeError(L"no memory in the tab control's process");
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof(TCITEMW)));
+  item.cchTextMax = static_cast<int>(kTextChars);
+  remote.Write(0, &item, sizeof(item));
+  if (!Send(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote.At(0))))
+    throw ProbeError(L"TCM_GETITEMW failed");
+  return remote.ReadText(item.pszText, kTextChars);
+}
+
 std::wstring ListText(HWND list, UINT lengthMessage, UINT textMessage, int index) {
   const LRESULT length = Send(list, lengthMessage, static_cast<WPARAM>(index), 0);
   if (length < 0)
@@ -370,6 +411,15 @@ void ListChildren(HWND parent, int depth, Lines& out) {
                   L"\t" + Escape(WindowText(child)));
     ListChildren(child, depth + 1, out);
   }
+}
+
+// Asks the shell about the notification-area icon of a window, as another program can.
+bool NotifyIcon(DWORD action, HWND owner, UINT id) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = owner;
+  data.uID = id;
+  return ::Shell_NotifyIconW(action, &data) != FALSE;
 }
 
 // Splits off the first `count` words; the rest of the line, if any, is the last element.
@@ -476,6 +526,12 @@ bool Run(const std::wstring& line, Lines& out) {
     Send(::GetParent(combo), WM_COMMAND,
          MAKEWPARAM(static_cast<WORD>(::GetDlgCtrlID(combo)), CBN_SELCHANGE),
          reinterpret_cast<LPARAM>(combo));
+  } else if (command == L"tabs") {
+    HWND tabs = Target(rest);
+    out.push_back(Num(Send(tabs, TCM_GETCURSEL, 0, 0)));
+    const LRESULT count = Send(tabs, TCM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i)
+      out.push_back(Escape(TabCaption(tabs, i)));
   } else if (command == L"listbox") {
     HWND list = Target(rest);
     const LRESULT count = Send(list, LB_GETCOUNT, 0, 0);
@@ -549,6 +605,54 @@ bool Run(const std::wstring& line, Lines& out) {
     if (process)
       ::CloseHandle(process);
     out.push_back(running ? L"1" : L"0");
+  } else if (command == L"roundtrip") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"roundtrip EDIT MS");
+    HWND edit = Target(args[0]);
+    const auto bound = static_cast<DWORD>(ParseNumber(args[1]));
+    const auto old = static_cast<WPARAM>(Send(edit, EM_GETLIMITTEXT, 0, 0));
+    const WPARAM marker = old > 1 ? old - 1 : old + 1;
+    const DWORD start = ::GetTickCount();
+    if (!::PostMessageW(edit, EM_LIMITTEXT, marker, 0))
+      throw ProbeError(L"PostMessageW failed");
+    bool taken = false;
+    DWORD elapsed = 0;
+    for (;;) {
+      taken = static_cast<WPARAM>(Send(edit, EM_GETLIMITTEXT, 0, 0)) == marker;
+      elapsed = ::GetTickCount() - start;
+      if (taken || elapsed > bound)
+        break;
+      ::Sleep(5);
+    }
+    ::PostMessageW(edit, EM_LIMITTEXT, old, 0);
+    if (!taken)
+      throw ProbeError(L"posted message not handled within " + Num(bound) + L" ms");
+    out.push_back(Num(elapsed));
+  } else if (command == L"workarea") {
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    out.push_back(Num(area.left) + L" " + Num(area.top) + L" " + Num(area.right) + L" " +
+                  Num(area.bottom));
+  } else if (command == L"registerhotkey") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"registerhotkey MODS VK");
+    constexpr int kProbeHotKey = 1;
+    const bool registered =
+        ::RegisterHotKey(nullptr, kProbeHotKey, static_cast<UINT>(ParseNumber(args[0])),
+                         static_cast<UINT>(ParseNumber(args[1]))) != FALSE;
+    if (registered)
+      ::UnregisterHotKey(nullptr, kProbeHotKey);
+    out.push_back(registered ? L"1" : L"0");
+  } else if (command == L"trayicon" || command == L"traydelete") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"trayicon|traydelete TARGET ID");
+    const bool done = NotifyIcon(command == L"trayicon" ? NIM_MODIFY : NIM_DELETE,
+                                 AnyHandle(args[0]), static_cast<UINT>(ParseNumber(args[1])));
+    out.push_back(done ? L"1" : L"0");
+  } else if (command == L"broadcast") {
+    const UINT message = ::RegisterWindowMessageW(rest.c_str());
+    if (!message || !::PostMessageW(HWND_BROADCAST, message, 0, 0))
+      throw ProbeError(L"cannot broadcast " + rest);
   } else if (command == L"sendrepeat") {
     const auto args = SplitArgs(rest, 3);
     Need(args, 3, L"sendrepeat TARGET ID N");

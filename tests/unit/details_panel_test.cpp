@@ -74,6 +74,13 @@ TEST(DetailsPanel, LongLineIsCutTo255Characters) {
   EXPECT_EQ(text, longTitle.substr(0, 255) + L"\r");
 }
 
+TEST(DetailsPanel, LongLineIsCutBeforeAPairThatWouldBeSplit) {
+  // "Window: " and 246 units put an emoji's two halves at units 255 and 256.
+  const std::wstring head = L"Window: " + std::wstring(246, L'x');
+  const std::vector<PanelLine> lines = {{head + L"\xD83D\xDE00 tail", true}};
+  EXPECT_EQ(CopiedLinesText(lines, true, kCopyBufferSize, false), head + L"\r");
+}
+
 TEST(DetailsPanel, BudgetStopsAtBufferSize) {
   struct Case {
     std::size_t lineLength;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/win32_handles.h"
 #include "platform/win32_window_manager.h"
@@ -63,6 +64,90 @@ TEST(Win32WindowManager, CommandsMoveShowAndHide) {
   EXPECT_TRUE(windows.IsVisible(h));
   windows.Show(h, ShowCommand::Hide);
   EXPECT_FALSE(windows.IsVisible(h));
+}
+
+TEST(Win32WindowManager, TitleIsCutAt254UnitsBeforeASurrogatePair) {
+  const std::wstring emoji = L"\xD83D\xDE00";
+  struct Case {
+    std::wstring title;
+    std::wstring listed;
+  };
+  const Case cases[] = {
+      {std::wstring(300, L'x'), std::wstring(254, L'x')},
+      {std::wstring(253, L'x') + emoji + L"y", std::wstring(253, L'x')},
+      {std::wstring(252, L'x') + emoji + L"y", std::wstring(252, L'x') + emoji},
+      {std::wstring(253, L'x') + emoji, std::wstring(253, L'x')},
+  };
+  Win32WindowManager windows;
+  for (const Case& c : cases) {
+    TestWindow window({.title = c.title, .visible = false});
+    EXPECT_EQ(windows.WindowTitle(FromHwnd(window.Hwnd())), c.listed);
+  }
+}
+
+// A hidden window on a thread of its own that handles no message at all until resumed.
+class HungThreadWindow {
+ public:
+  HungThreadWindow() {
+    thread_ = ::CreateThread(nullptr, 0, Run, this, 0, nullptr);
+    ::WaitForSingleObject(created_, 10000);
+  }
+  ~HungThreadWindow() {
+    ::SetEvent(resume_);
+    ::PostThreadMessageW(::GetThreadId(thread_), WM_QUIT, 0, 0);
+    ::WaitForSingleObject(thread_, 10000);
+    for (HANDLE h : {thread_, created_, resume_, resumed_})
+      ::CloseHandle(h);
+  }
+  HungThreadWindow(const HungThreadWindow&) = delete;
+  HungThreadWindow& operator=(const HungThreadWindow&) = delete;
+
+  HWND Hwnd() const { return hwnd_; }
+  // True when the hang ended here, not by running out: whatever was asked of the window
+  // meanwhile did not wait for it.
+  bool Resume() {
+    ::SetEvent(resume_);
+    ::WaitForSingleObject(resumed_, 20000);
+    return resumedInTime_;
+  }
+
+ private:
+  static DWORD WINAPI Run(void* param) {
+    auto* self = static_cast<HungThreadWindow*>(param);
+    self->hwnd_ = ::CreateWindowExW(0, L"STATIC", L"Vantrel hung probe", WS_OVERLAPPEDWINDOW, 100,
+                                    50, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ::SetEvent(self->created_);
+    self->resumedInTime_ = ::WaitForSingleObject(self->resume_, 10000) == WAIT_OBJECT_0;
+    ::SetEvent(self->resumed_);
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+      ::DispatchMessageW(&msg);
+    ::DestroyWindow(self->hwnd_);
+    return 0;
+  }
+
+  HANDLE created_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE resume_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE resumed_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread_ = nullptr;
+  HWND hwnd_ = nullptr;
+  bool resumedInTime_ = false;
+};
+
+TEST(Win32WindowManager, CommandsOnAHungThreadsWindowDoNotWaitAndTakeEffectLater) {
+  HungThreadWindow other;
+  ASSERT_NE(other.Hwnd(), nullptr);
+  Win32WindowManager windows;
+  const WindowHandle h = FromHwnd(other.Hwnd());
+
+  windows.SetPos(h, ZOrder::Top, 40, 30, 0, 0, swp::kNoSize);
+  windows.Show(h, ShowCommand::ShowNormal);
+  ASSERT_TRUE(other.Resume());
+  EXPECT_TRUE(testing::PumpUntil([&] {
+    return windows.IsVisible(h) && windows.WindowRect(h) == Rect{40, 30, 440, 330};
+  }));
+  windows.Show(h, ShowCommand::Hide);
+  EXPECT_TRUE(testing::PumpUntil([&] { return !windows.IsVisible(h); }));
 }
 
 TEST(Win32WindowManager, ScreenMeasures) {

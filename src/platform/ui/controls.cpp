@@ -25,6 +25,10 @@ bool Edit::Create(HWND parent, int id, DWORD style) {
 }
 
 bool Edit::OnCommand(WORD code, WORD /*id*/) {
+  if (code == EN_KILLFOCUS && onExit) {
+    onExit();
+    return true;
+  }
   if (code != EN_CHANGE || !onTextChanged)
     return false;
   onTextChanged();

@@ -24,6 +24,8 @@ class Edit : public Control {
   bool Create(HWND parent, int id, DWORD style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL);
   std::function<void()> onTextChanged;
   KeyDownHandler onKeyDown;
+  // The field has lost the keyboard focus.
+  std::function<void()> onExit;
 
  private:
   bool OnCommand(WORD code, WORD id) override;

@@ -107,6 +107,12 @@ LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (child->OnCommand(HIWORD(wParam), LOWORD(wParam)))
         return 0;
     }
+  } else if (message == WM_DRAWITEM && wParam != 0) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (Control* child = Control::FromHwnd(item->hwndItem)) {
+      if (child->OnDrawItem(*item))
+        return TRUE;
+    }
   } else if (message == WM_NOTIFY) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (Control* child = Control::FromHwnd(header->hwndFrom)) {
@@ -114,6 +120,10 @@ LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (child->OnNotify(header, result))
         return result;
     }
+  }
+  if (message == WM_CLOSE && form->HidesOnClose()) {
+    form->CloseForm();
+    return 0;
   }
   LRESULT result = form->HandleMessage(message, wParam, lParam);
   if (message == WM_NCDESTROY) {

@@ -61,6 +61,13 @@ class Form : public Wnd {
   // Messages not taken by a child's wrapper; the default passes them to DefWindowProc.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // Closing a form (the title bar's button, Alt+F4, WM_CLOSE from anyone) only hides it, so
+  // that nothing of ours is destroyed before exit: WM_CLOSE goes to CloseForm, never to
+  // HandleMessage. A form that must act on a close does it in CloseForm or in its hide steps;
+  // one that ends the program when closed opts out with HidesOnClose.
+  virtual bool HidesOnClose() const { return true; }
+  virtual void CloseForm() { Hide(); }
+
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
@@ -76,6 +83,8 @@ class Control : public Wnd {
   virtual bool OnCommand(WORD /*code*/, WORD /*id*/) { return false; }
   // A WM_NOTIFY from this control; true when handled, with the result to return.
   virtual bool OnNotify(NMHDR* /*header*/, LRESULT& /*result*/) { return false; }
+  // A WM_DRAWITEM for this owner-drawn control; true when drawn.
+  virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
  protected:
   bool CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,

@@ -1,0 +1,109 @@
+// The main window's side of the settings file: opening the copy, loading it into the holders at
+// the first show, and saving the holders back.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "app/dlgMain.h"
+#include "platform/ui/error_box.h"
+#include "platform/win32_text.h"
+
+namespace vantrel {
+namespace {
+
+// The quick search box's outer size as laid out.
+constexpr Size kSearchBoxSize{240, 65};
+
+Size VirtualScreenSize() {
+  return Size{::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+Rect VirtualScreenRect() {
+  const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const Size size = VirtualScreenSize();
+  return Rect{left, top, left + size.width, top + size.height};
+}
+
+}  // namespace
+
+void TfrmMain::OpenSettingsFile() {
+  settingsFile_ = SettingsFile::Open(fileStore_, ExecutableFolder() + L"options.conf");
+}
+
+void TfrmMain::LoadSettings() {
+  SyncStartupBox();
+  settings_ = ReadSettings(settingsFile_->Copy(), VirtualScreenSize());
+  ApplyStoredMainBounds();
+  const Point search =
+      QuickSearchPlace(settings_.searchX, settings_.searchY, windows_.PrimaryWorkArea(),
+                       VirtualScreenSize(), kSearchBoxSize);
+  SetSearchBoxPlace(search.x, search.y);
+  cbListMode.SetSelectedIndex(settings_.listType);
+  TickListModeMenu(cbListMode.SelectedIndex());
+  lockState_ = settings_.stayOnTop;
+  if (settings_.additionalInfo) {
+    pnWinInfo.Show();
+    Layout();
+  }
+  ApplyRefreshTimer(settings_.autoRefresh, ClampRefreshTime(settings_.refreshTime));
+  if (settings_.checkForUpdates)
+    RunUpdateCheck();
+}
+
+void TfrmMain::ApplyStoredMainBounds() {
+  MINMAXINFO limits{};
+  OnGetMinMaxInfo(&limits);
+  if (const auto bounds = StoredMainBounds(settings_, windows_.PrimaryWorkArea())) {
+    ::SetWindowPos(Hwnd(), nullptr, bounds->x, bounds->y,
+                   std::max<int>(bounds->width, limits.ptMinTrackSize.x),
+                   std::max<int>(bounds->height, limits.ptMinTrackSize.y),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  const RECT frame = WindowRect();
+  const Point place = CentredMainPlace(windows_.PrimaryScreenSize(),
+                                       Size{frame.right - frame.left, frame.bottom - frame.top},
+                                       VirtualScreenRect());
+  ::SetWindowPos(Hwnd(), nullptr, place.x, place.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmMain::SaveSettings() {
+  if (!settingsFile_)
+    OpenSettingsFile();
+  ApplyRefreshTimer(settings_.autoRefresh, ClampRefreshTime(settings_.refreshTime));
+  SettingsValues values = settings_;
+  values.listType = cbListMode.SelectedIndex();
+  values.stayOnTop = lockState_;
+  values.additionalInfo = WinInfoOpen();
+  const RECT frame = WindowRect();
+  values.mainX = frame.left;
+  values.mainY = frame.top;
+  values.mainWidth = frame.right - frame.left;
+  values.mainHeight = frame.bottom - frame.top;
+  const Point search = SearchBoxPlaceToSave();
+  values.searchX = search.x;
+  values.searchY = search.y;
+  if (const auto message = settingsFile_->Save(values))
+    ShowErrorBox(Hwnd(), *message);
+}
+
+// Ticks the options dialog's "Start with Windows" box after the Run value; filled in with it.
+void TfrmMain::SyncStartupBox() {}
+
+// Runs the update check at the first show; filled in with the update window.
+void TfrmMain::RunUpdateCheck() {}
+
+// Where the quick search box goes at its next show; handed on to the box when it exists.
+void TfrmMain::SetSearchBoxPlace(int left, int top) {
+  searchBoxLeft_ = left;
+  searchBoxTop_ = top;
+}
+
+// The quick search box's current left and top edges; the place handed over until the box exists.
+Point TfrmMain::SearchBoxPlaceToSave() const {
+  return Point{searchBoxLeft_, searchBoxTop_};
+}
+
+}  // namespace vantrel

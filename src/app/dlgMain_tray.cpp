@@ -1,0 +1,113 @@
+// The main window's life in the notification area: the tray icon with its menu, and the two
+// system-wide hotkeys that show and hide the main window and the quick search box.
+#include "app/control_ids.h"
+#include "app/dlgMain.h"
+#include "app/forms.h"
+#include "app/hotkey_mapping.h"
+#include "quicksearch/dlgQSearch.h"
+
+namespace vantrel {
+namespace {
+
+static_assert(kHotKeyAlt == MOD_ALT && kHotKeyControl == MOD_CONTROL && kHotKeyShift == MOD_SHIFT);
+
+HICON TrayPicture() {
+  static HICON icon = static_cast<HICON>(
+      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  return icon;
+}
+
+// The box runs its own show and hide steps on these changes.
+void ShowQuickSearchBox() {
+  if (!frmQSearch)
+    return;
+  frmQSearch->Show();
+  ::SetForegroundWindow(frmQSearch->Hwnd());
+}
+
+void ToggleQuickSearchBox() {
+  if (frmQSearch && frmQSearch->IsVisible())
+    frmQSearch->Hide();
+  else
+    ShowQuickSearchBox();
+}
+
+void SetMenuCaption(HMENU menu, int id, const wchar_t* caption) {
+  ::ModifyMenuW(menu, static_cast<UINT>(id), MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(id),
+                caption);
+}
+
+}  // namespace
+
+void TfrmMain::CreateTrayIcon() {
+  pmTray.Reset(::CreatePopupMenu());
+  ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kShowVantrel1, L"Show &Vantrel");
+  ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kShowQuickSearch1, L"Show &Quick Search");
+  ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kShowOptions1, L"Show Options");
+  ::AppendMenuW(pmTray.Get(), MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kExit1, L"&Exit");
+  CoolTrayIcon1.Add(Hwnd(), ids::kTrayIcon, ids::kTrayIconMessage, TrayPicture(), L"Vantrel");
+}
+
+// Only a right click does something; the menu is opened when the button comes up.
+void TfrmMain::CoolTrayIcon1Notify(LPARAM mouseMessage) {
+  if (mouseMessage != WM_RBUTTONUP)
+    return;
+  POINT at{};
+  ::GetCursorPos(&at);
+  UINT flags = TPM_RIGHTBUTTON;
+  flags |= ::GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+  // Without the foreground the menu would stay open after a click elsewhere or Escape, and
+  // without the message after it a second opening would close at once.
+  ::SetForegroundWindow(Hwnd());
+  ::TrackPopupMenuEx(pmTray.Get(), flags, at.x, at.y, Hwnd(), nullptr);
+  ::PostMessageW(Hwnd(), WM_NULL, 0, 0);
+}
+
+void TfrmMain::ToggleMainWindow() {
+  if (IsVisible())
+    HideMainWindow();
+  else
+    ShowMainWindow();
+}
+
+void TfrmMain::ShowVantrel1Click() {
+  ToggleMainWindow();
+  SetMenuCaption(pmTray.Get(), ids::kShowVantrel1, IsVisible() ? L"Hide Vantrel" : L"Show Vantrel");
+}
+
+void TfrmMain::ShowQuickSearch1Click() {
+  ShowQuickSearchBox();
+}
+
+void TfrmMain::ShowOptions1Click() {
+  CommandClicked(ids::kOptions1);
+}
+
+void TfrmMain::Exit1Click() {
+  ExitRequested = true;
+  ::SendMessageW(Hwnd(), WM_CLOSE, 0, 0);
+}
+
+bool TfrmMain::RegisterGlobalHotKey(std::uint16_t value) {
+  const HotKeyRegistration hotKey = HotKeyFor(value);
+  ::UnregisterHotKey(Hwnd(), hotKey.identifier);
+  return ::RegisterHotKey(Hwnd(), hotKey.identifier, hotKey.modifiers, hotKey.key) != FALSE;
+}
+
+void TfrmMain::UnregisterGlobalHotKeys() {
+  ::UnregisterHotKey(Hwnd(), HotKeyFor(settings_.showMainHotKey).identifier);
+  ::UnregisterHotKey(Hwnd(), HotKeyFor(settings_.showSearchHotKey).identifier);
+}
+
+// Compared with the values the settings hold now, not with those registered at start: a
+// changed hotkey acts only after a restart, and two equal values act on both windows.
+void TfrmMain::WMHotKey(WPARAM identifier) {
+  if (identifier == settings_.showMainHotKey)
+    ToggleMainWindow();
+  if (identifier == settings_.showSearchHotKey)
+    ToggleQuickSearchBox();
+}
+
+}  // namespace vantrel

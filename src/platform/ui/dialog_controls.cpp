@@ -1,0 +1,251 @@
+#include "platform/ui/dialog_controls.h"
+
+#include <string>
+
+#include "platform/ui/font.h"
+#include "settings/spin_value.h"
+
+namespace vantrel::ui {
+namespace {
+
+void Place(const Wnd& control, Bounds b) {
+  control.SetBounds(b.x, b.y, b.width, b.height);
+  control.SetFont(FormFont());
+}
+
+}  // namespace
+
+// CheckBox --------------------------------------------------------------------------------
+
+bool CheckBox::Create(HWND parent, int id, std::wstring_view text, Bounds bounds, bool enabled) {
+  DWORD style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+  if (!enabled)
+    style |= WS_DISABLED;
+  if (!CreateControl(WC_BUTTONW, std::wstring(text).c_str(), style, 0, parent, id))
+    return false;
+  Place(*this, bounds);
+  return true;
+}
+
+bool CheckBox::Checked() const {
+  return ::SendMessageW(Hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void CheckBox::SetChecked(bool checked) const {
+  ::SendMessageW(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool CheckBox::OnCommand(WORD code, WORD /*id*/) {
+  if (code != BN_CLICKED || !onClick)
+    return false;
+  onClick();
+  return true;
+}
+
+// PushButton ------------------------------------------------------------------------------
+
+bool PushButton::Create(HWND parent, int id, std::wstring_view text, Bounds bounds) {
+  if (!CreateControl(WC_BUTTONW, std::wstring(text).c_str(),
+                     WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, parent, id)) {
+    return false;
+  }
+  Place(*this, bounds);
+  return true;
+}
+
+bool PushButton::OnCommand(WORD code, WORD /*id*/) {
+  if (code != BN_CLICKED || !onClick)
+    return false;
+  onClick();
+  return true;
+}
+
+// Label -----------------------------------------------------------------------------------
+
+bool Label::Create(HWND parent, int id, std::wstring_view text, int x, int y) {
+  const std::wstring copy(text);
+  if (!CreateControl(WC_STATICW, copy.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, parent, id))
+    return false;
+  HDC dc = ::GetDC(Hwnd());
+  HGDIOBJ old = ::SelectObject(dc, FormFont());
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, copy.c_str(), static_cast<int>(copy.size()), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(Hwnd(), dc);
+  Place(*this, {x, y, size.cx + 1, size.cy});
+  return true;
+}
+
+// GroupBox --------------------------------------------------------------------------------
+
+bool GroupBox::Create(HWND parent, int id, std::wstring_view caption, Bounds bounds) {
+  if (!CreateControl(WC_BUTTONW, std::wstring(caption).c_str(), WS_VISIBLE | BS_GROUPBOX, 0, parent,
+                     id)) {
+    return false;
+  }
+  Place(*this, bounds);
+  return true;
+}
+
+// TabControl ------------------------------------------------------------------------------
+
+bool TabControl::Create(HWND parent, int id, Bounds bounds) {
+  if (!CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP, 0, parent, id)) {
+    return false;
+  }
+  Place(*this, bounds);
+  return true;
+}
+
+void TabControl::AddPage(std::wstring_view caption, Wnd& page) {
+  std::wstring text(caption);
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text.data();
+  const int index = static_cast<int>(pages_.size());
+  ::SendMessageW(Hwnd(), TCM_INSERTITEMW, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&item));
+  pages_.push_back(page.Hwnd());
+  const RECT display = DisplayRect();
+  RECT area = display;
+  ::MapWindowPoints(Hwnd(), ::GetParent(page.Hwnd()), reinterpret_cast<POINT*>(&area), 2);
+  // Right after the tabs (and the pages before it) in the z-order, which is the tab order.
+  const HWND after = pages_.size() > 1 ? pages_[pages_.size() - 2] : Hwnd();
+  ::SetWindowPos(page.Hwnd(), after, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOACTIVATE);
+  // The tabs lie above their pages, so they are cut away over the display area, where the pages
+  // paint.
+  const RECT whole = ClientRect();
+  HRGN shape = ::CreateRectRgn(0, 0, whole.right, whole.bottom);
+  HRGN hole = ::CreateRectRgn(display.left, display.top, display.right, display.bottom);
+  ::CombineRgn(shape, shape, hole, RGN_DIFF);
+  ::DeleteObject(hole);
+  ::SetWindowRgn(Hwnd(), shape, TRUE);  // the window owns the region from here
+  ShowSelectedPage();
+}
+
+int TabControl::SelectedIndex() const {
+  return static_cast<int>(::SendMessageW(Hwnd(), TCM_GETCURSEL, 0, 0));
+}
+
+void TabControl::Select(int index) {
+  ::SendMessageW(Hwnd(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ShowSelectedPage();
+}
+
+RECT TabControl::DisplayRect() const {
+  RECT area = ClientRect();
+  ::SendMessageW(Hwnd(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  return area;
+}
+
+void TabControl::ShowSelectedPage() const {
+  const int selected = SelectedIndex();
+  for (size_t i = 0; i < pages_.size(); ++i)
+    ::ShowWindow(pages_[i], static_cast<int>(i) == selected ? SW_SHOW : SW_HIDE);
+}
+
+bool TabControl::OnNotify(NMHDR* header, LRESULT& result) {
+  if (header->code != TCN_SELCHANGE)
+    return false;
+  ShowSelectedPage();
+  result = 0;
+  return true;
+}
+
+// HotKeyEdit ------------------------------------------------------------------------------
+
+bool HotKeyEdit::Create(HWND parent, int id, Bounds bounds) {
+  if (!CreateControl(HOTKEY_CLASSW, L"", WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE, parent, id))
+    return false;
+  // A key alone, or with Shift alone, would take that key from every program once registered:
+  // such a combination gets Alt added, as the usual hotkey edit does.
+  ::SendMessageW(Hwnd(), HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(HOTKEYF_ALT, 0));
+  Place(*this, bounds);
+  return true;
+}
+
+std::uint16_t HotKeyEdit::Value() const {
+  return static_cast<std::uint16_t>(::SendMessageW(Hwnd(), HKM_GETHOTKEY, 0, 0));
+}
+
+void HotKeyEdit::SetValue(std::uint16_t value) const {
+  ::SendMessageW(Hwnd(), HKM_SETHOTKEY, value, 0);
+}
+
+bool HotKeyEdit::OnCommand(WORD code, WORD /*id*/) {
+  if (code != EN_CHANGE || !onChange)
+    return false;
+  onChange();
+  return true;
+}
+
+// UpDown ----------------------------------------------------------------------------------
+
+bool UpDown::Create(HWND parent, int id, Edit& buddy, Bounds bounds, int minimum, int maximum) {
+  // The control only draws the arrows and reports them: the position and the field's text are
+  // kept here, so the field's rule is ours.
+  if (!CreateControl(UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, parent,
+                     id)) {
+    return false;
+  }
+  buddy_ = &buddy;
+  minimum_ = minimum;
+  maximum_ = maximum;
+  ::SendMessageW(Hwnd(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy.Hwnd()), 0);
+  ::SendMessageW(Hwnd(), UDM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+  Place(*this, bounds);
+  SetPosition(minimum);
+  return true;
+}
+
+int UpDown::Position() {
+  if (const auto typed = SpinTextValue(buddy_->Text(), minimum_, maximum_))
+    position_ = *typed;
+  return position_;
+}
+
+void UpDown::SetPosition(int position) {
+  position_ = SpinStep(position, 0, minimum_, maximum_);
+  ::SendMessageW(Hwnd(), UDM_SETPOS32, 0, position_);
+  buddy_->SetText(std::to_wstring(position_));
+}
+
+bool UpDown::OnNotify(NMHDR* header, LRESULT& result) {
+  if (header->code != UDN_DELTAPOS)
+    return false;
+  const auto* change = reinterpret_cast<NMUPDOWN*>(header);
+  SetPosition(SpinStep(Position(), change->iDelta, minimum_, maximum_));
+  if (onChange)
+    onChange();
+  result = TRUE;  // the step is done here; the control changes nothing itself
+  return true;
+}
+
+// ToolTips --------------------------------------------------------------------------------
+
+ToolTips::~ToolTips() {
+  if (tips_ && ::IsWindow(tips_))
+    ::DestroyWindow(tips_);
+}
+
+bool ToolTips::Create() {
+  // Unowned: a topmost popup owned by one of our windows keeps the chain of its owners out of the
+  // topmost group under Wine, which would defeat the main window's lock.
+  tips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0,
+                            0, 0, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  return tips_ != nullptr;
+}
+
+void ToolTips::Add(HWND control, std::wstring_view hint) {
+  std::wstring text(hint);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = ::GetParent(control);
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text.data();
+  ::SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+}  // namespace vantrel::ui

@@ -1,0 +1,58 @@
+#include "platform/ui/tray_icon.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vantrel::ui {
+
+TrayIcon::TrayIcon(TrayIcon&& other) noexcept
+    : data_(other.data_), held_(std::exchange(other.held_, false)) {}
+
+TrayIcon& TrayIcon::operator=(TrayIcon&& other) noexcept {
+  if (this != &other) {
+    Remove();
+    data_ = other.data_;
+    held_ = std::exchange(other.held_, false);
+  }
+  return *this;
+}
+
+bool TrayIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, std::wstring_view tip) {
+  Remove();
+  data_ = NOTIFYICONDATAW{};
+  data_.cbSize = sizeof(data_);
+  data_.hWnd = owner;
+  data_.uID = id;
+  data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data_.uCallbackMessage = callbackMessage;
+  data_.hIcon = icon;
+  const size_t length = std::min(tip.size(), std::size(data_.szTip) - 1);
+  std::copy_n(tip.begin(), length, data_.szTip);
+  data_.szTip[length] = L'\0';
+  return Readd();
+}
+
+bool TrayIcon::Readd() {
+  if (!data_.hWnd)
+    return false;
+  // Held from here on even when the shell refused: a later Remove then still asks it to let go.
+  held_ = true;
+  return ::Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
+}
+
+void TrayIcon::Remove() {
+  if (!std::exchange(held_, false))
+    return;
+  NOTIFYICONDATAW remove{};
+  remove.cbSize = sizeof(remove);
+  remove.hWnd = data_.hWnd;
+  remove.uID = data_.uID;
+  ::Shell_NotifyIconW(NIM_DELETE, &remove);
+}
+
+bool TrayIcon::IsTaskbarCreated(UINT message) {
+  static const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+  return taskbarCreated != 0 && message == taskbarCreated;
+}
+
+}  // namespace vantrel::ui

@@ -1,0 +1,37 @@
+// One icon in the notification area, owned by a window: added by Add, put back by Readd after
+// the shell's task bar was made anew, and taken away by Remove or at the latest by the
+// destructor.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string_view>
+
+namespace vantrel::ui {
+
+class TrayIcon {
+ public:
+  TrayIcon() = default;
+  ~TrayIcon() { Remove(); }
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+  TrayIcon(TrayIcon&& other) noexcept;
+  TrayIcon& operator=(TrayIcon&& other) noexcept;
+
+  // The shell tells the owner about mouse events on the icon with callbackMessage, whose
+  // lParam is the mouse message. The icon is not owned; a shared icon fits.
+  bool Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, std::wstring_view tip);
+  // Adds the same icon again, for when the shell has lost it (the "TaskbarCreated" message).
+  bool Readd();
+  void Remove();
+
+  // Whether this is the message the shell broadcasts when its task bar has been made anew.
+  static bool IsTaskbarCreated(UINT message);
+
+ private:
+  NOTIFYICONDATAW data_{};
+  bool held_ = false;
+};
+
+}  // namespace vantrel::ui

@@ -1,0 +1,69 @@
+#include "platform/win32_text_file_store.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/ui/error_box.h"
+#include "platform/win32_handles.h"
+
+namespace vantrel {
+namespace {
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(
+        std::min<std::size_t>(bytes.size(), std::numeric_limits<DWORD>::max() / 2));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+      return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::wstring TemporaryPathFor(const std::wstring& path) {
+  return path + L".tmp";
+}
+
+std::optional<std::string> Win32TextFileStore::Read(const std::wstring& path) {
+  UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file)
+    return std::nullopt;
+  std::string text;
+  char buffer[64 * 1024];
+  DWORD read = 0;
+  while (::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    text.append(buffer, read);
+  return text;
+}
+
+std::optional<std::wstring> Win32TextFileStore::Replace(const std::wstring& path,
+                                                        std::string_view bytes) {
+  const std::wstring temporary = TemporaryPathFor(path);
+  DWORD error = ERROR_SUCCESS;
+  {
+    UniqueFileHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+      return SystemErrorMessage(::GetLastError());
+    if (!WriteAll(file.Get(), bytes) || !::FlushFileBuffers(file.Get()))
+      error = ::GetLastError();
+  }
+  if (error == ERROR_SUCCESS &&
+      !::MoveFileExW(temporary.c_str(), path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = ::GetLastError();
+  }
+  if (error == ERROR_SUCCESS)
+    return std::nullopt;
+  ::DeleteFileW(temporary.c_str());
+  return SystemErrorMessage(error);
+}
+
+}  // namespace vantrel

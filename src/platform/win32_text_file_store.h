@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/text_file_store.h"
+
+namespace vantrel {
+
+class Win32TextFileStore final : public TextFileStore {
+ public:
+  std::optional<std::string> Read(const std::wstring& path) override;
+  std::optional<std::wstring> Replace(const std::wstring& path, std::string_view bytes) override;
+};
+
+// Where Replace writes before the file is swapped in: beside it, so the swap is one rename on
+// the same volume.
+std::wstring TemporaryPathFor(const std::wstring& path);
+
+}  // namespace vantrel

@@ -1,0 +1,136 @@
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace vantrel {
+namespace {
+
+using S = SettingsValues;
+constexpr SettingDefault kInitial = SettingDefault::Initial;
+
+constexpr std::array kKeys = {
+    SettingKey{"General", "HideMainWindow", SettingType::Boolean, kInitial, &S::hideMainWindow},
+    SettingKey{"General", "CheckForUpdates", SettingType::Boolean, kInitial, &S::checkForUpdates},
+    SettingKey{"General", "HideSystemWindows", SettingType::Boolean, kInitial,
+               &S::hideSystemWindows},
+    SettingKey{"General", "ForceShow", SettingType::Boolean, kInitial, &S::forceShow},
+    SettingKey{"General", "AutoRefresh", SettingType::Boolean, kInitial, &S::autoRefresh},
+    SettingKey{"General", "ShowSearch", SettingType::Boolean, kInitial, &S::showSearch},
+    SettingKey{"General", "RefreshTime", SettingType::WholeNumber, kInitial, &S::refreshTime},
+    SettingKey{"General", "VisColor", SettingType::Colour, kInitial, &S::visColor},
+    SettingKey{"General", "InvisColor", SettingType::Colour, kInitial, &S::invisColor},
+    SettingKey{"General", "SystemColor", SettingType::Colour, kInitial, &S::systemColor},
+    SettingKey{"User", "ListType", SettingType::WholeNumber, kInitial, &S::listType},
+    SettingKey{"User", "StayOnTop", SettingType::Boolean, kInitial, &S::stayOnTop},
+    SettingKey{"User", "ShowMainHotKey", SettingType::Shortcut, kInitial, &S::showMainHotKey},
+    SettingKey{"User", "ShowSearchHotKey", SettingType::Shortcut, kInitial, &S::showSearchHotKey},
+    SettingKey{"User", "AdditionalInfo", SettingType::Boolean, kInitial, &S::additionalInfo},
+    SettingKey{"Position", "MainX", SettingType::WholeNumber, SettingDefault::HalfVirtualWidth,
+               &S::mainX},
+    SettingKey{"Position", "MainY", SettingType::WholeNumber, SettingDefault::HalfVirtualHeight,
+               &S::mainY},
+    SettingKey{"Position", "MainWidth", SettingType::WholeNumber, kInitial, &S::mainWidth},
+    SettingKey{"Position", "MainHeight", SettingType::WholeNumber, kInitial, &S::mainHeight},
+    SettingKey{"Position", "SearchX", SettingType::WholeNumber, SettingDefault::HalfVirtualWidth,
+               &S::searchX},
+    SettingKey{"Position", "SearchY", SettingType::WholeNumber, SettingDefault::HalfVirtualHeight,
+               &S::searchY},
+};
+
+std::int32_t DefaultNumber(const SettingKey& key, std::int32_t initial, Size virtualScreen) {
+  switch (key.fallback) {
+    case SettingDefault::HalfVirtualWidth:
+      return virtualScreen.width / 2;
+    case SettingDefault::HalfVirtualHeight:
+      return virtualScreen.height / 2;
+    case SettingDefault::Initial:
+      break;
+  }
+  return initial;
+}
+
+}  // namespace
+
+std::span<const SettingKey> SettingKeys() {
+  return kKeys;
+}
+
+int ClampRefreshTime(int seconds) {
+  return std::clamp(seconds, kMinRefreshTime, kMaxRefreshTime);
+}
+
+SettingsValues ReadSettings(const IniFile& file, Size virtualScreen) {
+  SettingsValues values;
+  for (const SettingKey& key : kKeys) {
+    if (auto* flag = std::get_if<bool S::*>(&key.holder)) {
+      values.*(*flag) = file.ReadBool(key.section, key.key, values.*(*flag));
+    } else if (auto* number = std::get_if<int S::*>(&key.holder)) {
+      const int fallback = DefaultNumber(key, values.*(*number), virtualScreen);
+      values.*(*number) = file.ReadInteger(key.section, key.key, fallback);
+    } else if (auto* shortcut = std::get_if<std::uint16_t S::*>(&key.holder)) {
+      // A hotkey keeps the low 16 bits of whatever number is stored.
+      const std::int32_t read = file.ReadInteger(key.section, key.key, values.*(*shortcut));
+      values.*(*shortcut) = static_cast<std::uint16_t>(static_cast<std::uint32_t>(read) & 0xFFFFu);
+    }
+  }
+  // Outside this range the timer would fire without pause or, wrapped, never.
+  values.refreshTime = ClampRefreshTime(values.refreshTime);
+  return values;
+}
+
+void WriteSettings(IniFile& file, const SettingsValues& values) {
+  for (const SettingKey& key : kKeys) {
+    if (auto* flag = std::get_if<bool S::*>(&key.holder))
+      file.WriteBool(key.section, key.key, values.*(*flag));
+    else if (auto* number = std::get_if<int S::*>(&key.holder))
+      file.WriteInteger(key.section, key.key, values.*(*number));
+    else if (auto* shortcut = std::get_if<std::uint16_t S::*>(&key.holder))
+      file.WriteInteger(key.section, key.key, values.*(*shortcut));
+  }
+}
+
+std::optional<Placement> StoredMainBounds(const SettingsValues& values, const Rect& workArea) {
+  if (!StoredPositionUsable(values.mainX, values.mainY, workArea))
+    return std::nullopt;
+  return Placement{values.mainX, values.mainY, values.mainWidth, values.mainHeight};
+}
+
+Point CentredMainPlace(Size screen, Size window, const Rect& virtualScreen) {
+  return Point{std::max((screen.width - window.width) / 2, virtualScreen.left),
+               std::max((screen.height - window.height) / 2, virtualScreen.top)};
+}
+
+Point QuickSearchPlace(int searchX, int searchY, const Rect& workArea, Size virtualScreen,
+                       Size box) {
+  if (workArea.left < searchX && searchX < workArea.Width())
+    return Point{searchX, searchY};
+  return Point{virtualScreen.width / 2 - box.width / 2, virtualScreen.height - box.height};
+}
+
+SettingsFile SettingsFile::Open(TextFileStore& store, std::wstring path) {
+  const std::optional<std::string> text = store.Read(path);
+  return SettingsFile(store, std::move(path), text ? IniFile::Parse(*text) : IniFile{});
+}
+
+std::optional<std::wstring> SettingsFile::Save(const SettingsValues& values) {
+  IniFile next = copy_;
+  WriteSettings(next, values);
+  if (auto reason = store_->Replace(path_, next.Serialise()))
+    return CannotCreateFileMessage(path_, *reason);
+  copy_ = std::move(next);
+  return std::nullopt;
+}
+
+std::wstring CannotCreateFileMessage(std::wstring_view path, std::wstring_view reason) {
+  while (!reason.empty() && (reason.back() == L'.' || reason.back() <= L' '))
+    reason.remove_suffix(1);
+  std::wstring message = L"Cannot create file \"";
+  message += path;
+  message += L"\". ";
+  message += reason;
+  return message;
+}
+
+}  // namespace vantrel

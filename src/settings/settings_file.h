@@ -1,0 +1,80 @@
+// The settings file's keys and how they map to the settings of one run, and the in-memory copy
+// of the file with its load and save rules.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "actions/window_geometry.h"
+#include "platform/text_file_store.h"
+#include "platform/window_manager.h"
+#include "settings/ini_file.h"
+#include "settings/settings_values.h"
+
+namespace vantrel {
+
+enum class SettingType { Boolean, WholeNumber, Colour, Shortcut };
+
+// Most defaults are the values a SettingsValues starts with; the places default to the middle
+// of the virtual screen.
+enum class SettingDefault { Initial, HalfVirtualWidth, HalfVirtualHeight };
+
+struct SettingKey {
+  std::string_view section;
+  std::string_view key;
+  SettingType type;
+  SettingDefault fallback;
+  std::variant<bool SettingsValues::*, int SettingsValues::*, std::uint16_t SettingsValues::*>
+      holder;
+};
+
+// Every key, in the order in which the file is written.
+std::span<const SettingKey> SettingKeys();
+
+inline constexpr int kMinRefreshTime = 3;
+inline constexpr int kMaxRefreshTime = 120;
+int ClampRefreshTime(int seconds);
+
+// Every key read from the copy, its default where it is missing or not a whole number.
+SettingsValues ReadSettings(const IniFile& file, Size virtualScreen);
+// Every key written into the copy.
+void WriteSettings(IniFile& file, const SettingsValues& values);
+
+// The main window's stored bounds, when their top-left corner may be used.
+std::optional<Placement> StoredMainBounds(const SettingsValues& values, const Rect& workArea);
+// The main window centred on the primary screen, kept off the left and top of the virtual
+// screen.
+Point CentredMainPlace(Size screen, Size window, const Rect& virtualScreen);
+// Where the quick search box goes first: the stored place when its left edge lies inside the
+// work area, else the bottom centre of the virtual screen.
+Point QuickSearchPlace(int searchX, int searchY, const Rect& workArea, Size virtualScreen,
+                       Size box);
+
+// The in-memory copy of the settings file, bound to its path. A failed save leaves the copy as
+// it was, so the next save tries again from the same state.
+class SettingsFile {
+ public:
+  // A missing or unreadable file gives an empty copy.
+  static SettingsFile Open(TextFileStore& store, std::wstring path);
+
+  const IniFile& Copy() const { return copy_; }
+  const std::wstring& Path() const { return path_; }
+  // Writes every key into the file; the message for the user when the file cannot be written.
+  std::optional<std::wstring> Save(const SettingsValues& values);
+
+ private:
+  SettingsFile(TextFileStore& store, std::wstring path, IniFile copy)
+      : store_(&store), path_(std::move(path)), copy_(std::move(copy)) {}
+
+  TextFileStore* store_;
+  std::wstring path_;
+  IniFile copy_;
+};
+
+// "Cannot create file "PATH". REASON" with the reason's trailing full stop and blanks removed.
+std::wstring CannotCreateFileMessage(std::wstring_view path, std::wstring_view reason);
+
+}  // namespace vantrel

@@ -1,0 +1,161 @@
+"""The system-wide hotkeys, typed as real key chords, and the tray icon with its menu, driven
+the way the shell drives it: the shell's calls on the icon and its callback message."""
+
+import unittest
+
+from harness import DesktopTestCase, HelperWindow, ids, wait_until
+
+MOD_CONTROL_SHIFT = 0x0002 | 0x0004
+VK_A, VK_Q, VK_W, VK_F12 = 0x41, 0x51, 0x57, 0x7B
+WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP = 0x0202, 0x0203, 0x0205
+FOCUS = "E2E Hotkey Focus"
+FOCUS_RECT = (20, 20, 320, 220)
+TRAY_CORNER = ("1250", "1014")
+EMPTY_DESKTOP = ("100", "600")
+
+
+class HotKeyTestCase(DesktopTestCase):
+    """Hotkeys typed while a helper window has the focus."""
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(FOCUS, rect=FOCUS_RECT)]
+
+    def focus_elsewhere(self):
+        """A real click on the helper window, which the main window does not cover."""
+        self.desktop.xdotool("mousemove", "170", "120", "click", "1")
+        wait_until(lambda: self.probe.foreground() == self.helper.hwnd(FOCUS),
+                   message="the helper window in the foreground")
+
+    def toggle_main_window_with(self, chord: str):
+        main = self.probe.main_window()
+        self.focus_elsewhere()
+        self.desktop.xdotool("key", chord)
+        wait_until(lambda: not self.probe.is_visible("main"), message="the main window hidden")
+        self.focus_elsewhere()
+        self.desktop.xdotool("key", chord)
+        wait_until(lambda: self.probe.is_visible("main") and self.probe.foreground() == main,
+                   message="the main window shown in the foreground")
+
+
+class HotKeyTest(HotKeyTestCase):
+    def test_main_hotkey_hides_and_shows_the_main_window(self):
+        self.toggle_main_window_with("ctrl+shift+w")
+
+    def test_search_hotkey_shows_and_hides_the_quick_search_box(self):
+        box = self.probe.find("TfrmQSearch")[0]
+        self.focus_elsewhere()
+        self.desktop.xdotool("key", "ctrl+shift+q")
+        wait_until(lambda: self.probe.is_visible(f"h:{box}"), message="the box shown")
+        self.desktop.xdotool("key", "ctrl+shift+q")
+        wait_until(lambda: not self.probe.is_visible(f"h:{box}"), message="the box hidden")
+
+    def test_another_program_cannot_take_the_hotkeys(self):
+        self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_Q))
+        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_F12),
+                        "a combination nobody holds")
+
+
+class StoredHotKeyTest(HotKeyTestCase):
+    """A main hotkey changed in the options dialog is saved, and is the one registered at the
+    next start."""
+
+    options_conf = "[General]\nCheckForUpdates=0\n[User]\nShowMainHotKey=24641\n"  # Ctrl+Shift+A
+
+    def test_the_stored_combination_acts_and_the_default_one_is_free(self):
+        self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_A))
+        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        self.toggle_main_window_with("ctrl+shift+a")
+
+
+class TrayMenuTest(DesktopTestCase):
+    def setUp(self):
+        super().setUp()
+        self.set_main_visible(True)
+
+    def set_main_visible(self, visible: bool):
+        if self.probe.is_visible("main") != visible:
+            self.probe.command(ids.kShowVantrel1)
+            wait_until(lambda: self.probe.is_visible("main") == visible,
+                       message=f"the main window visible {visible}")
+
+    def open_menus(self) -> list:
+        return [w["hwnd"] for w in self.probe.windows() if w["cls"] == "#32768" and w["visible"]]
+
+    def right_click_icon(self):
+        # The pointer stands where a right click on the icon leaves it: in the task bar's
+        # corner, so the menu opens above it.
+        self.desktop.xdotool("mousemove", *TRAY_CORNER)
+        self.probe.post_message("main", ids.kTrayIconMessage, ids.kTrayIcon, WM_RBUTTONUP)
+        return wait_until(self.open_menus, message="the tray menu open")
+
+    def test_icon_is_in_the_notification_area(self):
+        self.assertTrue(self.probe.has_tray_icon("main", ids.kTrayIcon))
+        self.assertFalse(self.probe.has_tray_icon("main", ids.kTrayIcon + 1), "no other icon")
+
+    def test_icon_comes_back_when_the_task_bar_is_made_anew(self):
+        self.assertTrue(self.probe.delete_tray_icon("main", ids.kTrayIcon))
+        self.assertFalse(self.probe.has_tray_icon("main", ids.kTrayIcon))
+        self.probe.broadcast("TaskbarCreated")
+        wait_until(lambda: self.probe.has_tray_icon("main", ids.kTrayIcon),
+                   message="the icon added again")
+
+    def test_right_click_opens_the_menu_and_escape_closes_it(self):
+        # Left clicks come first and do nothing: once the menu is open they have been handled.
+        for mouse in (WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP):
+            self.probe.post_message("main", ids.kTrayIconMessage, ids.kTrayIcon, mouse)
+        self.right_click_icon()
+        self.assertTrue(self.probe.is_visible("main"))
+        self.assertFalse(self.probe.is_visible(f"h:{self.probe.find('TfrmQSearch')[0]}"))
+        self.desktop.xdotool("key", "Escape")
+        wait_until(lambda: not self.open_menus(), message="the tray menu closed")
+        self.assertTrue(self.probe.is_visible("main"))
+
+    def test_click_elsewhere_closes_the_menu(self):
+        for visible in (True, False):
+            with self.subTest(main_visible=visible):
+                self.set_main_visible(visible)
+                self.right_click_icon()
+                self.desktop.xdotool("mousemove", *EMPTY_DESKTOP, "click", "1")
+                wait_until(lambda: not self.open_menus(), message="the tray menu closed")
+                self.assertEqual(self.probe.is_visible("main"), visible)
+
+    def test_choosing_show_vantrel_in_the_menu_hides_the_main_window(self):
+        self.right_click_icon()
+        self.desktop.xdotool("key", "v")
+        wait_until(lambda: not self.open_menus(), message="the tray menu closed")
+        wait_until(lambda: not self.probe.is_visible("main"), message="the main window hidden")
+
+    def test_show_vantrel_command_toggles_the_main_window(self):
+        main = self.probe.main_window()
+        for visible in (False, True):
+            self.probe.command(ids.kShowVantrel1)
+            wait_until(lambda: self.probe.is_visible("main") == visible,
+                       message=f"the main window visible {visible}")
+        wait_until(lambda: self.probe.foreground() == main, message="the main window in front")
+
+    def test_show_quick_search_command_shows_the_box(self):
+        box = f"h:{self.probe.find('TfrmQSearch')[0]}"
+        self.probe.command(ids.kShowQuickSearch1)
+        wait_until(lambda: self.probe.is_visible(box), message="the quick search box shown")
+        self.probe.show_window(box, 0)
+        wait_until(lambda: not self.probe.is_visible(box), message="the box hidden again")
+
+
+class TrayExitTest(DesktopTestCase):
+    app_scope = "test"
+
+    def test_exit_removes_the_icon_and_frees_the_hotkeys(self):
+        main = self.probe.main_window()
+        self.assertTrue(self.probe.has_tray_icon(f"h:{main}", ids.kTrayIcon))
+        self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        self.probe.command(ids.kExit1)
+        self.assertEqual(self.app.wait_exit(), 0)
+        self.assertFalse(self.probe.has_tray_icon(f"h:{main}", ids.kTrayIcon))
+        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_Q))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "fakes/fake_text_file_store.h"
+#include "settings/ini_file.h"
+#include "settings/settings_file.h"
+
+namespace vantrel {
+namespace {
+
+using testing::FakeTextFileStore;
+using namespace std::string_literals;
+
+constexpr Size kOneMonitor{1920, 1080};
+const Rect kOneMonitorWork{0, 0, 1920, 1080};
+
+TEST(WholeNumber, ReadsSignedDecimalAndHexadecimal) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      {"30", 30},
+      {" -16777208 ", -16777208},
+      {"+7", 7},
+      {"0x10", 16},
+      {"0X1f", 31},
+      {"0xFF000008", -16777208},  // all 32 bits, as a system colour
+      {"-0x10", -16},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"0x", std::nullopt},
+      {"yes", std::nullopt},
+      {"12abc", std::nullopt},
+      {"1.5", std::nullopt},
+      {"1 2", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseWholeNumber(c.text), c.expected) << c.text;
+}
+
+// What a stored file reads as, each case a file and the key it checks.
+TEST(SettingsFileFormat, ReadsValuesByTheFileRules) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<bool(const SettingsValues&)> holds;
+  };
+  const Case cases[] = {
+      {"non-zero is true", "[User]\nStayOnTop=2\n",
+       [](const SettingsValues& v) { return v.stayOnTop; }},
+      {"zero is false", "[User]\nStayOnTop=0\n",
+       [](const SettingsValues& v) { return !v.stayOnTop; }},
+      {"a word reads as the default", "[User]\nStayOnTop=yes\n[General]\nAutoRefresh=no\n",
+       [](const SettingsValues& v) { return v.stayOnTop && v.autoRefresh; }},
+      {"hexadecimal", "[General]\nRefreshTime=0x10\n",
+       [](const SettingsValues& v) { return v.refreshTime == 16; }},
+      {"names ignore case", "[general]\nhidemainwindow=1\n",
+       [](const SettingsValues& v) { return v.hideMainWindow; }},
+      {"blanks trimmed", "  [ General ]  \n  ShowSearch  =  1  \n",
+       [](const SettingsValues& v) { return v.showSearch; }},
+      {"lines before a section ignored", "ShowSearch=1\n[General]\n",
+       [](const SettingsValues& v) { return !v.showSearch; }},
+      {"comment ignored", "[General]\n;ShowSearch=1\n  ; ForceShow=1\n",
+       [](const SettingsValues& v) { return !v.showSearch && !v.forceShow; }},
+      {"key in another section not found", "[User]\nHideMainWindow=1\n",
+       [](const SettingsValues& v) { return !v.hideMainWindow; }},
+      {"first of two equal keys", "[General]\nForceShow=1\nforceshow=0\n",
+       [](const SettingsValues& v) { return v.forceShow; }},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF[General]\r\nForceShow=1\r\n",
+       [](const SettingsValues& v) { return v.forceShow; }},
+      {"old Mac line ends", "[General]\rForceShow=1\rShowSearch=1",
+       [](const SettingsValues& v) { return v.forceShow && v.showSearch; }},
+      {"system colour as negative decimal", "[General]\nInvisColor=-16777199\nSystemColor=0xFF00\n",
+       [](const SettingsValues& v) {
+         return v.invisColor == kGrayTextColour && v.systemColor == 0xFF00;
+       }},
+      {"hotkey cut to 16 bits", "[User]\nShowMainHotKey=0x16051\nShowSearchHotKey=-1\n",
+       [](const SettingsValues& v) {
+         return v.showMainHotKey == 0x6051 && v.showSearchHotKey == 0xFFFF;
+       }},
+      {"list type not range-checked", "[User]\nListType=7\n",
+       [](const SettingsValues& v) { return v.listType == 7; }},
+      {"a huge number is not a whole number",
+       "[General]\nRefreshTime=" + std::string(1 << 20, '9') + "\nForceShow=1\n",
+       [](const SettingsValues& v) { return v.refreshTime == 30 && v.forceShow; }},
+      {"NUL and junk bytes", "\x01[General]\0\x01\n\xff\xfe\nForceShow=1\x01\n\xfe\xfe=\n\xff"s,
+       [](const SettingsValues& v) { return v.forceShow; }},
+  };
+  for (const Case& c : cases) {
+    const SettingsValues values = ReadSettings(IniFile::Parse(c.text), kOneMonitor);
+    EXPECT_TRUE(c.holds(values)) << c.name;
+  }
+}
+
+TEST(SettingsFileFormat, MissingFileGivesEveryDefault) {
+  const SettingsValues values = ReadSettings(IniFile{}, kOneMonitor);
+  SettingsValues expected;
+  expected.mainX = expected.searchX = 960;
+  expected.mainY = expected.searchY = 540;
+  IniFile a, b;
+  WriteSettings(a, values);
+  WriteSettings(b, expected);
+  EXPECT_EQ(a.Serialise(), b.Serialise());
+  EXPECT_EQ(values.refreshTime, 30);
+  EXPECT_EQ(values.showMainHotKey, 24663);
+  EXPECT_EQ(values.showSearchHotKey, 24657);
+}
+
+TEST(SettingsFileFormat, RefreshTimeIsBroughtIntoItsRange) {
+  struct Case {
+    const char* stored;
+    int expected;
+  };
+  const Case cases[] = {
+      {"0", 3},     {"-5", 3},           {"2", 3},           {"3", 3},  {"120", 120},
+      {"121", 120}, {"2147483647", 120}, {"-2147483648", 3}, {"45", 45}};
+  for (const Case& c : cases) {
+    const auto file = IniFile::Parse(std::string("[General]\nRefreshTime=") + c.stored + "\n");
+    EXPECT_EQ(ReadSettings(file, kOneMonitor).refreshTime, c.expected) << c.stored;
+  }
+}
+
+TEST(SettingsFileFormat, FirstSaveOfANewFileWritesThreeSectionsInKeyOrder) {
+  IniFile file;
+  WriteSettings(file, ReadSettings(file, kOneMonitor));
+  EXPECT_EQ(file.Serialise(),
+            "[General]\r\n"
+            "HideMainWindow=0\r\n"
+            "CheckForUpdates=1\r\n"
+            "HideSystemWindows=0\r\n"
+            "ForceShow=0\r\n"
+            "AutoRefresh=1\r\n"
+            "ShowSearch=0\r\n"
+            "RefreshTime=30\r\n"
+            "VisColor=-16777208\r\n"
+            "InvisColor=-16777199\r\n"
+            "SystemColor=255\r\n"
+            "\r\n"
+            "[User]\r\n"
+            "ListType=1\r\n"
+            "StayOnTop=1\r\n"
+            "ShowMainHotKey=24663\r\n"
+            "ShowSearchHotKey=24657\r\n"
+            "AdditionalInfo=0\r\n"
+            "\r\n"
+            "[Position]\r\n"
+            "MainX=960\r\n"
+            "MainY=540\r\n"
+            "MainWidth=304\r\n"
+            "MainHeight=416\r\n"
+            "SearchX=960\r\n"
+            "SearchY=540\r\n"
+            "\r\n");
+}
+
+TEST(SettingsFileFormat, SaveKeepsUnknownKeysAndPlacesDropsComments) {
+  IniFile file = IniFile::Parse(
+      "; written by hand\n"
+      "orphan=1\n"
+      "[Extra]\n"
+      "Mine=keep me\n"
+      "\n"
+      "[general]\n"
+      "; a comment\n"
+      "Colour=blue\n"
+      "refreshtime=9\n");
+  SettingsValues values = ReadSettings(file, kOneMonitor);
+  values.refreshTime = 60;
+  WriteSettings(file, values);
+  const std::string text = file.Serialise();
+  EXPECT_EQ(text.find("written by hand"), std::string::npos);
+  EXPECT_EQ(text.find("a comment"), std::string::npos);
+  EXPECT_EQ(text.find("orphan"), std::string::npos);
+  // Sections already in the file first, keys in the order they entered, the value replaced in
+  // place under the program's spelling of the key.
+  EXPECT_EQ(text.substr(0, text.find("HideMainWindow")),
+            "[Extra]\r\nMine=keep me\r\n\r\n[general]\r\nColour=blue\r\nRefreshTime=60\r\n");
+  EXPECT_NE(text.find("\r\n[User]\r\n"), std::string::npos);
+  EXPECT_EQ(ReadSettings(IniFile::Parse(text), kOneMonitor).refreshTime, 60);
+}
+
+TEST(SettingsFileFormat, EverySettingSurvivesASaveAndALoad) {
+  SettingsValues values;
+  values.hideMainWindow = true;
+  values.checkForUpdates = false;
+  values.hideSystemWindows = true;
+  values.forceShow = true;
+  values.autoRefresh = false;
+  values.showSearch = true;
+  values.refreshTime = 7;
+  values.visColor = 0x123456;
+  values.invisColor = -16777201;
+  values.systemColor = 0;
+  values.listType = -1;
+  values.stayOnTop = false;
+  values.showMainHotKey = 0xC041;
+  values.showSearchHotKey = 0x2070;
+  values.additionalInfo = true;
+  values.mainX = -8;
+  values.mainY = 12;
+  values.mainWidth = 800;
+  values.mainHeight = 600;
+  values.searchX = 3000;
+  values.searchY = -20;
+  IniFile file;
+  WriteSettings(file, values);
+  const SettingsValues back = ReadSettings(IniFile::Parse(file.Serialise()), kOneMonitor);
+  IniFile again;
+  WriteSettings(again, back);
+  EXPECT_EQ(again.Serialise(), file.Serialise());
+  EXPECT_NE(file.Serialise().find("ShowMainHotKey=49217\r\n"), std::string::npos);
+}
+
+TEST(MainBounds, StoredCornerMustLieStrictlyInsideTheWorkAreaNumbers) {
+  struct Case {
+    const char* name;
+    int x, y;
+    Rect work;
+    bool usable;
+  };
+  const Rect twoMonitorsWork{0, 0, 1920, 1040};  // primary on the left, task bar below
+  const Case cases[] = {
+      {"default of one 1920 x 1080 monitor", 960, 540, kOneMonitorWork, true},
+      {"left edge 0 fails the strict test", 0, 100, kOneMonitorWork, false},
+      {"maximized at -8", -8, -8, kOneMonitorWork, false},
+      {"maximized at -4", -4, -4, kOneMonitorWork, false},
+      {"top edge 0", 100, 0, kOneMonitorWork, false},
+      {"right of the work width", 1920, 540, kOneMonitorWork, false},
+      {"default on two monitors side by side (3840 wide)", 1920, 540, twoMonitorsWork, false},
+      {"on the second monitor", 2500, 300, twoMonitorsWork, false},
+      {"just inside", 1919, 1039, twoMonitorsWork, true},
+      // Width and height are numbers, not edges: a work area that starts at 100 still ends
+      // the test at its width.
+      {"shifted work area", 150, 150, Rect{100, 100, 300, 300}, true},
+      {"beyond the width of a shifted area", 250, 150, Rect{100, 100, 300, 300}, false},
+  };
+  for (const Case& c : cases) {
+    SettingsValues values;
+    values.mainX = c.x;
+    values.mainY = c.y;
+    const auto bounds = StoredMainBounds(values, c.work);
+    EXPECT_EQ(bounds.has_value(), c.usable) << c.name;
+    if (bounds) {
+      EXPECT_EQ(*bounds, (Placement{c.x, c.y, 304, 416})) << c.name;
+    }
+  }
+}
+
+TEST(MainBounds, FallbackCentresOnThePrimaryScreenWithinTheVirtualScreen) {
+  struct Case {
+    Size screen;
+    Size window;
+    Rect virtualScreen;
+    Point expected;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {304, 535}, {0, 0, 1920, 1080}, {808, 272}},
+      {{1920, 1080}, {304, 535}, {0, 0, 3840, 1080}, {808, 272}},
+      // Larger than the screen: held at the virtual screen's top-left edge.
+      {{800, 600}, {1000, 700}, {0, 0, 800, 600}, {0, 0}},
+      {{800, 600}, {1000, 700}, {-1920, 0, 800, 600}, {-100, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CentredMainPlace(c.screen, c.window, c.virtualScreen), c.expected);
+}
+
+TEST(QuickSearchPlace, StoredLeftInsideTheWorkAreaElseBottomCentre) {
+  constexpr Size kBox{240, 65};
+  struct Case {
+    const char* name;
+    int x, y;
+    Rect work;
+    Size virtualScreen;
+    Point expected;
+  };
+  const Case cases[] = {
+      {"default on one monitor", 960, 540, kOneMonitorWork, {1920, 1080}, {960, 540}},
+      {"vertical value not tested", 500, -300, kOneMonitorWork, {1920, 1080}, {500, -300}},
+      {"default on two monitors", 1920, 540, {0, 0, 1920, 1040}, {3840, 1080}, {1800, 1015}},
+      {"never shown: saved at 0", 0, 0, kOneMonitorWork, {1920, 1080}, {840, 1015}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QuickSearchPlace(c.x, c.y, c.work, c.virtualScreen, kBox), c.expected) << c.name;
+}
+
+TEST(SettingsFileSave, FailedSaveLeavesTheCopyAndTheNextSaveTriesAgain) {
+  FakeTextFileStore store;
+  const std::wstring path = L"C:\\Vantrel\\options.conf";
+  store.files[path] = "[General]\nRefreshTime=10\n";
+  SettingsFile file = SettingsFile::Open(store, path);
+  SettingsValues values = ReadSettings(file.Copy(), kOneMonitor);
+  EXPECT_EQ(values.refreshTime, 10);
+
+  store.refused.insert(path);
+  values.refreshTime = 20;
+  EXPECT_EQ(file.Save(values),
+            L"Cannot create file \"C:\\Vantrel\\options.conf\". Access is denied");
+  EXPECT_EQ(store.files[path], "[General]\nRefreshTime=10\n");
+  EXPECT_EQ(file.Copy().ReadInteger("General", "RefreshTime", 0), 10);
+
+  store.refused.clear();
+  EXPECT_EQ(file.Save(values), std::nullopt);
+  EXPECT_EQ(store.replaceCalls, 2);
+  EXPECT_EQ(ReadSettings(IniFile::Parse(store.files[path]), kOneMonitor).refreshTime, 20);
+  EXPECT_EQ(file.Copy().ReadInteger("General", "RefreshTime", 0), 20);
+}
+
+TEST(SettingsFileSave, MissingFileOpensEmptyAndTheFirstSaveCreatesIt) {
+  FakeTextFileStore store;
+  SettingsFile file = SettingsFile::Open(store, L"options.conf");
+  EXPECT_EQ(file.Copy().Serialise(), "");
+  EXPECT_EQ(file.Save(ReadSettings(file.Copy(), kOneMonitor)), std::nullopt);
+  EXPECT_EQ(store.files[L"options.conf"].rfind("[General]\r\nHideMainWindow=0\r\n", 0), 0u);
+}
+
+TEST(IniFile, SerialisedTextReadsBackTheSame) {
+  const char* texts[] = {
+      "[a]b]\nk=v\n[]\n=x\n[x=y\nz\n",
+      "[S]\n  spaced key  =  spaced value  \nk2=a=b\n[s]\nK2=dup\nnew=1\n",
+  };
+  for (const char* text : texts) {
+    const std::string once = IniFile::Parse(text).Serialise();
+    EXPECT_EQ(IniFile::Parse(once).Serialise(), once) << text;
+  }
+  const IniFile merged = IniFile::Parse(texts[1]);
+  EXPECT_EQ(merged.ReadString("S", "k2"), "a=b");
+  EXPECT_EQ(merged.ReadString("S", "NEW"), "1");
+  EXPECT_EQ(merged.ReadString("S", "spaced key"), "spaced value");
+}
+
+}  // namespace
+}  // namespace vantrel

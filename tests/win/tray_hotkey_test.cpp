@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/dlgMain.h"
+#include "app/forms.h"
+#include "platform/ui/tray_icon.h"
+#include "platform/win32_window_manager.h"
+#include "quicksearch/dlgQSearch.h"
+#include "win/test_windows.h"
+
+namespace vantrel {
+namespace {
+
+using testing::PumpUntil;
+using testing::TestWindow;
+
+constexpr std::uint16_t kCtrlShiftW = 24663;
+constexpr std::uint16_t kCtrlShiftQ = 24657;
+constexpr std::uint16_t kCtrlShiftA = 0x6041;
+
+std::wstring MenuCaption(HMENU menu, int id) {
+  wchar_t text[128] = {};
+  ::GetMenuStringW(menu, static_cast<UINT>(id), text, 128, MF_BYCOMMAND);
+  return text;
+}
+
+// Whether the shell knows the icon: a modification that changes nothing succeeds only then.
+bool ShellHasIcon(HWND owner, UINT id) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = owner;
+  data.uID = id;
+  return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+// Whether a thread of this process other than the main window's could take the combination.
+bool FreeForOthers(UINT modifiers, UINT key) {
+  struct Attempt {
+    UINT modifiers;
+    UINT key;
+    bool registered;
+  } attempt{modifiers, key, false};
+  HANDLE thread = ::CreateThread(
+      nullptr, 0,
+      [](void* param) -> DWORD {
+        auto* a = static_cast<Attempt*>(param);
+        a->registered = ::RegisterHotKey(nullptr, 1, a->modifiers, a->key) != FALSE;
+        if (a->registered)
+          ::UnregisterHotKey(nullptr, 1);
+        return 0;
+      },
+      &attempt, 0, nullptr);
+  ::WaitForSingleObject(thread, INFINITE);
+  ::CloseHandle(thread);
+  return attempt.registered;
+}
+
+void PumpPending() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+class TrayHotKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(search_.Create(nullptr));
+    frmQSearch = &search_;
+    ASSERT_TRUE(main_.Create());
+    main_.ShowMainWindow();
+    // The first show ends with the registration of both hotkeys.
+    ASSERT_TRUE(PumpUntil([] { return !FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'W'); }));
+  }
+  void TearDown() override { frmQSearch = nullptr; }
+
+  void PressHotKey(std::uint16_t identifier) {
+    ::SendMessageW(main_.Hwnd(), WM_HOTKEY, identifier, 0);
+  }
+  std::pair<bool, bool> Visible() const { return {main_.IsVisible(), search_.IsVisible()}; }
+
+  Win32WindowManager windows_;
+  TfrmQSearch search_;
+  TfrmMain main_{windows_};
+};
+
+TEST_F(TrayHotKeyTest, TrayMenuHasItsItemsInOrder) {
+  HMENU menu = main_.TrayMenu();
+  ASSERT_EQ(::GetMenuItemCount(menu), 5);
+  const std::vector<std::pair<int, std::wstring>> expected = {
+      {ids::kShowVantrel1, L"Show &Vantrel"},
+      {ids::kShowQuickSearch1, L"Show &Quick Search"},
+      {ids::kShowOptions1, L"Show Options"},
+      {0, L""},
+      {ids::kExit1, L"&Exit"},
+  };
+  for (int i = 0; i < 5; ++i) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_FTYPE | MIIM_ID;
+    ASSERT_TRUE(::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item));
+    EXPECT_EQ(static_cast<int>(item.wID), expected[i].first) << "item " << i;
+    EXPECT_EQ((item.fType & MFT_SEPARATOR) != 0, expected[i].first == 0) << "item " << i;
+    if (expected[i].first) {
+      EXPECT_EQ(MenuCaption(menu, expected[i].first), expected[i].second);
+    }
+  }
+}
+
+TEST_F(TrayHotKeyTest, ShowVantrelTogglesAndOnlyItLabelsItself) {
+  HMENU menu = main_.TrayMenu();
+  ASSERT_TRUE(main_.IsVisible());
+  main_.ShowVantrel1Click();
+  EXPECT_FALSE(main_.IsVisible());
+  EXPECT_EQ(MenuCaption(menu, ids::kShowVantrel1), L"Show Vantrel");
+  main_.ShowVantrel1Click();
+  EXPECT_TRUE(main_.IsVisible());
+  EXPECT_EQ(MenuCaption(menu, ids::kShowVantrel1), L"Hide Vantrel");
+
+  // The hotkey and the close button toggle the window but leave the label.
+  PressHotKey(kCtrlShiftW);
+  EXPECT_FALSE(main_.IsVisible());
+  PressHotKey(kCtrlShiftW);
+  EXPECT_TRUE(main_.IsVisible());
+  ::SendMessageW(main_.Hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(main_.IsVisible());
+  EXPECT_EQ(MenuCaption(menu, ids::kShowVantrel1), L"Hide Vantrel");
+}
+
+TEST_F(TrayHotKeyTest, HotKeyActsOnTheWindowsWhoseCurrentValueItCarries) {
+  struct Case {
+    const char* name;
+    std::uint16_t main;
+    std::uint16_t search;
+    std::uint16_t pressed;
+    std::pair<bool, bool> toggled;  // main window, quick search box
+  };
+  const Case cases[] = {
+      {"main hotkey", kCtrlShiftW, kCtrlShiftQ, kCtrlShiftW, {true, false}},
+      {"search hotkey", kCtrlShiftW, kCtrlShiftQ, kCtrlShiftQ, {false, true}},
+      {"swapped in the dialog: old main", kCtrlShiftQ, kCtrlShiftW, kCtrlShiftW, {false, true}},
+      {"swapped in the dialog: old search", kCtrlShiftQ, kCtrlShiftW, kCtrlShiftQ, {true, false}},
+      {"changed in the dialog: old main", kCtrlShiftA, kCtrlShiftQ, kCtrlShiftW, {false, false}},
+      {"both the same", kCtrlShiftW, kCtrlShiftW, kCtrlShiftW, {true, true}},
+      {"unknown identifier", kCtrlShiftW, kCtrlShiftQ, 0x7B, {false, false}},
+  };
+  for (const Case& c : cases) {
+    main_.Settings().showMainHotKey = c.main;
+    main_.Settings().showSearchHotKey = c.search;
+    for (int press = 0; press < 2; ++press) {  // the second press toggles back
+      const auto before = Visible();
+      PressHotKey(c.pressed);
+      const auto after = Visible();
+      EXPECT_EQ(before.first != after.first, c.toggled.first) << c.name << ", press " << press;
+      EXPECT_EQ(before.second != after.second, c.toggled.second) << c.name << ", press " << press;
+    }
+  }
+}
+
+TEST_F(TrayHotKeyTest, HotKeysAreRegisteredOnceAtTheFirstShowAndChangesWaitForARestart) {
+  EXPECT_FALSE(FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'W'));
+  EXPECT_FALSE(FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'Q'));
+  // A value changed in the dialog is not registered by later shows: the new combination stays
+  // free and the old one stays ours.
+  main_.Settings().showMainHotKey = kCtrlShiftA;
+  main_.HideMainWindow();
+  main_.ShowMainWindow();
+  PumpPending();  // the show's WM_AFTER_SHOW
+  EXPECT_TRUE(FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'A'));
+  EXPECT_FALSE(FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'W'));
+}
+
+TEST_F(TrayHotKeyTest, RegisterGlobalHotKeyFailsQuietlyOnACombinationHeldElsewhere) {
+  constexpr UINT kF11 = VK_F11;
+  ASSERT_TRUE(::RegisterHotKey(nullptr, 7, MOD_ALT, kF11));
+  EXPECT_FALSE(main_.RegisterGlobalHotKey(0x8000 | kF11));
+  ::UnregisterHotKey(nullptr, 7);
+  EXPECT_TRUE(main_.RegisterGlobalHotKey(0x8000 | kF11));
+  // Registering the same value again replaces the registration instead of failing.
+  EXPECT_TRUE(main_.RegisterGlobalHotKey(0x8000 | kF11));
+  EXPECT_FALSE(FreeForOthers(MOD_ALT, kF11));
+}
+
+TEST(TrayIcon, IsAddedPutBackAndTakenAwayByItsOwner) {
+  TestWindow owner({.title = L"Vantrel tray owner", .visible = false});
+  constexpr UINT kId = 5;
+  {
+    ui::TrayIcon icon;
+    // The shell of a virtual desktop may still be starting.
+    ASSERT_TRUE(PumpUntil([&] {
+      return icon.Add(owner.Hwnd(), kId, WM_APP, ::LoadIconW(nullptr, IDI_APPLICATION), L"Tip");
+    }));
+    EXPECT_TRUE(ShellHasIcon(owner.Hwnd(), kId));
+
+    NOTIFYICONDATAW lost{};
+    lost.cbSize = sizeof(lost);
+    lost.hWnd = owner.Hwnd();
+    lost.uID = kId;
+    ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &lost));
+    EXPECT_FALSE(ShellHasIcon(owner.Hwnd(), kId));
+    EXPECT_TRUE(icon.Readd());
+    EXPECT_TRUE(ShellHasIcon(owner.Hwnd(), kId));
+  }
+  // Gone with the object, while its window lives on.
+  EXPECT_FALSE(ShellHasIcon(owner.Hwnd(), kId));
+}
+
+}  // namespace
+}  // namespace vantrel
