@@ -127,7 +127,7 @@ DAMAGED_FILES = {
 
 
 class DamagedSettingsFileTest(DesktopTestCase):
-    """A damaged options.conf: the program starts, shows its list, and the file survives."""
+    """A damaged options.conf: the program starts, builds its list, and the file survives."""
     app_scope = None
 
     @classmethod
@@ -137,11 +137,13 @@ class DamagedSettingsFileTest(DesktopTestCase):
     def start_and_leave(self, content):
         app = self.desktop.start_vantrel(wait=False, options_conf=content)
         self.addCleanup(self.desktop.stop_vantrel, app)
-        # A file that reads as HideMainWindow hides the window right after its first show, so
-        # the list is what shows that the program started.
-        wait_until(lambda: app.running() and self.probe.main_window()
-                   and self.probe.status_counts(), 30, message="the main window and its list")
-        self.assertTrue(self.probe.branches(), "an empty list")
+        # A file that reads as HideMainWindow hides the window right after its first show, and
+        # a ListType outside 0 to 2 lists nothing, so the status bar's count of the windows is
+        # what shows that the program started and built its list.
+        counts = wait_until(lambda: app.running() and self.probe.main_window()
+                            and self.probe.status_counts(), 30,
+                            message="the main window and its list")
+        self.assertGreater(counts.summary, 0)
         self.probe.send_command(ids.kBtnRefreshList)
         self.assertTrue(app.running())
         self.probe.command(ids.kExit2)
