@@ -13,11 +13,14 @@ passed=0
 failed=0
 count_gtest() {  # adds a GoogleTest run's totals from its output file
   local out=$1 p f
+  local ran
+  ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$out" | tail -1)
   p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$out" | tail -1)
-  f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$out" | tail -1)
+  # Brief output has no failure summary, only a line per failed test as it ends.
+  f=$(grep -cE '^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)' "$out")
   passed=$((passed + ${p:-0}))
-  failed=$((failed + ${f:-0}))
-  if [ -z "$p$f" ]; then failed=$((failed + 1)); fi  # the run itself broke
+  failed=$((failed + f))
+  if [ -z "$ran" ]; then failed=$((failed + 1)); fi  # the run itself broke
 }
 
 mkdir -p build/test-output

@@ -106,7 +106,22 @@ bool Win32Clipboard::SetText(std::wstring_view text) {
     delete param;
     return PutText(owner_, text);
   }
-  const bool finished = ::WaitForSingleObject(thread, kPatienceMs) == WAIT_OBJECT_0;
+  // The previous owner may be our own window: its WM_DESTROYCLIPBOARD is answered while we wait.
+  bool finished = false;
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    const DWORD spent = ::GetTickCount() - start;
+    const DWORD left = spent < kPatienceMs ? kPatienceMs - spent : 0;
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0) {
+      finished = true;
+      break;
+    }
+    if (woke != WAIT_OBJECT_0 + 1)
+      break;
+    MSG msg;
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
   ::CloseHandle(thread);
   if (!finished)
     return true;  // under way

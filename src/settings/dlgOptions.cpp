@@ -336,9 +336,6 @@ LRESULT TfrmOptions::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == IDOK && ::GetFocus() == btnOK.Hwnd())
         btnOKClick();
       return 0;
-    case WM_CLOSE:
-      Hide();
-      return 0;
     default:
       break;
   }

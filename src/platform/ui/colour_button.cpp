@@ -147,9 +147,6 @@ LRESULT ColourPalette::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       if (LOWORD(wParam) == IDCANCEL)  // Escape, through the dialog keys
         Finish({});
       return 0;
-    case WM_CLOSE:
-      Finish({});
-      return 0;
     default:
       break;
   }

@@ -30,6 +30,8 @@ class ColourPalette final : public Form {
  private:
   bool CreatePalette(HWND owner);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Closed from outside (Alt+F4): the same as going elsewhere, no choice.
+  void CloseForm() override { Finish({}); }
   void Paint() const;
   RECT CellRect(int index) const;
   void Finish(Result result);
