@@ -1,24 +1,31 @@
 #!/bin/bash
-# Runs every benchmark under Wine, each on an Xvfb display and a Wine prefix of its own:
+# Runs the benchmarks under Wine, each on an Xvfb display and a Wine prefix of its own:
 #   1. the window list refresh (refresh_bench.exe) against the bare reading of the windows;
-#   2. start-up and memory of vantrel.exe against minimal_window.exe (startup_memory.py);
-#   3. the size of both executables.
+#   2. the quick search keystroke (keystroke_bench.exe) against a plain refresh;
+#   3. start-up and memory of vantrel.exe against minimal_window.exe (startup_memory.py);
+#   4. the size of both executables.
 # Builds nothing: build the x86_64 MinGW configuration (and i686 for its size) first.
 #
 # Usage: bench/run.sh [BUILD_DIR] [refresh_bench arguments...]
 #   BUILD_DIR defaults to build/x86_64; arguments default to the full run (50, 200 and 1000
-#   windows over 10 helper processes).
+#   windows over 10 helper processes) and go to refresh_bench, or to the benchmark BENCH names.
 # Environment: WINEPREFIX (default /tmp/vantrel-bench-prefix), XVFB_DISPLAY_BASE (default 150),
-#   I686_BUILD_DIR (default build/i686), STARTUP_ARGS (arguments of startup_memory.py, for
-#   instance "--rounds 21 --windows 50 --refreshes 1000").
+#   BENCH (refresh_bench or keystroke_bench: run only that one), I686_BUILD_DIR (default
+#   build/i686), STARTUP_ARGS (arguments of startup_memory.py, for instance
+#   "--rounds 21 --windows 50 --refreshes 1000").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/x86_64}" && pwd)
 [ $# -gt 0 ] && shift
 i686=${I686_BUILD_DIR:-$root/build/i686}
-for exe in "$build/bench/refresh_bench.exe" "$build/bench/minimal_window.exe" \
-  "$build/src/vantrel.exe" "$build/tests/probe.exe" "$build/tests/helper_windows.exe"; do
+only=${BENCH:-}
+needed=("$build/bench/${only:-refresh_bench}.exe")
+if [ -z "$only" ]; then
+  needed+=("$build/bench/keystroke_bench.exe" "$build/bench/minimal_window.exe"
+    "$build/src/vantrel.exe" "$build/tests/probe.exe" "$build/tests/helper_windows.exe")
+fi
+for exe in "${needed[@]}"; do
   [ -f "$exe" ] || { echo "no $exe: build the x86_64 configuration first" >&2; exit 1; }
 done
 
@@ -35,12 +42,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
+run_windows_bench() {  # NAME [ARGUMENTS...]: one benchmark program on a fresh display
+  local name=$1
+  shift
+  start_display
+  boot_prefix
+  "$WINE_LOADER" "$build/bench/$name.exe" "$@" | tr -d '\r'
+  cleanup
+  unset DISPLAY
+}
+
+if [ -n "$only" ]; then
+  run_windows_bench "$only" "$@"
+  exit 0
+fi
+
 echo "== window list refresh"
-start_display
-boot_prefix
-"$WINE_LOADER" "$build/bench/refresh_bench.exe" "$@" | tr -d '\r'
-cleanup
-unset DISPLAY
+run_windows_bench refresh_bench "$@"
+
+echo
+echo "== quick search keystroke"
+run_windows_bench keystroke_bench
 
 echo
 echo "== start-up and memory"

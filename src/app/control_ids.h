@@ -14,6 +14,10 @@ inline constexpr int kEFilter = 1006;
 inline constexpr int kTbActions = 1007;
 inline constexpr int kSbMain = 1008;
 
+// Controls of the quick search box and the quick list.
+inline constexpr int kTvQuickList = 1201;
+inline constexpr int kESearch = 1202;
+
 // Tool buttons.
 inline constexpr int kBtnOnTop = 2001;
 inline constexpr int kBtnRefreshList = 2002;

@@ -233,6 +233,8 @@ void TfrmMain::AfterShow() {
     if (settings_.hideMainWindow)
       Hide();
     FirstShow = false;
+    if (Settings().showSearch)
+      QuickSearch1Click();
   }
   if (WinInfoOpen()) {
     // Re-opened through the toggle, so it is filled and its button shows the open picture.
@@ -300,6 +302,8 @@ void TfrmMain::CommandClicked(int id) {
       return ShowOptions1Click();
     case ids::kExit1:
       return Exit1Click();
+    case ids::kQuickSearch1:
+      return QuickSearch1Click();
     case ids::kCopy1:
       return Copy1Click();
     case ids::kAllVisible1:

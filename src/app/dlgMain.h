@@ -72,6 +72,12 @@ class TfrmMain final : public ui::Form {
   HMENU TrayMenu() const { return pmTray.Get(); }
   void Options1Click();
 
+  // What the quick search box and its list use of the main window.
+  void QuickSearch1Click();
+  const ui::TreeView& WindowTree() const;
+  HIMAGELIST WindowIcons() const;
+  const ui::Edit& FilterBox() const;
+
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.
   bool WinInfoOpen() const;

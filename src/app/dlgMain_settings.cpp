@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "app/dlgMain.h"
+#include "app/forms.h"
 #include "platform/ui/error_box.h"
 #include "platform/win32_text.h"
+#include "quicksearch/dlgQSearch.h"
 
 namespace vantrel {
 namespace {
@@ -95,15 +97,20 @@ void TfrmMain::SyncStartupBox() {}
 // Runs the update check at the first show; filled in with the update window.
 void TfrmMain::RunUpdateCheck() {}
 
-// Where the quick search box goes at its next show; handed on to the box when it exists.
+// Where the quick search box goes at its next show; kept here too for a main window without
+// the box (the Windows-tier tests make one).
 void TfrmMain::SetSearchBoxPlace(int left, int top) {
   searchBoxLeft_ = left;
   searchBoxTop_ = top;
+  if (frmQSearch) {
+    frmQSearch->SavedLeft = left;
+    frmQSearch->SavedTop = top;
+  }
 }
 
-// The quick search box's current left and top edges; the place handed over until the box exists.
+// The box's edges once it has been shown in this run, else the place it was given.
 Point TfrmMain::SearchBoxPlaceToSave() const {
-  return Point{searchBoxLeft_, searchBoxTop_};
+  return frmQSearch ? frmQSearch->PlaceToSave() : Point{searchBoxLeft_, searchBoxTop_};
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "actions/dlgShowPlaceAndSize.h"
 #include "app/dlgAbout.h"
+#include "app/control_ids.h"
 #include "app/dlgMain.h"
 #include "platform/win32_window_manager.h"
 #include "quicksearch/dlgQSearch.h"
@@ -46,17 +47,24 @@ int RunApplication() {
   // group under Wine, which would defeat the main window's lock.
   search.Create(nullptr);
   overlay.Create();
-  quickList.Create(owner);
+  quickList.Create(nullptr);
   updater.Create(owner);
+
+  // The menu's keyboard shortcuts.
+  ACCEL shortcuts[] = {{FCONTROL | FSHIFT | FVIRTKEY, 'Q', ids::kQuickSearch1}};
+  HACCEL accelerators = ::CreateAcceleratorTableW(shortcuts, 1);
 
   main.ShowMainWindow();
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (::TranslateAcceleratorW(main.Hwnd(), accelerators, &msg))
+      continue;
     if (::IsDialogMessageW(main.Hwnd(), &msg))
       continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  ::DestroyAcceleratorTable(accelerators);
   return static_cast<int>(msg.wParam);
 }
 

@@ -1,19 +1,145 @@
 #include "quicksearch/dlgQuickList.h"
 
+#include "app/control_ids.h"
+#include "app/dlgMain.h"
+#include "app/forms.h"
+#include "platform/win32_handles.h"
+#include "quicksearch/dlgQSearch.h"
+#include "quicksearch/quick_search_art.h"
+#include "quicksearch/quick_search_geometry.h"
+
 namespace vantrel {
+namespace {
+
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr int kDesignHeight = 170;
+
+}  // namespace
 
 bool TfrmQuickList::Create(HWND owner) {
   CreateArgs args;
   args.className = L"TfrmQuickList";
   args.caption = L"Quick List";
-  args.style = WS_POPUP;
-  args.exStyle = WS_EX_TOOLWINDOW;
+  args.style = WS_POPUP | WS_CLIPCHILDREN;
+  // Topmost beside the topmost box it hangs from, so another window cannot come between them.
+  args.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED;
   args.x = 0;
   args.y = 0;
-  args.width = 359;
-  args.height = 170;
+  args.width = kQuickListWidth;
+  args.height = kDesignHeight;
   args.parent = owner;
-  return CreateForm(args);
+  if (!CreateForm(args))
+    return false;
+  FormCreate();
+  return true;
+}
+
+void TfrmQuickList::FormCreate() {
+  ::SetLayeredWindowAttributes(Hwnd(), ::GetSysColor(COLOR_BTNFACE), 0, LWA_COLORKEY);
+  tvWindows.Create(Hwnd(), ids::kTvQuickList,
+                   WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_SHOWSELALWAYS);
+  ::SetWindowLongPtrW(tvWindows.Hwnd(), GWL_EXSTYLE, 0);  // no border
+  ::SetWindowPos(tvWindows.Hwnd(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ::SetWindowLongPtrW(TreeView_GetToolTips(tvWindows.Hwnd()), GWLP_HWNDPARENT, 0);
+  tvWindows.SetFont(QuickSearchFont());
+  tvWindows.SetItemHeight(kQuickListRowHeight);
+  TreeView_SetBkColor(tvWindows.Hwnd(), kBlue);
+  TreeView_SetTextColor(tvWindows.Hwnd(), kWhite);
+  tvWindows.onExpanding = [this](HTREEITEM node) { return tvWindowsExpanding(node); };
+  tvWindows.onDblClick = [] {};  // a double click neither opens a row nor runs a command
+  tvWindows.onKeyDown = [this](unsigned key, ShiftState shift) {
+    tvWindowsKeyDown(key, shift);
+    return false;
+  };
+  Layout();
+}
+
+void TfrmQuickList::Layout() const {
+  const RECT client = ClientRect();
+  const int height = client.bottom - 2 * kQuickListMargin;
+  tvWindows.SetBounds(kQuickListMargin, kQuickListMargin, client.right - 2 * kQuickListMargin,
+                      height > 0 ? height : 0);
+}
+
+void TfrmQuickList::SetListHeight(int height) const {
+  ::SetWindowPos(Hwnd(), nullptr, 0, 0, kQuickListWidth, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmQuickList::PlaceNearSearchBox() const {
+  const RECT box = frmQSearch->WindowRect();
+  const RECT self = WindowRect();
+  const Point at = ::vantrel::PlaceNearSearchBox(
+      Rect{box.left, box.top, box.right, box.bottom},
+      Size{self.right - self.left, self.bottom - self.top}, ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+      ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  ::SetWindowPos(Hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmQuickList::FormShow() const {
+  PlaceNearSearchBox();
+}
+
+void TfrmQuickList::FormPaint() const {
+  PAINTSTRUCT paint;
+  HDC dc = ::BeginPaint(Hwnd(), &paint);
+  const RECT client = ClientRect();
+  UniqueGdi<HBRUSH> blue(::CreateSolidBrush(kBlue));
+  {
+    SelectedObject brush(dc, blue.Get());
+    SelectedObject pen(dc, ::GetStockObject(BLACK_PEN));
+    ::RoundRect(dc, 0, 0, client.right, client.bottom, 10, 10);
+  }
+  ::EndPaint(Hwnd(), &paint);
+}
+
+LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+    return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+    return CDRF_DODEFAULT;
+  const bool selected = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec) == tvWindows.Selected();
+  draw.clrText = kWhite;
+  // Without the focus the tree would paint the selection in the button-face colour, which is
+  // this form's see-through key: the selected row would be a hole in the list.
+  if (selected)
+    draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
+  ::SelectObject(draw.nmcd.hdc, selected ? QuickSearchBoldFont() : QuickSearchFont());
+  return CDRF_NEWFONT;
+}
+
+bool TfrmQuickList::tvWindowsExpanding(HTREEITEM /*node*/) const {
+  return false;
+}
+
+void TfrmQuickList::tvWindowsKeyDown(unsigned key, ShiftState shift) const {
+  frmMain->eFilterKeyDown(tvWindows.Hwnd(), key, shift);
+}
+
+LRESULT TfrmQuickList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      FormPaint();
+      return 0;
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->hwndFrom == tvWindows.Hwnd() && header->code == NM_CUSTOMDRAW)
+        return tvWindowsCustomDrawItem(*reinterpret_cast<NMTVCUSTOMDRAW*>(lParam));
+      break;
+    }
+    case WM_WINDOWPOSCHANGED:
+      if (reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
+        FormShow();
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
 }
 
 }  // namespace vantrel

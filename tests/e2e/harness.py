@@ -407,6 +407,14 @@ class Probe:
     def show_window(self, target, sw: int):
         self.call("show", self.target(target), sw)
 
+    def work_area(self) -> tuple:
+        """The primary monitor's work area (left, top, right, bottom)."""
+        return tuple(int(v) for v in self.call("workarea")[0].split())
+
+    def move_window(self, target, x: int, y: int):
+        """SetWindowPos to (x, y) from outside; the window's own placing rules apply."""
+        self.call("move", self.target(target), x, y)
+
     def send_command_repeated(self, command_id: int, times: int, target="main",
                               timeout: float = 600.0):
         """Sends WM_COMMAND ``times`` times in a row, each handled before the next."""

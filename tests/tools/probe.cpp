@@ -40,9 +40,11 @@
 //   sendmsg TARGET MSG WP LP   -> the result of sending such a message
 //   close TARGET               posts WM_CLOSE
 //   show TARGET SW             ShowWindow with the SW_* number
+//   move TARGET X Y            SetWindowPos to (X, Y), size and z-order kept, not activated
 //   tbbutton TARGET ID         -> state, image and style of the tool button with command ID
 //   focus TARGET               -> focused window and its control id in TARGET's GUI thread
 //   foreground                 -> the foreground window's handle
+//   workarea                   -> the primary monitor's work area: L T R B
 //   clipboard                  -> the CF_UNICODETEXT text, no line when there is none
 //   setclipboard TEXT          puts TEXT on the clipboard
 //   alive PID                  -> 1 while the process runs, else 0
@@ -577,6 +579,17 @@ bool Run(const std::wstring& line, Lines& out) {
     const auto args = SplitArgs(rest, 2);
     Need(args, 2, L"show TARGET SW");
     ::ShowWindow(Target(args[0]), static_cast<int>(ParseNumber(args[1])));
+  } else if (command == L"workarea") {
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    out.push_back(Num(work.left) + L" " + Num(work.top) + L" " + Num(work.right) + L" " +
+                  Num(work.bottom));
+  } else if (command == L"move") {
+    const auto args = SplitArgs(rest, 3);
+    Need(args, 3, L"move TARGET X Y");
+    ::SetWindowPos(Target(args[0]), nullptr, static_cast<int>(ParseNumber(args[1])),
+                   static_cast<int>(ParseNumber(args[2])), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (command == L"tbbutton") {
     const auto args = SplitArgs(rest, 2);
     Need(args, 2, L"tbbutton TARGET ID");

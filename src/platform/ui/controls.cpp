@@ -170,6 +170,48 @@ std::wstring TreeView::ItemText(HTREEITEM item) const {
   return buffer;
 }
 
+void TreeView::CopyFrom(const TreeView& source,
+                        const std::function<std::wstring(std::wstring_view)>& rowText) const {
+  ::SendMessageW(Hwnd(), WM_SETREDRAW, FALSE, 0);
+  Clear();
+  CopyChildren(source, TVI_ROOT, TVI_ROOT, rowText);
+  ::SendMessageW(Hwnd(), WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+void TreeView::CopyChildren(const TreeView& source, HTREEITEM from, HTREEITEM to,
+                            const std::function<std::wstring(std::wstring_view)>& rowText) const {
+  wchar_t buffer[1024];
+  const WPARAM firstCode = from == TVI_ROOT ? TVGN_ROOT : TVGN_CHILD;
+  auto next = [&source](WPARAM code, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(
+        source.CallTree(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+  };
+  for (HTREEITEM node = next(firstCode, from); node; node = next(TVGN_NEXT, node)) {
+    TVITEMW item{};
+    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+    item.hItem = node;
+    item.pszText = buffer;
+    item.cchTextMax = static_cast<int>(std::size(buffer));
+    buffer[0] = L'\0';
+    if (!source.CallTree(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+      continue;
+    std::wstring text = rowText(item.pszText ? item.pszText : L"");
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = to;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+    insert.item.pszText = text.data();
+    insert.item.iImage = item.iImage;
+    insert.item.iSelectedImage = item.iSelectedImage;
+    insert.item.lParam = item.lParam;
+    auto copy = reinterpret_cast<HTREEITEM>(
+        CallTree(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    if (copy)
+      CopyChildren(source, node, copy, rowText);
+  }
+}
+
 bool TreeView::OnNotify(NMHDR* header, LRESULT& result) {
   switch (header->code) {
     case NM_CLICK:

@@ -68,6 +68,10 @@ class TreeView : public Control {
   HTREEITEM NextVisible(HTREEITEM item) const;
   std::wstring ItemText(HTREEITEM item) const;
   int Count() const;
+  // Replaces every node by a copy of the source tree's nodes (text, images, data) in their
+  // order, the texts passed through `rowText`; the tree repaints once at the end.
+  void CopyFrom(const TreeView& source,
+                const std::function<std::wstring(std::wstring_view)>& rowText) const;
 
   std::function<void()> onClick;
   std::function<void()> onDblClick;
@@ -84,6 +88,8 @@ class TreeView : public Control {
   // Straight to the tree's own procedure, for the bulk messages of a rebuild that the subclass
   // has no part in: under Wine every trip through the subclass chain costs a server request.
   LRESULT CallTree(UINT message, WPARAM wParam, LPARAM lParam) const;
+  void CopyChildren(const TreeView& source, HTREEITEM from, HTREEITEM to,
+                    const std::function<std::wstring(std::wstring_view)>& rowText) const;
 
   WNDPROC treeProc_ = nullptr;
 };

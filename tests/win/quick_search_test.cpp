@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "app/dlgMain.h"
+#include "app/forms.h"
+#include "platform/win32_window_manager.h"
+#include "quicksearch/dlgQSearch.h"
+#include "quicksearch/dlgQuickList.h"
+#include "quicksearch/quick_search_art.h"
+#include "win/test_windows.h"
+
+namespace vantrel {
+namespace {
+
+using testing::PumpUntil;
+using testing::TestWindow;
+
+struct Row {
+  std::wstring text;
+  int image = -1;
+  int lines = 0;
+  bool selected = false;
+};
+
+std::vector<Row> Rows(HWND tree) {
+  std::vector<Row> rows;
+  const HTREEITEM selected = TreeView_GetSelection(tree);
+  for (HTREEITEM branch = TreeView_GetRoot(tree); branch;
+       branch = TreeView_GetNextSibling(tree, branch)) {
+    Row row;
+    row.text = testing::TreeItemText(tree, branch, &row.image);
+    row.selected = branch == selected;
+    for (HTREEITEM line = TreeView_GetChild(tree, branch); line;
+         line = TreeView_GetNextSibling(tree, line)) {
+      ++row.lines;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::wstring> Titles(HWND tree) {
+  std::vector<std::wstring> titles;
+  for (const Row& row : Rows(tree))
+    titles.push_back(row.text);
+  return titles;
+}
+
+std::wstring SelectedText(HWND tree) {
+  HTREEITEM node = TreeView_GetSelection(tree);
+  return node ? testing::TreeItemText(tree, node) : L"";
+}
+
+int Height(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  return r.bottom - r.top;
+}
+
+class QuickSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frmMain = &main_;
+    frmQSearch = &search_;
+    frmQuickList = &list_;
+    ASSERT_TRUE(main_.Create());
+    ASSERT_TRUE(search_.Create(nullptr));
+    ASSERT_TRUE(list_.Create(nullptr));
+    main_.ShowMainWindow();
+    ASSERT_TRUE(PumpUntil([&] { return main_.IsVisible(); }));
+    main_.AllVisible1Click(kListAll);
+    mainTree_ = ::GetDlgItem(main_.Hwnd(), ids::kTvWindows);
+    listTree_ = list_.Tree().Hwnd();
+  }
+  void TearDown() override {
+    frmMain = nullptr;
+    frmQSearch = nullptr;
+    frmQuickList = nullptr;
+  }
+
+  // The field's text as typing leaves it; its change handling runs before this returns.
+  void Type(const std::wstring& text) const { search_.SearchField().SetText(text); }
+  void Key(unsigned key, ShiftState shift = {}) { search_.eSearchKeyDown(key, shift); }
+  void OpenBox() {
+    search_.ShowOrFront();
+    ASSERT_TRUE(PumpUntil([&] { return search_.IsVisible(); }));
+  }
+
+  Win32WindowManager windows_;
+  TfrmMain main_{windows_};
+  TfrmQSearch search_;
+  TfrmQuickList list_;
+  HWND mainTree_ = nullptr;
+  HWND listTree_ = nullptr;
+};
+
+TEST_F(QuickSearchTest, CopiesTheMainTreeWithItsImagesAndCutsWideRows) {
+  const std::wstring wide = L"vqs-copy " + std::wstring(70, L'M');
+  TestWindow a({.title = wide});
+  TestWindow b({.title = L"vqs-copy short"});
+  Type(L"vqs-copy");
+
+  EXPECT_EQ(main_.FilterBox().Text(), L"vqs-copy");
+  ASSERT_EQ(Titles(mainTree_).size(), 2u);
+
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, QuickSearchFont());
+  SIZE a_size{};
+  ::GetTextExtentPoint32W(dc, L"A", 1, &a_size);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  const std::size_t kept = static_cast<std::size_t>(339 / a_size.cx - 5);
+
+  const std::vector<Row> main = Rows(mainTree_);
+  const std::vector<Row> rows = Rows(listTree_);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].text, wide.substr(0, kept) + L"...");
+  EXPECT_EQ(rows[1].text, L"vqs-copy short");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].image, main[i].image) << i;
+    EXPECT_GE(rows[i].image, 0) << "our own windows have class icons";
+    EXPECT_EQ(rows[i].lines, 4) << i;
+    EXPECT_EQ(rows[i].selected, i == 0) << i;
+  }
+  EXPECT_EQ(TreeView_GetImageList(listTree_, TVSIL_NORMAL),
+            TreeView_GetImageList(mainTree_, TVSIL_NORMAL));
+  EXPECT_TRUE(list_.IsVisible());
+  EXPECT_EQ(Height(list_.Hwnd()), 20 * 2 + 26);
+}
+
+TEST_F(QuickSearchTest, RowsAreCutExactlyWhenWiderThanTheListLessForty) {
+  // Two titles either side of the limit, as the text extent of the box's font measures them.
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, QuickSearchFont());
+  auto width = [dc](const std::wstring& text) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  };
+  const std::wstring pattern = L"Wil.-\x00e9M \x0416q";
+  std::wstring narrow = L"vqs-edge ";
+  while (width(narrow + pattern[narrow.size() % pattern.size()]) <= 299)
+    narrow += pattern[narrow.size() % pattern.size()];
+  const std::wstring wide = narrow + pattern[narrow.size() % pattern.size()];
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+
+  TestWindow a({.title = narrow});
+  TestWindow b({.title = wide});
+  Type(L"vqs-edge");
+  const std::vector<Row> rows = Rows(listTree_);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].text, narrow) << "no wider than the limit: kept";
+  EXPECT_NE(rows[1].text, wide);
+  EXPECT_EQ(rows[1].text.substr(rows[1].text.size() - 3), L"...");
+}
+
+TEST_F(QuickSearchTest, TheSameFilterTextAgainLeavesTheMainTreeAsItWas) {
+  TestWindow first({.title = L"vqs-same first"});
+  Type(L"vqs-same");
+  ASSERT_EQ(Titles(listTree_), std::vector<std::wstring>{L"vqs-same first"});
+
+  TestWindow second({.title = L"vqs-same second"});
+  Type(L"");
+  EXPECT_FALSE(list_.IsVisible());
+  EXPECT_EQ(main_.FilterBox().Text(), L"vqs-same");
+  Type(L"vqs-same");
+  EXPECT_EQ(Titles(mainTree_), std::vector<std::wstring>{L"vqs-same first"}) << "no rebuild";
+  EXPECT_EQ(Titles(listTree_), std::vector<std::wstring>{L"vqs-same first"});
+
+  Type(L"vqs-sam");
+  EXPECT_EQ(Titles(listTree_), (std::vector<std::wstring>{L"vqs-same first", L"vqs-same second"}));
+}
+
+TEST_F(QuickSearchTest, UpAndDownMoveBothTreesAndStopAtTheEnds) {
+  TestWindow a({.title = L"vqs-keys a"});
+  TestWindow b({.title = L"vqs-keys b"});
+  OpenBox();
+  Type(L"vqs-keys");
+  struct Step {
+    unsigned key;
+    const wchar_t* expected;
+  };
+  const Step steps[] = {{vk::kUp, L"vqs-keys a"},
+                        {vk::kDown, L"vqs-keys b"},
+                        {vk::kDown, L"vqs-keys b"},
+                        {vk::kUp, L"vqs-keys a"}};
+  for (const Step& step : steps) {
+    Key(step.key);
+    EXPECT_EQ(SelectedText(mainTree_), step.expected);
+    EXPECT_EQ(SelectedText(listTree_), step.expected);
+  }
+  Key(vk::kEscape);
+  EXPECT_TRUE(search_.IsVisible()) << "Escape does not close the box";
+}
+
+TEST_F(QuickSearchTest, EnterRunsTheMainCommandThenHidesTheBoxAndItsList) {
+  TestWindow target({.title = L"vqs-enter target"});
+  OpenBox();
+  Key(vk::kReturn);
+  EXPECT_TRUE(search_.IsVisible()) << "Enter with an empty field does nothing";
+
+  Type(L"vqs-enter");
+  ASSERT_TRUE(list_.IsVisible());
+  Key(vk::kReturn, ShiftState{.alt = true});
+  EXPECT_FALSE(::IsWindowVisible(target.Hwnd())) << "Alt+Enter hides the selected window";
+  EXPECT_FALSE(search_.IsVisible());
+  EXPECT_FALSE(list_.IsVisible());
+}
+
+TEST_F(QuickSearchTest, KeysInTheListSteerTheMainTreeAndKeepTheBoxOpen) {
+  TestWindow a({.title = L"vqs-list a"});
+  TestWindow b({.title = L"vqs-list b", .visible = false});
+  OpenBox();
+  Type(L"vqs-list");
+  ::SendMessageW(listTree_, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SelectedText(mainTree_), L"vqs-list b");
+  EXPECT_EQ(SelectedText(listTree_), L"vqs-list b") << "one step, by the list's own handling";
+  ::SendMessageW(listTree_, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(::IsWindowVisible(b.Hwnd())) << "Enter shows the main tree's selected window";
+  EXPECT_TRUE(search_.IsVisible());
+  EXPECT_TRUE(list_.IsVisible());
+}
+
+TEST_F(QuickSearchTest, PlaceToSaveKeepsTheLoadedPlaceUntilTheBoxIsShown) {
+  search_.SavedLeft = 123;
+  search_.SavedTop = 456;
+  EXPECT_EQ(search_.PlaceToSave(), (Point{123, 456}));
+
+  OpenBox();
+  ::SetWindowPos(search_.Hwnd(), nullptr, 300, 200, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(search_.PlaceToSave(), (Point{300, 200}));
+  search_.Hide();
+  EXPECT_EQ((Point{search_.SavedLeft, search_.SavedTop}), (Point{300, 200}));
+  EXPECT_EQ(search_.PlaceToSave(), (Point{300, 200}));
+}
+
+}  // namespace
+}  // namespace vantrel
