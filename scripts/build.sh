@@ -27,7 +27,9 @@ for t in "${targets[@]}"; do
       ninja -C build/native-asan unit_tests
       ;;
     x86_64)
-      cmake -S . -B build/x86_64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+      # Tested against a web server of its own on this port; the i686 build keeps the default host.
+      cmake -S . -B build/x86_64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+        -DVANTREL_SITE_HOST=127.0.0.1:18080 >/dev/null
       ninja -C build/x86_64
       ;;
     i686)

@@ -45,6 +45,10 @@ inline constexpr int kShowQuickSearch1 = 3051;
 inline constexpr int kShowOptions1 = 3052;
 inline constexpr int kExit1 = 3053;
 
+// The update window's links and news text.
+inline constexpr int kUpdaterLabel1 = 4001;
+inline constexpr int kUpdaterLabel2 = 4002;
+inline constexpr int kUpdaterWebBrowser1 = 4003;
 // Controls of the options dialog.
 inline constexpr int kPcOptions = 1101;
 inline constexpr int kPgGeneral = 1102;

@@ -1,12 +1,33 @@
+// The about box: a borderless picture, shaped by its colour key, that closes on a click or as
+// soon as another window becomes active.
 #pragma once
 
 #include "platform/ui/wnd.h"
+#include "platform/win32_handles.h"
 
 namespace vantrel {
 
 class TfrmAbout final : public ui::Form {
  public:
   bool Create(HWND owner);
+  // Image1's picture, which the update window copies.
+  HBITMAP Picture() const { return picture_.Get(); }
+
+  void Image1Click() { Close(); }
+  void FormDeactivate() { Close(); }
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void FormShow();
+  void Close() const { Hide(); }
+  void Paint() const;
+
+  UniqueGdi<HBITMAP> picture_;
+  bool placed_ = false;
 };
+
+// Centres the window on the monitor of the window that is active now (the primary monitor when
+// none of ours is).
+void CentreOnActiveMonitor(HWND window);
 
 }  // namespace vantrel

@@ -310,6 +310,12 @@ void TfrmMain::CommandClicked(int id) {
     case ids::kOnlyVisible1:
     case ids::kOnlyInvisible1:
       return AllVisible1Click(id - ids::kAllVisible1);
+    case ids::kOnlinehelp1:
+      return Onlinehelp1Click();
+    case ids::kHomepage1:
+      return Homepage1Click();
+    case ids::kAbout1:
+      return About1Click();
     case ids::kOptions1:
       return Options1Click();
     default:

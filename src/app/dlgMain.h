@@ -61,6 +61,20 @@ class TfrmMain final : public ui::Form {
   void cbListModeChange();
   void AllVisible1Click(int tag);
   void Exit2Click();
+  void Onlinehelp1Click() const;
+  void Homepage1Click() const;
+  void About1Click() const;
+
+  // Start with Windows: the value under the machine's Run key.
+  void UpdateRunValue(std::wstring_view name, bool remove) const;
+  bool RunValueExists(std::wstring_view keyPath, std::wstring_view name) const;
+  // The first step of loading the settings: ticks "Start with Windows" when the Run value is
+  // there, and ticking it writes the value again with this executable's path.
+  void SyncStartupBox();
+  // What ticking or unticking the "Start with Windows" box does, at once.
+  void StartupBoxClicked(bool ticked) const;
+  // The update check of the first show, when CheckForUpdates is on.
+  void RunUpdateCheck();
   void ShowVantrel1Click();
   void ShowQuickSearch1Click();
   void ShowOptions1Click();
@@ -100,8 +114,6 @@ class TfrmMain final : public ui::Form {
   void LoadSettings();
   void OpenSettingsFile();
   void ApplyStoredMainBounds();
-  void SyncStartupBox();
-  void RunUpdateCheck();
   void SetSearchBoxPlace(int left, int top);
   Point SearchBoxPlaceToSave() const;
   void ApplyRefreshTimer(bool enabled, int seconds);

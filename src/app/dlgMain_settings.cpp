@@ -91,12 +91,6 @@ void TfrmMain::SaveSettings() {
     ShowErrorBox(Hwnd(), *message);
 }
 
-// Ticks the options dialog's "Start with Windows" box after the Run value; filled in with it.
-void TfrmMain::SyncStartupBox() {}
-
-// Runs the update check at the first show; filled in with the update window.
-void TfrmMain::RunUpdateCheck() {}
-
 // Where the quick search box goes at its next show; kept here too for a main window without
 // the box (the Windows-tier tests make one).
 void TfrmMain::SetSearchBoxPlace(int left, int top) {

@@ -288,8 +288,10 @@ void TfrmOptions::btnOKClick() {
   Hide();
 }
 
+// The start-up value in the registry follows the tick at once, not at OK.
 void TfrmOptions::cbStartupClick() {
-  // The start-up value in the registry follows the tick here, at once.
+  if (frmMain)
+    frmMain->StartupBoxClicked(cbStartup.Checked());
 }
 
 void TfrmOptions::SetStartupTicked(bool ticked) {

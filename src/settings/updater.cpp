@@ -1,19 +1,251 @@
 #include "settings/updater.h"
 
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <string>
+
+#include "app/about_picture.h"
+#include "app/control_ids.h"
+#include "app/dlgAbout.h"
+#include "app/dlgMain.h"
+#include "app/forms.h"
+#include "platform/ui/error_box.h"
+#include "platform/ui/font.h"
+#include "platform/win32_http.h"
+#include "settings/news_text.h"
+#include "settings/site_addresses.h"
+#include "settings/update_check.h"
+#include "settings/updater_placement.h"
+
 namespace vantrel {
+namespace {
+
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+constexpr COLORREF kHotLinkColour = RGB(255, 0, 0);
+
+struct Link {
+  int id;
+  const wchar_t* caption;
+  RECT bounds;
+};
+constexpr Link kLinks[] = {
+    {ids::kUpdaterLabel1, L"Download Updates", {314, 280, 314 + 105, 280 + 13}},
+    {ids::kUpdaterLabel2, L"Cancel", {444, 280, 444 + 37, 280 + 13}},
+};
+
+const Link* FindLink(int id) {
+  for (const Link& link : kLinks) {
+    if (link.id == id)
+      return &link;
+  }
+  return nullptr;
+}
+
+std::wstring EditLineBreaks(std::wstring_view text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c == L'\n')
+      out += L'\r';
+    out += c;
+  }
+  return out;
+}
+
+Win32HttpClient& ProgramHttp() {
+  static Win32HttpClient http;
+  return http;
+}
+
+}  // namespace
 
 bool TfrmUpdater::Create(HWND owner) {
   CreateArgs args;
   args.className = L"TfrmUpdater";
   args.caption = L"Oskaro Updater 1.0";
-  args.style = WS_POPUP;
-  args.exStyle = WS_EX_TOOLWINDOW;
+  args.style = WS_POPUP | WS_CLIPCHILDREN;
+  args.exStyle = WS_EX_TOOLWINDOW | WS_EX_LAYERED;
   args.x = 0;
   args.y = 0;
-  args.width = 530;
-  args.height = 311;
+  args.width = kAboutWidth;
+  args.height = kAboutHeight;
   args.parent = owner;
-  return CreateForm(args);
+  args.background = nullptr;
+  if (!CreateForm(args))
+    return false;
+  ::SetLayeredWindowAttributes(Hwnd(), kColourKey, 255, LWA_COLORKEY);
+  http_ = &ProgramHttp();
+
+  LOGFONTW face{};
+  ::GetObjectW(ui::FormFont(), sizeof(face), &face);
+  face.lfWeight = FW_BOLD;
+  face.lfUnderline = TRUE;
+  linkFont_.Reset(::CreateFontIndirectW(&face));
+
+  newsText_.Create(Hwnd(), ids::kUpdaterWebBrowser1,
+                   WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
+  newsText_.SetFont(ui::FormFont());
+  newsText_.SetBounds(32, 72, 449, 193);
+  return true;
+}
+
+void TfrmUpdater::CheckVersion(std::wstring_view address, int release) {
+  const SteadyDeadline deadline(kCheckTimeLimit);
+  const DownloadResult result = DownloadText(*http_, address, deadline);
+  if (!result.error.empty()) {
+    ShowErrorBox(::GetActiveWindow(), result.error);
+    return;
+  }
+  if (!NewerReleaseAnnounced(result.body, release))
+    return;
+  Show();
+}
+
+// Runs at every change from hidden to visible.
+void TfrmUpdater::FormShow() {
+  if (frmAbout)
+    picture_.Reset(static_cast<HBITMAP>(
+        ::CopyImage(frmAbout->Picture(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  if (!placed_) {
+    Place();
+    placed_ = true;
+  }
+  const SteadyDeadline deadline(kCheckTimeLimit);
+  const DownloadResult news = DownloadText(*http_, Site().newsPage, deadline);
+  newsText_.SetText(news.body ? EditLineBreaks(NewsText(*news.body))
+                              : L"The news page could not be loaded.");
+}
+
+// Centred on the monitor of the active window, and out from under our main window's links side:
+// that window is usually locked on top, where no window of ours that is not can rise above it.
+void TfrmUpdater::Place() const {
+  HWND active = ::GetForegroundWindow();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetMonitorInfoW(::MonitorFromWindow(active, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    return;
+  auto toRect = [](const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; };
+  Rect obstacle;
+  if (frmMain && frmMain->IsVisible())
+    obstacle = toRect(frmMain->WindowRect());
+  const Point corner = PlaceClearOf(toRect(monitor.rcMonitor), toRect(monitor.rcWork),
+                                    Size{kAboutWidth, kAboutHeight}, kUpdaterLinks, obstacle);
+  ::SetWindowPos(Hwnd(), nullptr, corner.x, corner.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmUpdater::Label1Click() const {
+  ::ShellExecuteW(nullptr, nullptr, Site().installer.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TfrmUpdater::Label2MouseEnter(int link) {
+  hotLink_ = link;
+  ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+void TfrmUpdater::Label2MouseLeave() {
+  hotLink_ = 0;
+  ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+int TfrmUpdater::LinkAt(POINT client) const {
+  for (const Link& link : kLinks) {
+    if (::PtInRect(&link.bounds, client))
+      return link.id;
+  }
+  return 0;
+}
+
+void TfrmUpdater::OnMouseMove(LPARAM lParam) {
+  const int link = LinkAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  if (link == hotLink_)
+    return;
+  if (link) {
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, Hwnd(), 0};
+    ::TrackMouseEvent(&track);
+    Label2MouseEnter(link);
+  } else {
+    Label2MouseLeave();
+  }
+}
+
+bool TfrmUpdater::OnSetCursor() const {
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  ::ScreenToClient(Hwnd(), &cursor);
+  if (!LinkAt(cursor))
+    return false;
+  ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+  return true;
+}
+
+void TfrmUpdater::PaintLink(HDC dc, int id) const {
+  const Link* link = FindLink(id);
+  SelectedObject font(dc, linkFont_.Get());
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, hotLink_ == id ? kHotLinkColour : kLinkColour);
+  RECT bounds = link->bounds;
+  ::DrawTextW(dc, link->caption, -1, &bounds, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+}
+
+void TfrmUpdater::Paint() const {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(Hwnd(), &ps);
+  HDC source = ::CreateCompatibleDC(dc);
+  {
+    SelectedObject selected(source, picture_.Get());
+    ::BitBlt(dc, 0, 0, kAboutWidth, kAboutHeight, source, 0, 0, SRCCOPY);
+  }
+  ::DeleteDC(source);
+  for (const Link& link : kLinks)
+    PaintLink(dc, link.id);
+  ::EndPaint(Hwnd(), &ps);
+}
+
+LRESULT TfrmUpdater::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SHOWWINDOW:
+      if (wParam && lParam == 0)
+        FormShow();
+      break;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOUSEMOVE:
+      OnMouseMove(lParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      Label2MouseLeave();
+      return 0;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == Hwnd() && LOWORD(lParam) == HTCLIENT && OnSetCursor())
+        return TRUE;
+      break;
+    case WM_LBUTTONUP: {
+      const int link = LinkAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (link == ids::kUpdaterLabel1)
+        Label1Click();
+      else if (link == ids::kUpdaterLabel2)
+        Label2Click();
+      return 0;
+    }
+    case WM_COMMAND:
+      // The links' commands, for tools that drive the window from outside.
+      if (lParam == 0 && LOWORD(wParam) == ids::kUpdaterLabel1)
+        Label1Click();
+      else if (lParam == 0 && LOWORD(wParam) == ids::kUpdaterLabel2)
+        Label2Click();
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      // The read-only news box keeps a white page.
+      ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+    default:
+      break;
+  }
+  return Form::HandleMessage(message, wParam, lParam);
 }
 
 }  // namespace vantrel

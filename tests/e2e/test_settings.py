@@ -6,6 +6,7 @@ import unittest
 
 from harness import (LIST_ALL, LIST_ONLY_VISIBLE, DesktopTestCase, HelperWindow, Image, ids,
                      wait_until)
+from site_server import SiteServer
 
 IDOK = 1
 IMAGE_LOCK_OFF = 3
@@ -64,6 +65,9 @@ class SettingsTestCase(DesktopTestCase):
 
 class FirstRunTest(SettingsTestCase):
     def test_defaults_then_a_new_file_with_every_key(self):
+        # Without a file the update check is on; the server has no newer release.
+        server = SiteServer("2", self.desktop.artifacts / "first-run-site.log")
+        self.addCleanup(server.stop)
         self.start(None)
         info = self.probe.info("main")
         left, top, right, bottom = info["rect"]

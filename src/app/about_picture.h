@@ -1,0 +1,18 @@
+// The about box's picture, drawn by the program: the product's name over decorative art on a
+// pale background, with fuchsia corners that the colour key turns into a rounded outline.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/win32_handles.h"
+
+namespace vantrel {
+
+inline constexpr int kAboutWidth = 530;
+inline constexpr int kAboutHeight = 311;
+inline constexpr COLORREF kColourKey = RGB(255, 0, 255);
+
+// A 24-bit picture of kAboutWidth x kAboutHeight pixels.
+UniqueGdi<HBITMAP> DrawAboutPicture();
+
+}  // namespace vantrel

@@ -1,0 +1,112 @@
+"""The update check at start-up, against tests/tools/site_server.py on the build's site port.
+
+LoadSettings reads CheckForUpdates from options.conf (written by the harness from
+``options_conf``) and runs the check at the first show.
+"""
+
+import unittest
+from pathlib import Path
+
+from harness import DesktopTestCase, Image, ids, wait_until
+from shell_logger import ShellLogger
+from site_server import VERSION_ADDRESS, SiteServer
+
+LINK_BLUE = (0, 0, 255)
+LINK_RED = (255, 0, 0)
+
+
+class StartupCheckCase(DesktopTestCase):
+    app_scope = "test"
+    version = "3"
+    serve = True
+    server = None
+
+    def setUp(self):
+        if self.serve:
+            self.server = SiteServer(self.version, Path(self.desktop.artifacts) / "site.log")
+            self.addCleanup(self.server.stop)
+        super().setUp()
+
+    def updater(self) -> int:
+        return self.probe.find("TfrmUpdater", "Oskaro Updater 1.0")[0]
+
+
+class CheckOffTest(StartupCheckCase):
+    options_conf = "[General]\nCheckForUpdates=0\n"
+
+    def test_no_request_when_the_check_is_off(self):
+        self.assertEqual(self.server.requests(), [])
+        self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
+
+
+class NewerReleaseTest(StartupCheckCase):
+    options_conf = "[General]\nCheckForUpdates=1\n"
+
+    def test_a_newer_release_shows_the_update_window(self):
+        updater = self.updater()
+        wait_until(lambda: self.probe.is_visible(f"h:{updater}"), message="the update window")
+        self.assertIn("Vantrel 3 is out", self.news_text(updater))
+        # Nothing of ours covers the links: their blue is on the screen.
+        left, top, _, _ = self.probe.info(f"h:{updater}")["rect"]
+        for x0, width in ((314, 105), (444, 37)):
+            self.assertIn(LINK_BLUE, self.link_pixels(left, top, x0, width), f"link at {x0}")
+        self.assertEqual(self.server.requests()[:2],
+                         ["/version/vantrel.ver", "/version/vantrel.news"])
+
+        # The links: red under the mouse; Download hands the installer to the shell and leaves
+        # the window open; Cancel hides it.
+        shell = ShellLogger(self.desktop, self.desktop.artifacts / "opened-installer.txt")
+        self.addCleanup(shell.restore)
+        self.desktop.xdotool("mousemove", str(left + 460), str(top + 286))
+        wait_until(lambda: LINK_RED in self.link_pixels(left, top, 444, 37),
+                   message="Cancel in red under the mouse")
+        self.assertIn(LINK_BLUE, self.link_pixels(left, top, 314, 105))
+        self.desktop.xdotool("mousemove", str(left + 360), str(top + 286), "click", "1")
+        wait_until(lambda: shell.opened() == ["http://127.0.0.1:18080/files/vtrl_installer.exe"],
+                   message="the installer address opened")
+        self.assertTrue(self.probe.is_visible(f"h:{updater}"))
+        self.desktop.xdotool("mousemove", str(left + 460), str(top + 286), "click", "1")
+        wait_until(lambda: not self.probe.is_visible(f"h:{updater}"), message="Cancel hides it")
+        self.assertTrue(self.app.running())
+
+    def link_pixels(self, left: int, top: int, x0: int, width: int) -> set:
+        shot = Image(self.desktop.screenshot("update window links"))
+        return {shot.pixel(left + x, top + y) for x in range(x0, x0 + width)
+                for y in range(280, 293)}
+
+    def news_text(self, updater: int) -> str:
+        for child in self.probe.children(f"h:{updater}"):
+            if child["id"] == ids.kUpdaterWebBrowser1:
+                return child["text"]
+        return ""
+
+
+class SameReleaseTest(StartupCheckCase):
+    options_conf = "[General]\nCheckForUpdates=1\n"
+    version = "2"
+
+    def test_the_same_release_shows_nothing(self):
+        self.assertEqual(self.server.requests(), ["/version/vantrel.ver"])
+        self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
+
+
+class ServerDownTest(StartupCheckCase):
+    options_conf = "[General]\nCheckForUpdates=1\n"
+    app_scope = None
+    serve = False
+
+    def test_the_error_box_then_the_start_completes(self):
+        app = self.desktop.start_vantrel(wait=False, options_conf=self.options_conf)
+        self.addCleanup(self.desktop.stop_vantrel, app)
+        box = wait_until(lambda: self.probe.find("#32770", "Vantrel"), 30,
+                         message="the error box")[0]
+        texts = [c["text"] for c in self.probe.children(f"h:{box}")]
+        self.assertIn(f"Cannot open URL {VERSION_ADDRESS}.", texts)
+        self.probe.command(1, f"h:{box}")  # IDOK
+        wait_until(lambda: self.probe.main_window() and self.probe.is_visible("main")
+                   and self.probe.status_counts(), 30, message="the start completed")
+        self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
+
+
+if __name__ == "__main__":
+    unittest.main()

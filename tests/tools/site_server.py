@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""A stand-in for the maker's web server on 127.0.0.1, for the update check's tests.
+
+Paths:
+  /version/vantrel.ver   the --version text
+  /version/vantrel.news  a small news page
+  /v/TEXT                TEXT (percent-decoded) as the whole body
+  /big                   a body of 5 MiB
+  /cut                   promises 4096 bytes, sends 1000 and closes the connection
+  /trickle               one byte every 0.1 s, without end (until the server stops)
+  /quit                  stops the server
+Every request line is appended to --log. The server stops by itself after --lifetime seconds.
+"""
+
+import argparse
+import http.server
+import threading
+import time
+import urllib.parse
+
+NEWS = (b"<html><head><title>Vantrel news</title></head><body>"
+        b"<h1>Vantrel 3 is out</h1><p>Faster&nbsp;search &amp; a new tray menu.</p>"
+        b"<ul><li>First point</li><li>Second point</li></ul></body></html>")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, default=18080)
+    parser.add_argument("--version", default="3")
+    parser.add_argument("--log")
+    parser.add_argument("--lifetime", type=float, default=300)
+    args = parser.parse_args()
+    stopping = threading.Event()
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def log_message(self, *_):
+            pass
+
+        def send_body(self, body: bytes, length=None):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(body) if length is None else length))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_GET(self):
+            if args.log:
+                with open(args.log, "a") as log:
+                    log.write(f"{self.path}\t{self.headers.get('User-Agent', '')}\n")
+            path = self.path
+            if path == "/version/vantrel.ver":
+                self.send_body(args.version.encode("latin-1"))
+            elif path == "/version/vantrel.news":
+                self.send_body(NEWS)
+            elif path.startswith("/v/"):
+                self.send_body(urllib.parse.unquote_to_bytes(path[3:]))
+            elif path == "/big":
+                self.send_body(b"3" * (5 * 1024 * 1024))
+            elif path == "/cut":
+                self.send_body(b"3" * 1000, length=4096)
+                self.close_connection = True
+            elif path == "/trickle":
+                self.send_response(200)
+                self.send_header("Content-Type", "text/plain")
+                self.end_headers()
+                self.wfile.flush()
+                try:
+                    while not stopping.is_set():
+                        self.wfile.write(b"3")
+                        self.wfile.flush()
+                        time.sleep(0.1)
+                except OSError:
+                    pass  # the client has gone
+            elif path == "/quit":
+                self.send_body(b"bye")
+                stopping.set()
+            else:
+                self.send_error(404)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    stopping.wait(args.lifetime)
+    stopping.set()
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fakes/fake_registry.h"
+#include "settings/start_with_windows.h"
+
+namespace vantrel {
+namespace {
+
+using testing::FakeRegistry;
+using testing::FakeValueType;
+
+constexpr std::wstring_view kExe = L"C:\\Program Files\\Vantrel\\vantrel.exe";
+
+TEST(RunValueData, IsTheQuotedFullPath) {
+  EXPECT_EQ(RunValueData(kExe), L"\"C:\\Program Files\\Vantrel\\vantrel.exe\"");
+  EXPECT_EQ(RunValueData(L"Z:\\a b\\v.exe"), L"\"Z:\\a b\\v.exe\"");
+}
+
+TEST(RunValueExists, OnlyANonEmptyTextCounts) {
+  struct Case {
+    const char* what;
+    bool present;
+    FakeRegistry::Value value;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"absent", false, {}, false},
+      {"our path", true, {FakeValueType::kText, L"\"C:\\v.exe\""}, true},
+      {"another program", true, {FakeValueType::kText, L"other.exe"}, true},
+      {"expandable text", true, {FakeValueType::kExpandText, L"%ProgramFiles%\\v.exe"}, true},
+      {"empty", true, {FakeValueType::kText, L""}, false},
+      {"a zero first", true, {FakeValueType::kText, std::wstring(L"\0x", 2)}, false},
+      {"a number", true, {FakeValueType::kNumber, L"1"}, false},
+  };
+  for (const Case& c : cases) {
+    FakeRegistry registry;
+    registry.AddKey(kRunKeyPath);
+    if (c.present)
+      registry.Set(kRunKeyPath, kRunValueName, c.value);
+    EXPECT_EQ(RunValueExists(registry, kRunKeyPath, kRunValueName), c.exists) << c.what;
+  }
+}
+
+TEST(UpdateRunValue, WritesAndDeletesTheValueAtOnce) {
+  FakeRegistry registry;
+  registry.AddKey(kRunKeyPath);
+  UpdateRunValue(registry, kRunValueName, false, kExe);
+  ASSERT_NE(registry.Find(kRunKeyPath, kRunValueName), nullptr);
+  EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName)->text, RunValueData(kExe));
+
+  UpdateRunValue(registry, kRunValueName, true, kExe);
+  EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName), nullptr);
+  // Deleting a value that is not there does nothing.
+  UpdateRunValue(registry, kRunValueName, true, kExe);
+  EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName), nullptr);
+}
+
+// A user who may read the Run key but not change it sees the option on, and a change fails
+// without a word.
+TEST(RunValue, AReadOnlyKeyIsReadButLeftAsItIs) {
+  FakeRegistry registry;
+  registry.AddKey(kRunKeyPath);
+  registry.Set(kRunKeyPath, kRunValueName, {FakeValueType::kText, L"\"D:\\old\\v.exe\""});
+  registry.readOnly = true;
+  EXPECT_TRUE(RunValueExists(registry, kRunKeyPath, kRunValueName));
+  UpdateRunValue(registry, kRunValueName, false, kExe);
+  UpdateRunValue(registry, kRunValueName, true, kExe);
+  EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName)->text, L"\"D:\\old\\v.exe\"");
+}
+
+TEST(RunValue, AMissingKeyIsNeitherReadNorCreated) {
+  FakeRegistry registry;
+  EXPECT_FALSE(RunValueExists(registry, kRunKeyPath, kRunValueName));
+  UpdateRunValue(registry, kRunValueName, false, kExe);
+  EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName), nullptr);
+}
+
+}  // namespace
+}  // namespace vantrel
