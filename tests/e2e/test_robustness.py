@@ -5,6 +5,7 @@ import unittest
 from collections import Counter
 
 from harness import DesktopTestCase, HelperWindow, ids, wait_until
+from site_server import SiteServer
 
 KIB_PER_MIB = 1024
 
@@ -101,8 +102,7 @@ SETTINGS_KEYS = {
 
 
 def every_key(value: str) -> str:
-    """An options.conf with every key set to ``value``; the update check stays off, so no
-    start waits on the network whatever the file says."""
+    """An options.conf with every key set to ``value``, but the update check off."""
     lines = []
     for section, keys in SETTINGS_KEYS.items():
         lines.append(f"[{section}]")
@@ -133,6 +133,18 @@ class DamagedSettingsFileTest(DesktopTestCase):
     @classmethod
     def helper_windows(cls):
         return [HelperWindow("E2E Settings Damage", rect=(300, 300, 600, 500))]
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # An empty or unreadable file leaves the update check on: it asks the test web server,
+        # which announces no newer release.
+        cls.server = SiteServer("2", cls.desktop.artifacts / "damaged-settings-site.log")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        super().tearDownClass()
 
     def start_and_leave(self, content):
         app = self.desktop.start_vantrel(wait=False, options_conf=content)
