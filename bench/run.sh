@@ -1,20 +1,33 @@
 #!/bin/bash
-# Runs a benchmark under Wine, on an Xvfb display and a Wine prefix of its own.
-# Builds nothing: build the refresh_bench target of an x86_64 MinGW build first.
+# Runs the benchmarks under Wine, each on an Xvfb display and a Wine prefix of its own:
+#   1. the window list refresh (refresh_bench.exe) against the bare reading of the windows;
+#   2. the quick search keystroke (keystroke_bench.exe) against a plain refresh;
+#   3. start-up and memory of vantrel.exe against minimal_window.exe (startup_memory.py);
+#   4. the size of both executables.
+# Builds nothing: build the x86_64 MinGW configuration (and i686 for its size) first.
 #
 # Usage: bench/run.sh [BUILD_DIR] [refresh_bench arguments...]
 #   BUILD_DIR defaults to build/x86_64; arguments default to the full run (50, 200 and 1000
-#   windows over 10 helper processes).
+#   windows over 10 helper processes) and go to refresh_bench, or to the benchmark BENCH names.
 # Environment: WINEPREFIX (default /tmp/vantrel-bench-prefix), XVFB_DISPLAY_BASE (default 150),
-#   BENCH (default refresh_bench; keystroke_bench for the quick search keystroke).
+#   BENCH (refresh_bench or keystroke_bench: run only that one), I686_BUILD_DIR (default
+#   build/i686), STARTUP_ARGS (arguments of startup_memory.py, for instance
+#   "--rounds 21 --windows 50 --refreshes 1000").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/x86_64}
+build=$(cd "${1:-$root/build/x86_64}" && pwd)
 [ $# -gt 0 ] && shift
-bench=${BENCH:-refresh_bench}
-exe="$build/bench/$bench.exe"
-[ -f "$exe" ] || { echo "no $exe: build the $bench target first" >&2; exit 1; }
+i686=${I686_BUILD_DIR:-$root/build/i686}
+only=${BENCH:-}
+needed=("$build/bench/${only:-refresh_bench}.exe")
+if [ -z "$only" ]; then
+  needed+=("$build/bench/keystroke_bench.exe" "$build/bench/minimal_window.exe"
+    "$build/src/vantrel.exe" "$build/tests/probe.exe" "$build/tests/helper_windows.exe")
+fi
+for exe in "${needed[@]}"; do
+  [ -f "$exe" ] || { echo "no $exe: build the x86_64 configuration first" >&2; exit 1; }
+done
 
 export WINEPREFIX=${WINEPREFIX:-/tmp/vantrel-bench-prefix}
 export XVFB_DISPLAY_BASE=${XVFB_DISPLAY_BASE:-150}
@@ -25,9 +38,47 @@ source "$root/scripts/wine-lib.sh"
 cleanup() {
   stop_prefix
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
 }
 trap cleanup EXIT
 
-start_display
-boot_prefix
-"$WINE_LOADER" "$exe" "$@"
+run_windows_bench() {  # NAME [ARGUMENTS...]: one benchmark program on a fresh display
+  local name=$1
+  shift
+  start_display
+  boot_prefix
+  "$WINE_LOADER" "$build/bench/$name.exe" "$@" | tr -d '\r'
+  cleanup
+  unset DISPLAY
+}
+
+if [ -n "$only" ]; then
+  run_windows_bench "$only" "$@"
+  exit 0
+fi
+
+echo "== window list refresh"
+run_windows_bench refresh_bench "$@"
+
+echo
+echo "== quick search keystroke"
+run_windows_bench keystroke_bench
+
+echo
+echo "== start-up and memory"
+# shellcheck disable=SC2086
+VANTREL_BUILD_DIR="$build" E2E_ARTIFACTS="$build/bench-artifacts" \
+  python3 "$root/bench/startup_memory.py" ${STARTUP_ARGS:-}
+
+echo
+echo "== executable sizes"
+for b in "$build" "$i686"; do
+  exe="$b/src/vantrel.exe"
+  if [ -f "$exe" ]; then
+    size=$(stat -c %s "$exe")
+    printf '%-8s %8d bytes  %5d KiB  %s\n' "$(basename "$b")" "$size" $((size / 1024)) \
+      "${exe#"$root"/}"
+  else
+    echo "$(basename "$b"): no $exe (build it for its size)"
+  fi
+done

@@ -2,7 +2,9 @@
 # Builds the program and its tests: native (portable rules and their unit tests), x86_64
 # Windows (program, Windows-tier tests, end-to-end tools, benchmark) and i686 Windows (the
 # program only: this machine cannot run 32-bit code, but it must compile and link).
-# Usage: scripts/build.sh [native] [x86_64] [i686] [fuzz]   (the first three when none is named)
+# Usage: scripts/build.sh [native] [native-asan] [x86_64] [i686] [fuzz]   (native, x86_64 and
+# i686 when none is named)
+# native-asan: the native unit tests with AddressSanitizer and UndefinedBehaviorSanitizer.
 # fuzz: the settings fuzz target, natively with clang and the sanitizers (build/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +17,14 @@ for t in "${targets[@]}"; do
     native)
       cmake -S . -B build/native -G Ninja >/dev/null
       ninja -C build/native
+      ;;
+    native-asan)
+      # The native tier again under AddressSanitizer and UndefinedBehaviorSanitizer; any
+      # finding ends the run.
+      sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+      cmake -S . -B build/native-asan -G Ninja -DCMAKE_CXX_FLAGS="$sanitize" \
+        -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+      ninja -C build/native-asan unit_tests
       ;;
     x86_64)
       # Tested against a web server of its own on this port; the i686 build keeps the default host.

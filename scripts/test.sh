@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/install-deps.sh || exit 1
-bash scripts/build.sh native x86_64 i686 || exit 1
+bash scripts/build.sh native native-asan x86_64 i686 || exit 1
 
 passed=0
 failed=0
@@ -27,6 +27,10 @@ mkdir -p build/test-output
 echo "== native unit tests"
 ./build/native/tests/unit_tests --gtest_brief=1 2>&1 | tee build/test-output/unit.txt
 count_gtest build/test-output/unit.txt
+
+echo "== native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+./build/native-asan/tests/unit_tests --gtest_brief=1 2>&1 | tee build/test-output/unit-asan.txt
+count_gtest build/test-output/unit-asan.txt
 
 echo "== settings fuzz target (30 s)"
 # New inputs go to the build folder; the seed corpus in the repository is only read.

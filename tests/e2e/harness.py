@@ -212,8 +212,9 @@ class Probe:
             return target[2:]
         return str(target)
 
-    def call(self, *words) -> list:
-        """Sends one command line and returns its result lines; raises ProbeError."""
+    def call(self, *words, timeout: Optional[float] = None) -> list:
+        """Sends one command line and returns its result lines; raises ProbeError.
+        ``timeout`` bounds the wait for each answer line (default: the probe's)."""
         line = " ".join(str(w) for w in words)
         with self._lock:
             if self._process.poll() is not None:
@@ -222,7 +223,7 @@ class Probe:
             self._process.stdin.flush()
             lines = []
             while True:
-                answer = self._reader.readline(self._timeout)
+                answer = self._reader.readline(timeout or self._timeout)
                 if answer is None:
                     raise RuntimeError(f"probe.exe ended during {line!r}")
                 if answer == ".":
@@ -414,6 +415,20 @@ class Probe:
         """SetWindowPos to (x, y) from outside; the window's own placing rules apply."""
         self.call("move", self.target(target), x, y)
 
+    def send_command_repeated(self, command_id: int, times: int, target="main",
+                              timeout: float = 600.0):
+        """Sends WM_COMMAND ``times`` times in a row, each handled before the next."""
+        self.call("sendrepeat", self.target(target), command_id, times, timeout=timeout)
+
+    def resources(self, windows_pid: int) -> dict:
+        """Handle, GDI and USER object counts of a process; None where the system does not
+        answer (none of them under Wine)."""
+        counts = {}
+        for line in self.call("resources", windows_pid):
+            key, value = line.split("\t", 1)
+            counts[key] = None if value == "-" else int(value)
+        return counts
+
     def clipboard(self) -> Optional[str]:
         lines = self.call("clipboard")
         return _unescape(lines[0]) if lines else None
@@ -538,12 +553,24 @@ class AppProcess:
     def pid(self) -> int:
         return self.process.pid
 
+    def rss_kib(self) -> int:
+        """The resident size of the process: its working set, as Linux sees it."""
+        return resident_kib(self.process.pid)
+
     def running(self) -> bool:
         return self.process.poll() is None
 
     def wait_exit(self, timeout: float = 20.0) -> int:
         return wait_until(lambda: self.process.poll() is not None, timeout,
                           message="vantrel.exe to end") and self.process.returncode
+
+
+def resident_kib(pid: int) -> int:
+    """VmRSS of a Linux process in KiB (a Wine program runs as one Linux process)."""
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    raise ValueError(f"no VmRSS for process {pid}")
 
 
 def _kill(process: subprocess.Popen, timeout: float = 5.0):
@@ -721,10 +748,14 @@ class Desktop:
 
     # Programs ------------------------------------------------------------------------------
 
-    def spawn_helper(self, *windows: HelperWindow, tray: bool = False) -> HelperProcess:
+    def spawn_helper(self, *windows: HelperWindow, tray: bool = False,
+                     churn_ms: int = 0) -> HelperProcess:
         """Starts helper_windows.exe with these windows (and with ``tray`` an icon in the
-        notification area); waits until they all exist."""
+        notification area); waits until they all exist. With ``churn_ms`` it then creates and
+        destroys a window every that many milliseconds."""
         args = [self.helper_exe] + (["--tray"] if tray else [])
+        if churn_ms:
+            args += ["--churn", churn_ms]
         for window in windows:
             args += ["--window", window.argument()]
         process = self.wine(*args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -739,13 +770,14 @@ class Desktop:
         """The settings file beside vantrel.exe."""
         return Path(self.vantrel_exe).parent / "options.conf"
 
-    def write_options_conf(self, text: Optional[str]):
-        """Writes the settings file as UTF-8 bytes, or deletes it for None."""
+    def write_options_conf(self, text):
+        """Writes the settings file as UTF-8 bytes (bytes as they are), or deletes it for
+        None."""
         path = self.options_conf_path
         if text is None:
             path.unlink(missing_ok=True)
         else:
-            path.write_bytes(text.encode("utf-8"))
+            path.write_bytes(text if isinstance(text, bytes) else text.encode("utf-8"))
 
     def read_options_conf(self) -> Optional[str]:
         """The settings file as the program left it (line ends kept), None when missing."""
@@ -875,8 +907,10 @@ class DesktopTestCase(unittest.TestCase):
     """
 
     app_scope: Optional[str] = "class"
-    # Written to "options.conf" before every start of vantrel.exe (None deletes the file).
+    # Written to "options.conf" before every start of vantrel.exe (None deletes the file);
+    # options_conf_bytes, when set, is written instead, byte for byte.
     options_conf: Optional[str] = DEFAULT_OPTIONS_CONF
+    options_conf_bytes: Optional[bytes] = None
     desktop: Desktop
     probe: Probe
     app: Optional[AppProcess] = None
@@ -888,6 +922,10 @@ class DesktopTestCase(unittest.TestCase):
         return []
 
     @classmethod
+    def _options_conf_content(cls):
+        return cls.options_conf_bytes if cls.options_conf_bytes is not None else cls.options_conf
+
+    @classmethod
     def setUpClass(cls):
         super().setUpClass()
         cls.desktop = shared_desktop()
@@ -897,7 +935,7 @@ class DesktopTestCase(unittest.TestCase):
         windows = cls.helper_windows()
         cls.helper = cls.desktop.spawn_helper(*windows) if windows else None
         if cls.app_scope == "class":
-            cls.app = cls.desktop.start_vantrel(options_conf=cls.options_conf)
+            cls.app = cls.desktop.start_vantrel(options_conf=cls._options_conf_content())
 
     @classmethod
     def tearDownClass(cls):
@@ -912,7 +950,7 @@ class DesktopTestCase(unittest.TestCase):
     def setUp(self):
         super().setUp()
         if self.app_scope == "test":
-            self.app = self.desktop.start_vantrel(options_conf=self.options_conf)
+            self.app = self.desktop.start_vantrel(options_conf=self._options_conf_content())
             self.addCleanup(self._stop_test_app)
 
     def _stop_test_app(self):

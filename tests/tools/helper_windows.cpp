@@ -1,6 +1,7 @@
 // helper_windows.exe: top-level windows of known titles and states for the end-to-end tests.
 //
-// Usage: helper_windows.exe [--no-stdin] [--tray] [--window "key=value;key=value;..."] ...
+// Usage: helper_windows.exe [--no-stdin] [--tray] [--churn MS]
+//                           [--window "key=value;key=value;..."] ...
 //
 // Keys of one window (all optional):
 //   title=TEXT        the title; \uXXXX escapes stand for UTF-16 units, "\\" for a backslash.
@@ -26,6 +27,10 @@
 // then "READY", and runs a message loop until it is killed or its standard input reaches its
 // end (a closed pipe), so the test that started it ends it by closing the pipe. --no-stdin
 // keeps it running regardless of standard input.
+//
+// --churn MS: after READY, a thread of its own creates one more visible window titled
+// "E2E Churn <n>" (n counting up) every MS milliseconds and, beyond the newest four, destroys
+// the oldest one, so windows come and go while a list of them is read.
 //
 // Lines on standard input, each answered on standard output once done:
 //   hang MS     the windows' thread stops pumping messages (sent ones included) until
@@ -296,10 +301,39 @@ HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
 }
 
 // Thread messages from the standard input watcher to the windows' thread.
-constexpr UINT kHangMessage = WM_APP + 1;       // wParam: the longest hang in milliseconds
+constexpr UINT kHangMessage = WM_APP + 1;  // wParam: the longest hang in milliseconds
 constexpr UINT kClipboardMessage = WM_APP + 2;
 
 HANDLE g_resume = nullptr;  // set to end a hang
+
+// Waits by itself rather than on a timer: Wine's timers tick far more coarsely.
+DWORD WINAPI ChurnWindows(void* param) {
+  const auto intervalMs = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(param));
+  constexpr size_t kKeep = 4;
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  std::vector<HWND> alive;
+  for (unsigned long next = 0;; ++next) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, intervalMs, QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    const int offset = static_cast<int>(next % 8) * 30;
+    HWND hwnd =
+        ::CreateWindowExW(WS_EX_NOACTIVATE, kPlainClass,
+                          (L"E2E Churn " + std::to_wstring(next)).c_str(), WS_OVERLAPPEDWINDOW,
+                          40 + offset, 600 + offset, 200, 120, nullptr, nullptr, instance, nullptr);
+    if (hwnd) {
+      ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+      alive.push_back(hwnd);
+    }
+    while (alive.size() > kKeep) {
+      ::DestroyWindow(alive.front());
+      alive.erase(alive.begin());
+    }
+  }
+}
 
 DWORD WINAPI WatchStdin(void* param) {
   const DWORD mainThread = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(param));
@@ -365,12 +399,17 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<WindowSpec> descs;
   bool watchStdin = true;
   bool tray = false;
+  unsigned long churnMs = 0;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--no-stdin") {
       watchStdin = false;
     } else if (arg == L"--tray") {
       tray = true;
+    } else if (arg == L"--churn" && i + 1 < argc) {
+      churnMs = std::wcstoul(argv[++i], nullptr, 10);
+      if (churnMs == 0)
+        return Fail(L"bad churn interval: " + std::wstring(argv[i]));
     } else if (arg == L"--window" && i + 1 < argc) {
       WindowSpec desc;
       std::wstring error;
@@ -415,6 +454,14 @@ int wmain(int argc, wchar_t** argv) {
         reinterpret_cast<void*>(static_cast<UINT_PTR>(::GetCurrentThreadId())), 0, nullptr);
     if (watcher)
       ::CloseHandle(watcher);
+  }
+
+  if (churnMs) {
+    HANDLE churner =
+        ::CreateThread(nullptr, 0, ChurnWindows,
+                       reinterpret_cast<void*>(static_cast<UINT_PTR>(churnMs)), 0, nullptr);
+    if (churner)
+      ::CloseHandle(churner);
   }
 
   MSG msg;

@@ -64,6 +64,9 @@
 //   traydelete TARGET ID       -> the result (1/0) of NIM_DELETE on that icon
 //   broadcast NAME             posts the registered message NAME to every top-level window,
 //                                 as the shell does with "TaskbarCreated"
+//   sendrepeat TARGET ID N     sends WM_COMMAND with ID N times, each waiting until handled
+//   resources PID              -> "handles", "gdi" and "user" lines with the process's counts,
+//                                 "-" for a count the system does not answer (Wine: all three)
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -663,6 +666,28 @@ bool Run(const std::wstring& line, Lines& out) {
     const UINT message = ::RegisterWindowMessageW(rest.c_str());
     if (!message || !::PostMessageW(HWND_BROADCAST, message, 0, 0))
       throw ProbeError(L"cannot broadcast " + rest);
+  } else if (command == L"sendrepeat") {
+    const auto args = SplitArgs(rest, 3);
+    Need(args, 3, L"sendrepeat TARGET ID N");
+    HWND hwnd = Target(args[0]);
+    const WPARAM id = static_cast<WPARAM>(ParseNumber(args[1]));
+    for (long long i = ParseNumber(args[2]); i > 0; --i)
+      Send(hwnd, WM_COMMAND, id, 0);
+  } else if (command == L"resources") {
+    const auto pid = static_cast<DWORD>(ParseNumber(rest));
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+    if (!process)
+      throw ProbeError(L"OpenProcess failed");
+    // A running GUI process has handles and GDI and USER objects, so 0 means "not answered":
+    // Wine's GetProcessHandleCount succeeds with 0, and GetGuiResources answers 0 on failure.
+    DWORD handles = 0;
+    const bool haveHandles = ::GetProcessHandleCount(process, &handles) != 0 && handles > 0;
+    const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS);
+    const DWORD user = ::GetGuiResources(process, GR_USEROBJECTS);
+    ::CloseHandle(process);
+    out.push_back(L"handles\t" + (haveHandles ? Num(handles) : std::wstring(L"-")));
+    out.push_back(L"gdi\t" + (gdi ? Num(gdi) : std::wstring(L"-")));
+    out.push_back(L"user\t" + (user ? Num(user) : std::wstring(L"-")));
   } else {
     throw ProbeError(L"unknown command: " + command);
   }

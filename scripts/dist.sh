@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the release of both bitnesses from the sources and packs them:
+#   build/dist/vantrel-x64.zip and build/dist/vantrel-x86.zip
+# each holding Vantrel/vantrel.exe and Vantrel/FIRST-USE.txt.
+# Uses build folders of its own (build/dist-x86_64, build/dist-i686), configured afresh on
+# every run with nothing but the toolchain, so a release never carries a setting of a test
+# build (such as another web host).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+for arch in x86_64 i686; do
+  dir=build/dist-$arch
+  rm -f "$dir/CMakeCache.txt"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
+  ninja -C "$dir" dist
+done
+ls -l build/dist/vantrel-x64.zip build/dist/vantrel-x86.zip
