@@ -113,6 +113,33 @@ def every_key(value: str) -> str:
     return "\n".join(lines)
 
 
+# What each holder reads from a file the rules cannot use: the key's default.
+DEFAULT_VALUES = {
+    "HideMainWindow": "0", "HideSystemWindows": "0", "ForceShow": "0", "AutoRefresh": "1",
+    "ShowSearch": "0", "RefreshTime": "30", "VisColor": "-16777208", "InvisColor": "-16777199",
+    "SystemColor": "255", "ListType": "1", "StayOnTop": "1", "ShowMainHotKey": "24663",
+    "ShowSearchHotKey": "24657", "AdditionalInfo": "0",
+}
+# 0xFFFFFFFF is a whole number: -1 as a colour and a list mode (no mode chosen), true as a
+# boolean, its low 16 bits as a hotkey, and the shortest refresh time.
+HEXADECIMAL_VALUES = {
+    "HideMainWindow": "1", "HideSystemWindows": "1", "ForceShow": "1", "AutoRefresh": "1",
+    "ShowSearch": "1", "RefreshTime": "3", "VisColor": "-1", "InvisColor": "-1",
+    "SystemColor": "-1", "ListType": "-1", "StayOnTop": "1", "ShowMainHotKey": "65535",
+    "ShowSearchHotKey": "65535", "AdditionalInfo": "1",
+}
+
+
+def saved_values(text: str) -> dict:
+    """Key to value of a saved options.conf, whatever section the key is in."""
+    values = {}
+    for line in text.splitlines():
+        if "=" in line and not line.startswith("["):
+            key, value = line.split("=", 1)
+            values[key.strip()] = value.strip()
+    return values
+
+
 DAMAGED_FILES = {
     "garbled": every_key("x7;=]\u00e4[\t0x"),
     "huge": every_key("99999999999999999999999999"),
@@ -146,7 +173,7 @@ class DamagedSettingsFileTest(DesktopTestCase):
         cls.server.stop()
         super().tearDownClass()
 
-    def start_and_leave(self, content):
+    def start_and_leave(self, content, expected=None):
         app = self.desktop.start_vantrel(wait=False, options_conf=content)
         self.addCleanup(self.desktop.stop_vantrel, app)
         # A file that reads as HideMainWindow hides the window right after its first show, and
@@ -161,17 +188,22 @@ class DamagedSettingsFileTest(DesktopTestCase):
         self.probe.command(ids.kExit2)
         self.assertEqual(app.wait_exit(), 0)
         self.assertTrue(self.desktop.options_conf_path.exists(), "options.conf is gone")
+        # The exit's save writes back what every holder started on.
+        saved = saved_values(self.desktop.options_conf_path.read_bytes().decode("utf-8"))
+        expected = expected or DEFAULT_VALUES
+        self.assertEqual({key: saved.get(key) for key in expected}, expected)
 
 
-def _damaged_file_test(content):
+def _damaged_file_test(content, expected):
     def test(self):
-        self.start_and_leave(content)
+        self.start_and_leave(content, expected)
     return test
 
 
 for _name, _content in DAMAGED_FILES.items():
     setattr(DamagedSettingsFileTest, "test_" + _name.replace(" ", "_"),
-            _damaged_file_test(_content))
+            _damaged_file_test(_content,
+                               HEXADECIMAL_VALUES if _name == "hexadecimal" else DEFAULT_VALUES))
 
 
 if __name__ == "__main__":
