@@ -14,6 +14,19 @@ constexpr COLORREF kPaletteColours[] = {
     RGB(192, 192, 192), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
     RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
 };
+// comdlg32 brings the printing libraries with it: loaded when the colour dialog first opens,
+// not at every start.
+using ChooseColorFn = BOOL(WINAPI*)(LPCHOOSECOLORW);
+ChooseColorFn ChooseColorEntry() {
+  static const ChooseColorFn entry = [] {
+    HMODULE module = ::LoadLibraryW(L"comdlg32.dll");
+    return module ? reinterpret_cast<ChooseColorFn>(
+                        reinterpret_cast<void*>(::GetProcAddress(module, "ChooseColorW")))
+                  : nullptr;
+  }();
+  return entry;
+}
+
 constexpr int kColumns = 4;
 constexpr int kRows = 4;
 constexpr int kCell = 18;
@@ -207,7 +220,8 @@ void ColourButton::ChooseOther() {
   dialog.rgbResult = ToColorRef(colour_);
   dialog.lpCustColors = customColours_.data();
   dialog.Flags = CC_RGBINIT | CC_ANYCOLOR;
-  if (::ChooseColorW(&dialog))
+  const ChooseColorFn chooseColor = ChooseColorEntry();
+  if (chooseColor && chooseColor(&dialog))
     Choose(static_cast<ColourValue>(dialog.rgbResult & 0xFFFFFF));
 }
 
