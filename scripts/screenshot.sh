@@ -2,11 +2,18 @@
 # Starts vantrel.exe under Wine on its own virtual display, with a few ordinary windows
 # beside it, waits until its window list is on screen and saves a screenshot.
 # Usage: scripts/screenshot.sh OUTPUT.png   (run scripts/build.sh x86_64 first)
+# Without OUTPUT.png it makes every picture of docs/ (scripts/screenshots.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-out=${1:-docs/screenshot.png}
 build=${VANTREL_BUILD_DIR:-$root/build/x86_64}
+if [ $# -eq 0 ]; then
+  export VANTREL_BUILD_DIR=$build
+  export WINEPREFIX=${VANTREL_RUN_PREFIX:-$root/build/wineprefix-run}
+  export E2E_ARTIFACTS=${E2E_ARTIFACTS:-$root/build/screenshots}
+  exec python3 scripts/screenshots.py "$root/docs"
+fi
+out=$1
 
 source scripts/wine-lib.sh
 export WINEPREFIX=${VANTREL_RUN_PREFIX:-$root/build/wineprefix-run}

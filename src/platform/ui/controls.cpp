@@ -91,6 +91,8 @@ int ImageList::AddBitmap(HBITMAP bitmap, COLORREF mask) const {
 bool TreeView::Create(HWND parent, int id, DWORD style) {
   if (!CreateControl(WC_TREEVIEWW, L"", style, WS_EX_CLIENTEDGE, parent, id))
     return false;
+  // Every refresh repaints the whole tree; drawn off screen first, it does not flash.
+  TreeView_SetExtendedStyle(Hwnd(), TVS_EX_DOUBLEBUFFER, TVS_EX_DOUBLEBUFFER);
   treeProc_ = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(Hwnd(), GWLP_WNDPROC));
   Subclass();
   return true;
