@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "settings/digit_value.h"
+
 namespace vantrel {
 namespace {
 
@@ -25,17 +27,6 @@ std::string Lower(std::string_view text) {
       c = static_cast<char>(c - 'A' + 'a');
   }
   return lower;
-}
-
-int DigitValue(char c, int base) {
-  int value = -1;
-  if (c >= '0' && c <= '9')
-    value = c - '0';
-  else if (c >= 'a' && c <= 'f')
-    value = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F')
-    value = c - 'A' + 10;
-  return value < base ? value : -1;
 }
 
 }  // namespace

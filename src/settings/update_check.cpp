@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "settings/digit_value.h"
+
 namespace vantrel {
-namespace {
-
-int DigitValue(char c, int base) {
-  int value = -1;
-  if (c >= '0' && c <= '9')
-    value = c - '0';
-  else if (c >= 'a' && c <= 'f')
-    value = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F')
-    value = c - 'A' + 10;
-  return value < base ? value : -1;
-}
-
-}  // namespace
 
 std::optional<std::int32_t> ReleaseNumber(std::string_view text) {
   std::size_t i = 0;
