@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/dlgMain.h"
+#include "bench_support.h"
 #include "app/forms.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_window_manager.h"
@@ -33,108 +34,10 @@
 namespace vantrel {
 namespace {
 
-constexpr wchar_t kHelperClass[] = L"VantrelBenchWindow";
+using namespace bench;
+
 constexpr wchar_t kTypedBefore[] = L"Vantrel bench windo";
 constexpr wchar_t kTypedAfter[] = L"Vantrel bench window";
-
-void Pump() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-}
-
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::seconds bound) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    Pump();
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return true;
-}
-
-BOOL CALLBACK CountBenchWindow(HWND hwnd, LPARAM param) {
-  wchar_t cls[64] = {};
-  if (::GetClassNameW(hwnd, cls, 64) && std::wcscmp(cls, kHelperClass) == 0)
-    ++*reinterpret_cast<int*>(param);
-  return TRUE;
-}
-
-int BenchWindowCount() {
-  int count = 0;
-  ::EnumWindows(CountBenchWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
-// The refresh benchmark's helper processes, each owning its share of the windows.
-class Helpers {
- public:
-  Helpers(int processes, int windowsEach) {
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring helper(self);
-    helper = helper.substr(0, helper.find_last_of(L"\\/") + 1) + L"refresh_bench.exe";
-    for (int i = 0; i < processes; ++i) {
-      std::wstring commandLine = L"\"" + helper + L"\" --child " +
-                                 std::to_wstring(::GetCurrentProcessId()) + L" " +
-                                 std::to_wstring(i) + L" " + std::to_wstring(windowsEach);
-      STARTUPINFOW startup{};
-      startup.cb = sizeof(startup);
-      PROCESS_INFORMATION info{};
-      if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &info)) {
-        continue;
-      }
-      UniqueKernelHandle thread(info.hThread);
-      processes_.emplace_back(info.hProcess);
-    }
-  }
-  ~Helpers() {
-    for (UniqueKernelHandle& p : processes_)
-      ::TerminateProcess(p.Get(), 0);
-    for (UniqueKernelHandle& p : processes_)
-      ::WaitForSingleObject(p.Get(), 10000);
-  }
-  Helpers(const Helpers&) = delete;
-  Helpers& operator=(const Helpers&) = delete;
-  bool Started() const { return !processes_.empty(); }
-  void WaitUntilIdle() const {
-    for (const UniqueKernelHandle& p : processes_)
-      ::WaitForInputIdle(p.Get(), 10000);
-  }
-
- private:
-  std::vector<UniqueKernelHandle> processes_;
-};
-
-double TimeMs(const std::function<void()>& pass) {
-  Pump();
-  const auto start = std::chrono::steady_clock::now();
-  pass();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times.empty() ? 0.0 : times[times.size() / 2];
-}
-
-std::vector<int> ParseList(const wchar_t* text) {
-  std::vector<int> values;
-  for (const wchar_t* p = text; *p;) {
-    wchar_t* end = nullptr;
-    const long v = std::wcstol(p, &end, 10);
-    if (end == p)
-      break;
-    values.push_back(static_cast<int>(v));
-    p = *end == L',' ? end + 1 : end;
-  }
-  return values;
-}
 
 int Main(int argc, wchar_t** argv) {
   std::vector<int> sizes{50, 200, 1000};

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/dlgMain.h"
+#include "bench_support.h"
 #include "inventory/myprocessunit.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_text.h"
@@ -31,7 +32,8 @@
 namespace vantrel {
 namespace {
 
-constexpr wchar_t kHelperClass[] = L"VantrelBenchWindow";
+using namespace bench;
+
 constexpr wchar_t kTitlePrefix[] = L"Vantrel bench window ";
 
 // --- child mode ------------------------------------------------------------------------------
@@ -72,89 +74,6 @@ int ChildMain(DWORD parentId, int index, int count) {
 
 // --- parent mode -----------------------------------------------------------------------------
 
-void Pump() {
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-}
-
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::seconds bound) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    Pump();
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-  return true;
-}
-
-BOOL CALLBACK CountBenchWindow(HWND hwnd, LPARAM param) {
-  wchar_t cls[64] = {};
-  if (::GetClassNameW(hwnd, cls, 64) && std::wcscmp(cls, kHelperClass) == 0)
-    ++*reinterpret_cast<int*>(param);
-  return TRUE;
-}
-
-int BenchWindowCount() {
-  int count = 0;
-  ::EnumWindows(CountBenchWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
-class Helpers {
- public:
-  Helpers(int processes, int windowsEach) {
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    for (int i = 0; i < processes; ++i) {
-      std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --child " +
-                                 std::to_wstring(::GetCurrentProcessId()) + L" " +
-                                 std::to_wstring(i) + L" " + std::to_wstring(windowsEach);
-      STARTUPINFOW startup{};
-      startup.cb = sizeof(startup);
-      PROCESS_INFORMATION info{};
-      if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &info)) {
-        continue;
-      }
-      UniqueKernelHandle thread(info.hThread);
-      processes_.emplace_back(info.hProcess);
-    }
-  }
-  ~Helpers() {
-    for (UniqueKernelHandle& p : processes_)
-      ::TerminateProcess(p.Get(), 0);
-    for (UniqueKernelHandle& p : processes_)
-      ::WaitForSingleObject(p.Get(), 10000);
-  }
-  // Bounded: a helper that never settles only makes the first passes slower.
-  void WaitUntilIdle() const {
-    for (const UniqueKernelHandle& p : processes_)
-      ::WaitForInputIdle(p.Get(), 10000);
-  }
-  Helpers(const Helpers&) = delete;
-  Helpers& operator=(const Helpers&) = delete;
-
- private:
-  std::vector<UniqueKernelHandle> processes_;
-};
-
-double TimeMs(const std::function<void()>& pass) {
-  Pump();  // paints and timers of the last pass are not part of the next
-  const auto start = std::chrono::steady_clock::now();
-  pass();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times.empty() ? 0.0 : times[times.size() / 2];
-}
-
 volatile std::size_t benchSink = 0;  // keeps the floor's reads from being optimised away
 
 // What any list of the desktop must read: each window's title, and for a titled one its
@@ -173,19 +92,6 @@ int Floor(const WindowManager& windows) {
   }
   benchSink = benchSink + sink;
   return titled;
-}
-
-std::vector<int> ParseList(const wchar_t* text) {
-  std::vector<int> values;
-  for (const wchar_t* p = text; *p;) {
-    wchar_t* end = nullptr;
-    const long v = std::wcstol(p, &end, 10);
-    if (end == p)
-      break;
-    values.push_back(static_cast<int>(v));
-    p = *end == L',' ? end + 1 : end;
-  }
-  return values;
 }
 
 int ParentMain(int argc, wchar_t** argv) {
