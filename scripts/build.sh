@@ -27,9 +27,10 @@ for t in "${targets[@]}"; do
       ninja -C build/native-asan unit_tests
       ;;
     x86_64)
-      # Tested against a web server of its own on this port; the i686 build keeps the default host.
+      # Tested against a web server of its own on this port (VANTREL_SITE_PORT lets two checkouts
+      # test side by side); the i686 build keeps the default host.
       cmake -S . -B build/x86_64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-        -DVANTREL_SITE_HOST=127.0.0.1:18080 >/dev/null
+        -DVANTREL_SITE_HOST=127.0.0.1:${VANTREL_SITE_PORT:-18080} >/dev/null
       ninja -C build/x86_64
       ;;
     i686)

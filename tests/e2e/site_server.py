@@ -1,5 +1,6 @@
 """The test web server (tests/tools/site_server.py) on the site port of the x86_64 build."""
 
+import os
 import socket
 import subprocess
 import sys
@@ -7,7 +8,7 @@ from pathlib import Path
 
 from harness import REPO, wait_until
 
-PORT = 18080
+PORT = int(os.environ.get("VANTREL_SITE_PORT", "18080"))  # as scripts/build.sh was given
 VERSION_ADDRESS = f"http://127.0.0.1:{PORT}/version/vantrel.ver"
 
 

@@ -4,6 +4,7 @@ import unittest
 
 from harness import DesktopTestCase, Image, ids, wait_until
 from shell_logger import ShellLogger
+from site_server import PORT
 
 FUCHSIA = (255, 0, 255)
 
@@ -75,8 +76,8 @@ class HelpLinksTest(DesktopTestCase):
         wait_until(lambda: len(self.shell.opened()) == 1, message="the help page opened")
         self.probe.command(ids.kHomepage1)
         wait_until(lambda: len(self.shell.opened()) == 2, message="the home page opened")
-        self.assertEqual(self.shell.opened(), ["http://127.0.0.1:18080/usercases.php",
-                                               "http://127.0.0.1:18080"])
+        self.assertEqual(self.shell.opened(), [f"http://127.0.0.1:{PORT}/usercases.php",
+                                               f"http://127.0.0.1:{PORT}"])
         about = self.probe.find("TfrmAbout", "About Vantrel")[0]
         self.assertFalse(self.probe.is_visible(f"h:{about}"), "the help items open nothing else")
         self.assertTrue(self.app.running())

@@ -9,7 +9,7 @@ from pathlib import Path
 
 from harness import DesktopTestCase, Image, ids, wait_until
 from shell_logger import ShellLogger
-from site_server import VERSION_ADDRESS, SiteServer
+from site_server import PORT, VERSION_ADDRESS, SiteServer
 
 LINK_BLUE = (0, 0, 255)
 LINK_RED = (255, 0, 0)
@@ -62,7 +62,7 @@ class NewerReleaseTest(StartupCheckCase):
                    message="Cancel in red under the mouse")
         self.assertIn(LINK_BLUE, self.link_pixels(left, top, 314, 105))
         self.desktop.xdotool("mousemove", str(left + 360), str(top + 286), "click", "1")
-        wait_until(lambda: shell.opened() == ["http://127.0.0.1:18080/files/vtrl_installer.exe"],
+        wait_until(lambda: shell.opened() == [f"http://127.0.0.1:{PORT}/files/vtrl_installer.exe"],
                    message="the installer address opened")
         self.assertTrue(self.probe.is_visible(f"h:{updater}"))
         self.desktop.xdotool("mousemove", str(left + 460), str(top + 286), "click", "1")
