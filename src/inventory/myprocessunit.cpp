@@ -123,6 +123,26 @@ void PerRefreshOwnerNames::TakeList() {
     positions_[entries_[i].id].push_back(i);
 }
 
+std::wstring PerRefreshOwnerNames::OwnerFileName(WindowHandle window) {
+  const ProcessId id = windows_.OwnerProcessId(window);
+  if (!taken_) {
+    taken_ = true;
+    TakeList();
+  }
+  if (!listed_)
+    return {};
+  if (!byIdentifier_ && id != kIdleProcessId) {
+    const auto found = positions_.find(id);
+    if (found == positions_.end())
+      return {};
+    // The 95 family puts a whole path in the entry.
+    const std::wstring_view name = FileNamePart(entries_[found->second.front()].exeFile);
+    if (!name.empty())
+      return std::wstring(name);
+  }
+  return std::wstring(FileNamePart(OwnerName(window)));
+}
+
 std::wstring PerRefreshOwnerNames::OwnerName(WindowHandle window) {
   // A window that is gone has no process, and no process has the identifier it then reports.
   const ProcessId id = windows_.OwnerProcessId(window);

@@ -63,6 +63,8 @@ class PerRefreshOwnerNames final : public OwnerProcessNames {
   PerRefreshOwnerNames(const WindowManager& windows, const ProcessTable& processes)
       : windows_(windows), processes_(processes) {}
   std::wstring OwnerName(WindowHandle window) override;
+  // From the snapshot's entry without opening the process, where the snapshot is the way.
+  std::wstring OwnerFileName(WindowHandle window) override;
 
  private:
   void TakeList();

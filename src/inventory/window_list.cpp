@@ -95,14 +95,21 @@ WindowBranch MakeBranch(const WindowManager& windows, OwnerProcessNames& owners,
 
 WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& owners,
                              std::wstring_view filter, int listMode, const TextCompare& compare) {
+  return CollectWindowList(windows, owners, WindowFilter(filter), listMode, compare);
+}
+
+WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& owners,
+                             const WindowFilter& filter, int listMode, const TextCompare& compare) {
   WindowList list;
   const std::vector<WindowHandle> handles = windows.EnumerateWindows();
   list.enumerated = static_cast<int>(handles.size());
   std::optional<Rect> workArea;  // the same for every window of one refresh
   for (WindowHandle handle : handles) {
     std::wstring title = windows.WindowTitle(handle);
-    if (title.empty() || !MatchesFilter(title, filter))
+    if (title.empty() ||
+        !filter.Matches(title, [&owners, handle] { return owners.OwnerFileName(handle); })) {
       continue;
+    }
     // A failed read leaves the rectangle as it was, which for a fresh one is all zero.
     const Rect rect = windows.WindowRect(handle).value_or(Rect{});
     const WindowState state = windows.State(handle);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inventory/window_search.h"
 #include "platform/window_manager.h"
 
 namespace vantrel {
@@ -30,6 +31,11 @@ class OwnerProcessNames {
  public:
   virtual ~OwnerProcessNames() = default;
   virtual std::wstring OwnerName(WindowHandle window) = 0;
+  // The owner program's file name alone, for matching; asked for windows that may not be
+  // listed, so a cheaper answer than the full name is welcome.
+  virtual std::wstring OwnerFileName(WindowHandle window) {
+    return std::wstring(FileNamePart(OwnerName(window)));
+  }
 };
 
 // Negative, zero or positive like wcscmp; the Win32 layer passes the user locale's word sort.
@@ -66,6 +72,9 @@ std::optional<WindowHandle> ParseHandleLine(std::wstring_view line);
 // Snapshot of the desktop narrowed by the filter and the list mode, sorted with compare.
 WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& owners,
                              std::wstring_view filter, int listMode, const TextCompare& compare);
+// The same with the search options of the filter.
+WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& owners,
+                             const WindowFilter& filter, int listMode, const TextCompare& compare);
 
 // "Summary / Visible / Invisible: S / V / I"
 std::wstring StatusText(const WindowList& list);

@@ -224,3 +224,34 @@ TEST_F(OwnerProcessNameTest, EachRefreshSeesTheProcessesRunningThen) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The file name used for matching comes from the snapshot entry itself, so a refresh that only
+// matches opens no process; where there is no such entry it is the end of the full name.
+TEST_F(OwnerProcessNameTest, OwnerFileNameForMatching) {
+  processes_.Add(700, L"EXCEL.EXE", L"C:\\Office\\excel.exe");
+  processes_.Add(800, L"C:\\WINDOWS\\NOTEPAD.EXE");  // as the 95 family writes the entry
+  struct Case {
+    const char* label;
+    WindowsVersion version;
+    ProcessId process;
+    std::wstring fileName;
+  };
+  const Case cases[] = {
+      {"snapshot entry, not the opened path", kWin10, 700, L"EXCEL.EXE"},
+      {"snapshot path of the 95 family", kWin98, 800, L"NOTEPAD.EXE"},
+      {"identifiers: the opened path's end", kNt4, 700, L"excel.exe"},
+      {"idle process", kWin10, 0, L"System Idle Process"},
+      {"unknown process", kWin10, 999, L""},
+  };
+  for (const Case& c : cases) {
+    processes_.version = c.version;
+    PerRefreshOwnerNames names(windows_, processes_);
+    EXPECT_EQ(names.OwnerFileName(WindowOf(c.process)), c.fileName) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
