@@ -37,6 +37,11 @@ constexpr std::array kKeys = {
                &S::searchX},
     SettingKey{"Position", "SearchY", SettingType::WholeNumber, SettingDefault::HalfVirtualHeight,
                &S::searchY},
+    SettingKey{"Search", "WordsAnyOrder", SettingType::Boolean, kInitial, &S::wordsAnyOrder, true},
+    SettingKey{"Search", "MatchProgramName", SettingType::Boolean, kInitial, &S::matchProgramName,
+               true},
+    SettingKey{"Search", "IgnoreCaseAllAlphabets", SettingType::Boolean, kInitial,
+               &S::ignoreCaseAll, true},
 };
 
 std::int32_t DefaultNumber(const SettingKey& key, std::int32_t initial, Size virtualScreen) {
@@ -80,8 +85,27 @@ SettingsValues ReadSettings(const IniFile& file, Size virtualScreen) {
   return values;
 }
 
+namespace {
+
+// A section of keys written once used is written whole as soon as one of its keys differs
+// from its default or is in the file.
+bool SectionInUse(const IniFile& file, const SettingsValues& values, std::string_view section) {
+  static const SettingsValues kDefaults;
+  return std::any_of(kKeys.begin(), kKeys.end(), [&](const SettingKey& key) {
+    if (!key.writtenOnceUsed || key.section != section)
+      return false;
+    return file.ReadString(key.section, key.key).has_value() ||
+           std::visit([&](auto member) { return !(values.*member == kDefaults.*member); },
+                      key.holder);
+  });
+}
+
+}  // namespace
+
 void WriteSettings(IniFile& file, const SettingsValues& values) {
   for (const SettingKey& key : kKeys) {
+    if (key.writtenOnceUsed && !SectionInUse(file, values, key.section))
+      continue;
     if (auto* flag = std::get_if<bool S::*>(&key.holder))
       file.WriteBool(key.section, key.key, values.*(*flag));
     else if (auto* number = std::get_if<int S::*>(&key.holder))

@@ -29,6 +29,9 @@ struct SettingKey {
   SettingDefault fallback;
   std::variant<bool SettingsValues::*, int SettingsValues::*, std::uint16_t SettingsValues::*>
       holder;
+  // Written only once it differs from its default or is in the file already, so a file of a
+  // user who never touches the setting keeps the original sections and keys.
+  bool writtenOnceUsed = false;
 };
 
 // Every key, in the order in which the file is written.

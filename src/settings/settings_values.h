@@ -33,6 +33,10 @@ struct SettingsValues {
   int mainHeight = 416;
   int searchX = 0;
   int searchY = 0;
+  // Search
+  bool wordsAnyOrder = false;
+  bool matchProgramName = false;
+  bool ignoreCaseAll = false;
 };
 
 SettingsValues DefaultSettings(Size virtualScreen);

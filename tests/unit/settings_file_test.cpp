@@ -210,6 +210,9 @@ TEST(SettingsFileFormat, EverySettingSurvivesASaveAndALoad) {
   values.mainHeight = 600;
   values.searchX = 3000;
   values.searchY = -20;
+  values.wordsAnyOrder = true;
+  values.matchProgramName = true;
+  values.ignoreCaseAll = true;
   IniFile file;
   WriteSettings(file, values);
   const SettingsValues back = ReadSettings(IniFile::Parse(file.Serialise()), kOneMonitor);
@@ -217,6 +220,58 @@ TEST(SettingsFileFormat, EverySettingSurvivesASaveAndALoad) {
   WriteSettings(again, back);
   EXPECT_EQ(again.Serialise(), file.Serialise());
   EXPECT_NE(file.Serialise().find("ShowMainHotKey=49217\r\n"), std::string::npos);
+}
+
+// The search options stay out of the file until one is turned on; from then on their section
+// follows the others and keeps all three keys, also when they are turned off again.
+TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
+  struct Case {
+    const char* name;
+    std::string before;
+    bool wordsAnyOrder, matchProgramName, ignoreCaseAll;
+    std::string section;  // what follows [Position]'s lines; empty when no section
+  };
+  const Case cases[] = {
+      {"all off, never used", "", false, false, false, ""},
+      {"one on", "", false, true, false,
+       "[Search]\r\nWordsAnyOrder=0\r\nMatchProgramName=1\r\nIgnoreCaseAllAlphabets=0\r\n\r\n"},
+      {"turned off again", "[Search]\nMatchProgramName=1\n", false, false, false,
+       "[Search]\r\nMatchProgramName=0\r\nWordsAnyOrder=0\r\nIgnoreCaseAllAlphabets=0\r\n\r\n"},
+      {"all on", "", true, true, true,
+       "[Search]\r\nWordsAnyOrder=1\r\nMatchProgramName=1\r\nIgnoreCaseAllAlphabets=1\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    IniFile file = IniFile::Parse(c.before);
+    SettingsValues values = ReadSettings(file, kOneMonitor);
+    values.wordsAnyOrder = c.wordsAnyOrder;
+    values.matchProgramName = c.matchProgramName;
+    values.ignoreCaseAll = c.ignoreCaseAll;
+    WriteSettings(file, values);
+    const std::string text = file.Serialise();
+    const size_t search = text.find("[Search]");
+    if (c.section.empty()) {
+      EXPECT_EQ(search, std::string::npos) << c.name;
+      continue;
+    }
+    ASSERT_NE(search, std::string::npos) << c.name;
+    if (c.before.empty()) {  // a new section goes after the others
+      EXPECT_NE(text.find("SearchY=540\r\n\r\n[Search]"), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(text.substr(search, c.section.size()), c.section) << c.name;
+    const SettingsValues back = ReadSettings(IniFile::Parse(text), kOneMonitor);
+    EXPECT_EQ(back.wordsAnyOrder, c.wordsAnyOrder) << c.name;
+    EXPECT_EQ(back.matchProgramName, c.matchProgramName) << c.name;
+    EXPECT_EQ(back.ignoreCaseAll, c.ignoreCaseAll) << c.name;
+  }
+}
+
+TEST(SettingsFileFormat, SearchOptionsReadLikeEveryBoolean) {
+  const SettingsValues values = ReadSettings(
+      IniFile::Parse("[search]\nwordsanyorder=2\nMatchProgramName=yes\nIgnoreCaseAllAlphabets=0x1\n"),
+      kOneMonitor);
+  EXPECT_TRUE(values.wordsAnyOrder);
+  EXPECT_FALSE(values.matchProgramName);  // not a number: the default
+  EXPECT_TRUE(values.ignoreCaseAll);
 }
 
 TEST(MainBounds, StoredCornerMustLieStrictlyInsideTheWorkAreaNumbers) {
