@@ -41,4 +41,70 @@ bool SetTopmost(WindowManager& windows, WindowHandle window, bool on) {
                         swp::kNoMove | swp::kNoSize);
 }
 
+CloseOutcome CloseSelectedWindow(WindowManager& windows, WindowHandle window,
+                                 ProcessId ownProcess) {
+  if (!windows.IsWindow(window))
+    return CloseOutcome::Gone;
+  if (windows.OwnerProcessId(window) == ownProcess) {
+    windows.Show(window, ShowCommand::Hide);
+    return CloseOutcome::Hidden;
+  }
+  windows.PostClose(window);
+  return CloseOutcome::Posted;
+}
+
+namespace {
+
+std::wstring ProgramNamed(std::wstring_view programFile, ProcessId id) {
+  std::wstring text = L"the program ";
+  if (!programFile.empty()) {
+    text += L'"';
+    text += programFile;
+    text += L"\" ";
+  }
+  text += L"(process id " + std::to_wstring(id) + L")";
+  return text;
+}
+
+}  // namespace
+
+std::wstring EndProgramQuestion(std::wstring_view programFile, ProcessId id,
+                                std::wstring_view title) {
+  std::wstring text = L"End " + ProgramNamed(programFile, id) + L"?\n\nIt owns the window \"";
+  text += title;
+  text += L"\". Work not saved in that program will be lost.";
+  return text;
+}
+
+std::wstring EndProgramFailed(std::wstring_view programFile, ProcessId id,
+                              std::wstring_view reason) {
+  while (!reason.empty() && (reason.back() == L'.' || reason.back() <= L' '))
+    reason.remove_suffix(1);
+  std::wstring text = L"Cannot end " + ProgramNamed(programFile, id) + L". ";
+  text += reason;
+  return text;
+}
+
+EndOutcome EndSelectedProgram(const WindowManager& windows, ProcessTable& processes,
+                              WindowHandle window, ProcessId ownProcess,
+                              std::wstring_view programFile, std::wstring_view title,
+                              const EndProgramDialogs& dialogs) {
+  if (!windows.IsWindow(window))
+    return EndOutcome::Gone;
+  const ProcessId id = windows.OwnerProcessId(window);
+  if (id == ownProcess) {
+    dialogs.tell(kEndOwnProgramRefused);
+    return EndOutcome::OwnProcess;
+  }
+  if (!dialogs.ask(EndProgramQuestion(programFile, id, title)))
+    return EndOutcome::Declined;
+  if (!windows.IsWindow(window) || windows.OwnerProcessId(window) != id)
+    return EndOutcome::Gone;
+  if (const auto reason = processes.EndProcess(id)) {
+    dialogs.fail(EndProgramFailed(programFile, id, *reason));
+    return EndOutcome::Refused;
+  }
+  return EndOutcome::Ended;
+}
+
 }  // namespace vantrel

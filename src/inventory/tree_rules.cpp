@@ -63,6 +63,9 @@ KeyAction FilterKeyAction(unsigned key, ShiftState shift) {
     return KeyAction::SelectNext;
   if (key == vk::kReturn)
     return shift == ShiftState{false, false, true} ? KeyAction::Hide : KeyAction::Show;
+  // Ctrl alone: with Shift it is the default hotkey of the main window.
+  if (key == vk::kW && shift == ShiftState{false, true, false})
+    return KeyAction::Close;
   return KeyAction::None;
 }
 

@@ -31,7 +31,7 @@ struct TreeColours {
 
 ColourValue CategoryColour(BranchCategory category, const TreeColours& colours);
 
-enum class KeyAction { None, SelectPrevious, SelectNext, Hide, Show };
+enum class KeyAction { None, SelectPrevious, SelectNext, Hide, Show, Close };
 
 // What a key pressed in the filter box, the tree or the quick search controls does.
 KeyAction FilterKeyAction(unsigned key, ShiftState shift);

@@ -15,6 +15,7 @@ inline constexpr unsigned kReturn = 0x0D;
 inline constexpr unsigned kEscape = 0x1B;
 inline constexpr unsigned kUp = 0x26;
 inline constexpr unsigned kDown = 0x28;
+inline constexpr unsigned kW = 0x57;
 }  // namespace vk
 
 }  // namespace vantrel

@@ -41,6 +41,8 @@ class ProcessTable {
   virtual std::optional<std::vector<ProcessId>> ProcessIds() const = 0;
   // The full path of the process's executable; empty when it cannot be opened or read.
   virtual std::wstring ProcessImageName(ProcessId id) const = 0;
+  // Ends the process at once (TerminateProcess); the system's reason when it refuses.
+  virtual std::optional<std::wstring> EndProcess(ProcessId id) = 0;
 };
 
 }  // namespace vantrel

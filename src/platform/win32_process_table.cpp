@@ -1,5 +1,6 @@
 #include "platform/win32_process_table.h"
 
+#include "platform/ui/error_box.h"
 #include "platform/win32_handles.h"
 
 namespace vantrel {
@@ -80,6 +81,15 @@ std::wstring Win32ProcessTable::ProcessImageName(ProcessId id) const {
   if (moduleFileName_(process.Get(), nullptr, buffer, kPathCharacters) == 0)
     return {};
   return std::wstring(buffer, ::wcsnlen(buffer, kPathCharacters));
+}
+
+std::optional<std::wstring> Win32ProcessTable::EndProcess(ProcessId id) {
+  UniqueKernelHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, id));
+  if (!process)
+    return SystemErrorMessage(::GetLastError());
+  if (!::TerminateProcess(process.Get(), 1))
+    return SystemErrorMessage(::GetLastError());
+  return std::nullopt;
 }
 
 }  // namespace vantrel

@@ -125,4 +125,9 @@ bool Win32WindowManager::SetPos(WindowHandle window, ZOrder insertAfter, int x, 
   return ::SetWindowPos(hwnd, after, x, y, cx, cy, flags) != FALSE;
 }
 
+// Posted, never sent: a program that no longer answers must not stop this one.
+bool Win32WindowManager::PostClose(WindowHandle window) {
+  return ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE;
+}
+
 }  // namespace vantrel

@@ -24,6 +24,7 @@ class Win32WindowManager final : public WindowManager {
   bool SetActive(WindowHandle window) override;
   bool SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx, int cy,
               unsigned flags) override;
+  bool PostClose(WindowHandle window) override;
 };
 
 }  // namespace vantrel

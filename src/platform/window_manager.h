@@ -80,6 +80,8 @@ class WindowManager {
   virtual bool SetActive(WindowHandle window) = 0;
   virtual bool SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx, int cy,
                       unsigned flags) = 0;
+  // Asks the window to close (WM_CLOSE) and returns at once; its program decides.
+  virtual bool PostClose(WindowHandle window) = 0;
 };
 
 }  // namespace vantrel

@@ -18,6 +18,8 @@ class FakeProcessTable : public ProcessTable {
   std::map<ProcessId, std::wstring> paths;  // processes that can be opened and read
   bool snapshotFails = false;
   bool idsFail = false;
+  std::map<ProcessId, std::wstring> refusals;  // EndProcess fails with this reason
+  std::vector<ProcessId> ended;
 
   // A process in both ways; a readable one when path is not empty.
   void Add(ProcessId id, std::wstring exeFile, std::wstring path = {}) {
@@ -46,6 +48,12 @@ class FakeProcessTable : public ProcessTable {
   std::wstring ProcessImageName(ProcessId id) const override {
     auto it = paths.find(id);
     return it == paths.end() ? std::wstring() : it->second;
+  }
+  std::optional<std::wstring> EndProcess(ProcessId id) override {
+    if (auto it = refusals.find(id); it != refusals.end())
+      return it->second;
+    ended.push_back(id);
+    return std::nullopt;
   }
 };
 

@@ -124,6 +124,10 @@ class FakeWindowManager : public WindowManager {
     }
     return true;
   }
+  bool PostClose(WindowHandle w) override {
+    calls.push_back({"PostClose", w, {}});
+    return IsWindow(w);
+  }
 
  private:
   std::map<WindowHandle, FakeWindow> windows_;

@@ -117,6 +117,10 @@ TEST(TreeRules, KeyTable) {
       {vk::kEscape, none, KeyAction::None},
       {0x25, none, KeyAction::None},  // Left
       {0x41, alt, KeyAction::None},
+      {vk::kW, ctrl, KeyAction::Close},  // Close Window
+      {vk::kW, none, KeyAction::None},
+      {vk::kW, ctrlAlt, KeyAction::None},
+      {vk::kW, ShiftState{true, true, false}, KeyAction::None},  // the main window's hotkey
   };
   for (const Case& c : cases)
     EXPECT_EQ(FilterKeyAction(c.key, c.shift), c.action) << c.key;

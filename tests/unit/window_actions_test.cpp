@@ -5,6 +5,7 @@
 #include "actions/fade_schedule.h"
 #include "actions/window_commands.h"
 #include "actions/window_geometry.h"
+#include "fakes/fake_process_table.h"
 #include "fakes/fake_window_manager.h"
 
 namespace vantrel {
@@ -133,6 +134,107 @@ TEST_F(WindowCommandsTest, SetTopmostTogglesTheGroupWithoutMovingOrSizing) {
   SetTopmost(windows_, window_, false);
   EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"SetPos", window_, {-1, 0, 0, 0, 0, 3}},
                                                    {"SetPos", window_, {-2, 0, 0, 0, 0, 3}}}));
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+using testing::FakeCall;
+using testing::FakeProcessTable;
+using testing::FakeWindowManager;
+
+constexpr ProcessId kOwnProcess = 40;
+constexpr ProcessId kOtherProcess = 1234;
+
+TEST(CloseSelectedWindow, PostsToOthersHidesOursAndLeavesAVanishedWindow) {
+  FakeWindowManager windows;
+  const WindowHandle other = windows.Add({.title = L"Inbox - Mail", .process = kOtherProcess});
+  const WindowHandle ours = windows.Add({.title = L"Vantrel", .process = kOwnProcess});
+  const WindowHandle gone = windows.Add({.title = L"gone"});
+  windows.Remove(gone);
+
+  EXPECT_EQ(CloseSelectedWindow(windows, other, kOwnProcess), CloseOutcome::Posted);
+  EXPECT_EQ(CloseSelectedWindow(windows, ours, kOwnProcess), CloseOutcome::Hidden);
+  EXPECT_EQ(CloseSelectedWindow(windows, gone, kOwnProcess), CloseOutcome::Gone);
+  EXPECT_EQ(windows.calls,
+            (std::vector<FakeCall>{{"PostClose", other, {}}, {"Show", ours, {0}}}));
+}
+
+TEST(EndProgramTexts, NameTheProgramItsIdAndTheWindow) {
+  EXPECT_EQ(EndProgramQuestion(L"excel.exe", 1234, L"Budget 2026"),
+            L"End the program \"excel.exe\" (process id 1234)?\n\nIt owns the window "
+            L"\"Budget 2026\". Work not saved in that program will be lost.");
+  EXPECT_EQ(EndProgramQuestion(L"", 7, L"x"),
+            L"End the program (process id 7)?\n\nIt owns the window \"x\". Work not saved in "
+            L"that program will be lost.");
+  EXPECT_EQ(EndProgramFailed(L"setup.exe", 88, L"Access is denied.\r\n"),
+            L"Cannot end the program \"setup.exe\" (process id 88). Access is denied");
+}
+
+class EndProgramTest : public ::testing::Test {
+ protected:
+  EndOutcome Run(WindowHandle window, bool answer) {
+    EndProgramDialogs dialogs{
+        [&](const std::wstring& question) {
+          shown.push_back(L"ask: " + question);
+          if (closeWhileAsking)
+            windows.Remove(window);
+          return answer;
+        },
+        [&](std::wstring_view text) { shown.push_back(L"tell: " + std::wstring(text)); },
+        [&](const std::wstring& text) { shown.push_back(L"fail: " + text); }};
+    return EndSelectedProgram(windows, processes, window, kOwnProcess, L"mail.exe",
+                              L"Inbox - Mail", dialogs);
+  }
+
+  FakeWindowManager windows;
+  FakeProcessTable processes;
+  WindowHandle other = windows.Add({.title = L"Inbox - Mail", .process = kOtherProcess});
+  bool closeWhileAsking = false;
+  std::vector<std::wstring> shown;
+};
+
+TEST_F(EndProgramTest, NoKeepsTheProgram) {
+  EXPECT_EQ(Run(other, false), EndOutcome::Declined);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"ask: " + EndProgramQuestion(
+                                                  L"mail.exe", kOtherProcess, L"Inbox - Mail")}));
+  EXPECT_TRUE(processes.ended.empty());
+}
+
+TEST_F(EndProgramTest, YesEndsTheOwnerProcess) {
+  EXPECT_EQ(Run(other, true), EndOutcome::Ended);
+  EXPECT_EQ(processes.ended, std::vector<ProcessId>{kOtherProcess});
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(EndProgramTest, OwnProcessIsRefusedWithoutAQuestion) {
+  const WindowHandle ours = windows.Add({.title = L"Vantrel", .process = kOwnProcess});
+  EXPECT_EQ(Run(ours, true), EndOutcome::OwnProcess);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"tell: " + std::wstring(kEndOwnProgramRefused)}));
+  EXPECT_TRUE(processes.ended.empty());
+}
+
+TEST_F(EndProgramTest, TheSystemsRefusalIsReportedWithItsReason) {
+  processes.refusals[kOtherProcess] = L"Access is denied.";
+  EXPECT_EQ(Run(other, true), EndOutcome::Refused);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], L"fail: " + EndProgramFailed(L"mail.exe", kOtherProcess,
+                                                    L"Access is denied."));
+}
+
+TEST_F(EndProgramTest, AWindowGoneBeforeOrDuringTheQuestionEndsNothingAndSaysNothing) {
+  const WindowHandle gone = windows.Add({.title = L"gone", .process = kOtherProcess});
+  windows.Remove(gone);
+  EXPECT_EQ(Run(gone, true), EndOutcome::Gone);
+  EXPECT_TRUE(shown.empty());
+
+  closeWhileAsking = true;
+  EXPECT_EQ(Run(other, true), EndOutcome::Gone);
+  EXPECT_EQ(shown.size(), 1u);  // the question only
+  EXPECT_TRUE(processes.ended.empty());
 }
 
 }  // namespace
