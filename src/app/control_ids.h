@@ -44,6 +44,9 @@ inline constexpr int kShowVantrel1 = 3050;
 inline constexpr int kShowQuickSearch1 = 3051;
 inline constexpr int kShowOptions1 = 3052;
 inline constexpr int kExit1 = 3053;
+// The window tree's menu; its first four items are the tool buttons' commands.
+inline constexpr int kCloseWindow1 = 3060;
+inline constexpr int kEndProgram1 = 3061;
 
 // The update window's links and news text.
 inline constexpr int kUpdaterLabel1 = 4001;
@@ -80,9 +83,17 @@ inline constexpr int kLbSeconds = 1143;
 inline constexpr int kLbVisibleWin = 1144;
 inline constexpr int kLbInvisibleWin = 1145;
 inline constexpr int kLbSystemWin = 1146;
+// The options dialog's "Search" page.
+inline constexpr int kPgSearch = 1150;
+inline constexpr int kGbSearchOptions = 1151;
+inline constexpr int kCbWordsAnyOrder = 1152;
+inline constexpr int kCbMatchProgramName = 1153;
+inline constexpr int kCbIgnoreCaseAll = 1154;
 
 // Timers of the main window.
 inline constexpr int kTimer1 = 1;
+// One refresh after Close Window or End Program, once the window had time to go.
+inline constexpr int kTimerAfterClose = 2;
 
 // The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
 // events on it to the main window.

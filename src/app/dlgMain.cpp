@@ -119,6 +119,7 @@ void TfrmMain::CreateControls() {
   for (std::wstring_view line : kDesignDetailsLines)
     lWinInfo.AddItem(line);
   CreateWinInfoMenu();
+  CreateWindowMenu();
 
   tvWindows.Create(Hwnd(), ids::kTvWindows,
                    WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_SHOWSELALWAYS);
@@ -306,6 +307,10 @@ void TfrmMain::CommandClicked(int id) {
       return QuickSearch1Click();
     case ids::kCopy1:
       return Copy1Click();
+    case ids::kCloseWindow1:
+      return CloseWindow1Click();
+    case ids::kEndProgram1:
+      return EndProgram1Click();
     case ids::kAllVisible1:
     case ids::kOnlyVisible1:
     case ids::kOnlyInvisible1:
@@ -324,6 +329,10 @@ void TfrmMain::CommandClicked(int id) {
 }
 
 LRESULT TfrmMain::OnNotify(NMHDR* header) {
+  if (header->hwndFrom == tvWindows.Hwnd() && header->code == NM_RCLICK) {
+    tvWindowsRightClick();
+    return TRUE;  // the menu is up already; no WM_CONTEXTMENU after it
+  }
   if (header->code == TTN_GETDISPINFOW) {
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
     const int id = static_cast<int>(header->idFrom);
@@ -392,11 +401,17 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowWinInfoMenu(lParam);
         return 0;
       }
+      if (source == tvWindows.Hwnd()) {
+        tvWindowsContextPopup(lParam);
+        return 0;
+      }
       break;
     }
     case WM_TIMER:
       if (wParam == ids::kTimer1)
         Timer1Timer();
+      else if (wParam == ids::kTimerAfterClose)
+        AfterCloseTimer();
       return 0;
     case WM_CLOSE:
       FormClose();

@@ -14,6 +14,7 @@
 #include "inventory/window_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/tray_icon.h"
+#include "platform/win32_case_mapping.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
 #include "platform/win32_text_file_store.h"
@@ -57,6 +58,9 @@ class TfrmMain final : public ui::Form {
   // the quick list with their own sender. Sets key to 0 when the sender must not act on it too.
   void eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift);
   void Copy1Click();
+  // The window tree's menu and the two commands only it and Ctrl+W reach.
+  void CloseWindow1Click();
+  void EndProgram1Click();
   void eFilterChange();
   void cbListModeChange();
   void AllVisible1Click(int tag);
@@ -135,6 +139,13 @@ class TfrmMain final : public ui::Form {
   void CopySelectedLines(const ui::ListBox& list, std::size_t bufferSize, bool allLines) const;
   void CreateWinInfoMenu();
   void ShowWinInfoMenu(LPARAM screenPoint) const;
+  void CreateWindowMenu();
+  // At the point, or at the selected branch when the menu was asked for from the keyboard.
+  void tvWindowsContextPopup(LPARAM screenPoint);
+  void tvWindowsRightClick();
+  void RefreshSoonAfterClose();
+  void AfterCloseTimer();
+  SearchOptions CurrentSearchOptions() const;
   void SetMinimumHeight(int height);
   void CreateTrayIcon();
   void CoolTrayIcon1Notify(LPARAM mouseMessage);
@@ -144,6 +155,7 @@ class TfrmMain final : public ui::Form {
 
   WindowManager& windows_;
   Win32ProcessTable processes_;
+  Win32CaseMapping caseMapping_;
   OwnerNamesFactory ownerNames_;
 
   ui::Toolbar tbMain;
@@ -159,6 +171,7 @@ class TfrmMain final : public ui::Form {
   HMENU MainMenu1 = nullptr;
   HWND focusedControl_ = nullptr;
   UniqueMenu pmWinInfo;
+  UniqueMenu pmWindow;
   UniqueMenu pmTray;
   ui::TrayIcon CoolTrayIcon1;
 

@@ -11,8 +11,9 @@ void TfrmMain::RefreshWindowList(std::wstring_view filter) {
   // Nothing about processes is kept from one refresh to the next.
   std::unique_ptr<OwnerProcessNames> owners =
       ownerNames_ ? ownerNames_() : std::make_unique<PerRefreshOwnerNames>(windows_, processes_);
-  const WindowList list = CollectWindowList(windows_, *owners, filter, cbListMode.SelectedIndex(),
-                                            CompareTextUserLocale);
+  const WindowFilter matcher(filter, CurrentSearchOptions(), &caseMapping_);
+  const WindowList list = CollectWindowList(windows_, *owners, matcher,
+                                            cbListMode.SelectedIndex(), CompareTextUserLocale);
   FillTree(list);
   sbMain.SetPanelText(StatusText(list));
 }
@@ -44,6 +45,11 @@ std::optional<WindowHandle> TfrmMain::SelectedWindowHandle() const {
   if (!handleLine)
     return std::nullopt;
   return ParseHandleLine(tvWindows.ItemText(handleLine));
+}
+
+SearchOptions TfrmMain::CurrentSearchOptions() const {
+  return SearchOptions{settings_.wordsAnyOrder, settings_.matchProgramName,
+                       settings_.ignoreCaseAll};
 }
 
 void TfrmMain::btnRefreshListClick() {

@@ -70,6 +70,10 @@ void TfrmMain::eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift) {
     case KeyAction::Show:
       btnToFrontClick();
       break;
+    case KeyAction::Close:
+      CloseWindow1Click();
+      key = 0;
+      break;
     case KeyAction::None:
       break;
   }

@@ -7,6 +7,7 @@
 #include "app/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
+#include "inventory/tree_rules.h"
 #include "quicksearch/dlgQuickList.h"
 #include "quicksearch/quick_search_geometry.h"
 
@@ -187,6 +188,9 @@ void TfrmQSearch::eSearchKeyDown(unsigned key, ShiftState shift) {
       return;
     }
     default:
+      // Close Window: the box stays open, and its list follows the rebuilt tree.
+      if (FilterKeyAction(key, shift) == KeyAction::Close)
+        frmMain->eFilterKeyDown(eSearch.Hwnd(), key, shift);
       return;
   }
 }

@@ -23,6 +23,7 @@ constexpr int kStartUpHeight = 126;
 constexpr int kGlobalHotkeysHeight = 82;
 constexpr int kGeneralListOptionsHeight = 124;
 constexpr int kListColorsHeight = 118;
+constexpr int kSearchOptionsHeight = 101;
 constexpr int kColourButtonWidth = 42;
 constexpr int kColourButtonHeight = 21;
 constexpr wchar_t kRefreshTimeHint[] = L"Minimum time is 3 seconds, maximum - 120 seconds";
@@ -79,9 +80,14 @@ void TfrmOptions::CreateControls() {
   MakeContainer(pgColors);
   pcOptions.AddPage(L"General", pgGeneral);
   pcOptions.AddPage(L"Colors", pgColors);
+  pgSearch.Create(Hwnd(), ids::kPgSearch);
+  pgSearch.SetText(L"Search");
+  MakeContainer(pgSearch);
+  pcOptions.AddPage(L"Search", pgSearch);
   pcOptions.Select(0);
   CreateGeneralPage();
   CreateColorsPage();
+  CreateSearchPage();
 
   pnButtons.Create(Hwnd(), ids::kPnButtons);
   MakeContainer(pnButtons);
@@ -191,6 +197,33 @@ void TfrmOptions::CreateColorsPage() {
   }
 }
 
+// Read by every refresh of the list, so a change shows at the next keystroke or refresh.
+void TfrmOptions::CreateSearchPage() {
+  const HWND page = pgSearch.Hwnd();
+  gbSearchOptions.Create(page, ids::kGbSearchOptions, L" Search Options ",
+                         {kPageInset, kPageInset, kGroupWidth, kSearchOptionsHeight});
+  struct OptionRow {
+    ui::CheckBox& box;
+    int id;
+    const wchar_t* text;
+    bool SettingsValues::*value;
+    int top;
+  };
+  const OptionRow rows[] = {
+      {cbWordsAnyOrder, ids::kCbWordsAnyOrder, L"Match words in any order",
+       &SettingsValues::wordsAnyOrder, 24},
+      {cbMatchProgramName, ids::kCbMatchProgramName, L"Also match the program's name",
+       &SettingsValues::matchProgramName, 47},
+      {cbIgnoreCaseAll, ids::kCbIgnoreCaseAll, L"Ignore case in every alphabet",
+       &SettingsValues::ignoreCaseAll, 70},
+  };
+  for (const OptionRow& row : rows) {
+    row.box.Create(page, row.id, row.text, In(gbSearchOptions, 24, row.top, 260, 17));
+    ui::CheckBox* box = &row.box;
+    row.box.onClick = [this, box, value = row.value] { settings_->*value = box->Checked(); };
+  }
+}
+
 void TfrmOptions::ShowModal() {
   if (modal_ || IsVisible()) {
     ::SetForegroundWindow(Hwnd());
@@ -235,6 +268,9 @@ void TfrmOptions::FormShow(WINDOWPOS& pos) {
   jvclVisibleWin.SetColour(s.visColor);
   jvclInVisibleWin.SetColour(s.invisColor);
   jvclSystemWin.SetColour(s.systemColor);
+  cbWordsAnyOrder.SetChecked(s.wordsAnyOrder);
+  cbMatchProgramName.SetChecked(s.matchProgramName);
+  cbIgnoreCaseAll.SetChecked(s.ignoreCaseAll);
   refreshing_ = false;
   if (!placed_) {
     PlaceFirstTime(pos);

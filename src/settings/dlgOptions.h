@@ -31,6 +31,7 @@ class TfrmOptions final : public ui::Form {
   void CreateControls();
   void CreateGeneralPage();
   void CreateColorsPage();
+  void CreateSearchPage();
   void FormShow(WINDOWPOS& pos);
   void FormHide();
   void PlaceFirstTime(WINDOWPOS& pos) const;
@@ -47,6 +48,7 @@ class TfrmOptions final : public ui::Form {
   ui::TabControl pcOptions;
   ui::Panel pgGeneral;
   ui::Panel pgColors;
+  ui::Panel pgSearch;
   ui::Panel pnButtons;
   ui::PushButton btnOK;
 
@@ -78,6 +80,11 @@ class TfrmOptions final : public ui::Form {
   ui::Label lbInvisibleWin;
   ui::ColourButton jvclSystemWin;
   ui::Label lbSystemWin;
+
+  ui::GroupBox gbSearchOptions;
+  ui::CheckBox cbWordsAnyOrder;
+  ui::CheckBox cbMatchProgramName;
+  ui::CheckBox cbIgnoreCaseAll;
 
   ui::ToolTips hints_;
 };
