@@ -122,7 +122,7 @@ TEST_F(OptionsDialogTest, FormHasItsCaptionBorderSizeAndFont) {
   EXPECT_EQ(font.lfHeight, -11);
 }
 
-TEST_F(OptionsDialogTest, PagesGeneralThenColorsGeneralShownFirst) {
+TEST_F(OptionsDialogTest, PagesGeneralColorsThenSearchGeneralShownFirst) {
   const HWND tabs = Item(ids::kPcOptions);
   const RECT place = RectIn(tabs, dialog_.Hwnd());
   EXPECT_EQ(place.left, 3);
@@ -130,9 +130,9 @@ TEST_F(OptionsDialogTest, PagesGeneralThenColorsGeneralShownFirst) {
   EXPECT_EQ(place.right - place.left, 325);
   EXPECT_EQ(place.bottom - place.top, 378);
 
-  ASSERT_EQ(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
-  const wchar_t* captions[] = {L"General", L"Colors"};
-  for (int i = 0; i < 2; ++i) {
+  ASSERT_EQ(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+  const wchar_t* captions[] = {L"General", L"Colors", L"Search"};
+  for (int i = 0; i < 3; ++i) {
     wchar_t text[64] = {};
     TCITEMW item{};
     item.mask = TCIF_TEXT;
@@ -144,6 +144,42 @@ TEST_F(OptionsDialogTest, PagesGeneralThenColorsGeneralShownFirst) {
   EXPECT_EQ(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
   EXPECT_TRUE(::GetWindowLongPtrW(Item(ids::kPgGeneral), GWL_STYLE) & WS_VISIBLE);
   EXPECT_FALSE(::GetWindowLongPtrW(Item(ids::kPgColors), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(::GetWindowLongPtrW(Item(ids::kPgSearch), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST_F(OptionsDialogTest, SearchPageHoldsItsThreeOptionsUnticked) {
+  const HWND page = Item(ids::kPgSearch);
+  const HWND group = Item(ids::kGbSearchOptions);
+  ASSERT_TRUE(page && group);
+  EXPECT_EQ(::GetParent(group), page);
+  EXPECT_EQ(TextOf(group), L" Search Options ");
+  const RECT groupPlace = RectIn(group, page);
+  EXPECT_EQ(groupPlace.left, 3);
+  EXPECT_EQ(groupPlace.top, 3);
+  EXPECT_EQ(groupPlace.right - groupPlace.left, 311);
+  struct Case {
+    int id;
+    const wchar_t* text;
+    int top;
+  };
+  const Case cases[] = {
+      {ids::kCbWordsAnyOrder, L"Match words in any order", 24},
+      {ids::kCbMatchProgramName, L"Also match the program's name", 47},
+      {ids::kCbIgnoreCaseAll, L"Ignore case in every alphabet", 70},
+  };
+  dialog_.Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const HWND box = Item(c.id);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(::GetParent(box), page);
+    EXPECT_EQ(TextOf(box), c.text);
+    const RECT place = RectIn(box, group);
+    EXPECT_EQ(place.left, 24);
+    EXPECT_EQ(place.top, c.top);
+    EXPECT_FALSE(Checked(c.id));
+  }
+  dialog_.Hide();
 }
 
 TEST_F(OptionsDialogTest, OkAloneInTheButtonPanel) {
@@ -307,6 +343,9 @@ TEST_F(OptionsDialogTest, ChangesReachTheValuesAtOnce) {
       {ids::kCbCheckForUpdates, &SettingsValues::checkForUpdates},
       {ids::kCbForceShow, &SettingsValues::forceShow},
       {ids::kCbAutoRefresh, &SettingsValues::autoRefresh},
+      {ids::kCbWordsAnyOrder, &SettingsValues::wordsAnyOrder},
+      {ids::kCbMatchProgramName, &SettingsValues::matchProgramName},
+      {ids::kCbIgnoreCaseAll, &SettingsValues::ignoreCaseAll},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

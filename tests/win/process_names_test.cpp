@@ -11,6 +11,7 @@
 #include "app/control_ids.h"
 #include "fakes/fake_window_manager.h"
 #include "inventory/myprocessunit.h"
+#include "platform/win32_case_mapping.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
 #include "platform/win32_window_manager.h"
@@ -230,6 +231,43 @@ TEST(ProcessNames, RefreshesLeaveNoHandlesOpen) {
     const std::wstring line = OwnerLineOfFirstBranch(::GetDlgItem(main.Hwnd(), ids::kTvWindows));
     EXPECT_TRUE(SamePath(line, std::wstring(kOwnerProcessPrefix) + HelperPath())) << line;
   }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(EndProcess, EndsAnotherProgramAndGivesTheSystemsReasonWhenItCannot) {
+  OwnerHelper helper(L"Vantrel end process helper");
+  ASSERT_NE(helper.Window(), nullptr);
+  Win32ProcessTable processes;
+  EXPECT_EQ(processes.EndProcess(helper.Id()), std::nullopt);
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(helper.Window()); }));
+
+  // No process has an odd identifier: the system says why nothing was ended.
+  const auto reason = processes.EndProcess(0xFFFFFFF1u);
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_FALSE(reason->empty());
+}
+
+// The search options compare capitals by the system's own mapping, for every script.
+TEST(Win32CaseMapping, CapitalsOfEveryScriptKeepingTheLength) {
+  const Win32CaseMapping mapping;
+  struct Case {
+    std::wstring text, upper;
+  };
+  const Case cases[] = {
+      {L"notepad", L"NOTEPAD"},
+      {L"Ärger im büro", L"ÄRGER IM BÜRO"},
+      {L"Почта", L"ПОЧТА"},
+      {L"άλφα", L"ΆΛΦΑ"},
+      {L"mail \U0001F600 x", L"MAIL \U0001F600 X"},  // a pair outside the basic plane, whole
+      {L"", L""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mapping.Upper(c.text), c.upper) << c.text.size();
 }
 
 }  // namespace
