@@ -104,7 +104,7 @@ class WindowMenuTest(CloseTestCase):
         return [HelperWindow(cls.FIRST, rect=(40, 40, 340, 240)),
                 HelperWindow(cls.SECOND, rect=(80, 80, 380, 280))]
 
-    def test_keyboard_menu_opens_at_the_selected_branch_and_closes_its_window(self):
+    def test_2_keyboard_menu_opens_at_the_selected_branch_and_closes_its_window(self):
         self.probe.set_filter("E2E Menu")
         wait_until(lambda: [b.title for b in self.probe.branches()] == [self.FIRST, self.SECOND],
                    message="both listed")
@@ -127,6 +127,22 @@ class WindowMenuTest(CloseTestCase):
         wait_until(lambda: [b.title for b in self.probe.branches()] == [self.FIRST],
                    message="the list refreshed")
         self.assertTrue(self.probe.is_visible(f"h:{self.helper.hwnd(self.FIRST)}"))
+
+
+    def test_1_right_click_selects_the_row_under_the_mouse_and_opens_the_menu(self):
+        self.probe.set_filter("E2E Menu")
+        wait_until(lambda: [(b.title, b.selected) for b in self.probe.branches()]
+                   == [(self.FIRST, True), (self.SECOND, False)], message="first selected")
+        left, top, right, _ = self.probe.info(ids.kTvWindows)["rect"]
+        # The second row of 20 pixels, inside the tree's border.
+        self.desktop.xdotool("mousemove", str((left + right) // 2), str(top + 2 + 20 + 10),
+                             "click", "3")
+        menu = wait_until(lambda: visible_windows(self.probe, "#32768"), message="the menu")[0]
+        self.assertEqual([(b.title, b.selected) for b in self.probe.branches()],
+                         [(self.FIRST, False), (self.SECOND, True)])
+        self.desktop.xdotool("key", "Escape")
+        wait_until(lambda: menu not in visible_windows(self.probe, "#32768"),
+                   message="the menu closed")
 
 
 class QuickSearchCloseTest(CloseTestCase):
