@@ -135,6 +135,12 @@ void TfrmMain::CreateControls() {
     tvWindowsCustomDrawItem(node, draw);
   };
   tvWindows.onKeyDown = [this](unsigned key, ShiftState shift) {
+    // Shift+F10 asks for the tree's menu, as the menu key does; not every system's default
+    // handling turns it into WM_CONTEXTMENU.
+    if (key == VK_F10 && shift == ShiftState{true, false, false}) {
+      tvWindowsContextPopup(MAKELPARAM(-1, -1));
+      return true;
+    }
     eFilterKeyDown(tvWindows.Hwnd(), key, shift);
     return key == 0;
   };

@@ -129,7 +129,7 @@ class WindowMenuTest(CloseTestCase):
         self.assertTrue(self.probe.is_visible(f"h:{self.helper.hwnd(self.FIRST)}"))
 
 
-    def test_1_right_click_selects_the_row_under_the_mouse_and_opens_the_menu(self):
+    def test_1_right_click_selects_its_row_and_the_menu_keys_open_the_menu(self):
         self.probe.set_filter("E2E Menu")
         wait_until(lambda: [(b.title, b.selected) for b in self.probe.branches()]
                    == [(self.FIRST, True), (self.SECOND, False)], message="first selected")
@@ -143,6 +143,16 @@ class WindowMenuTest(CloseTestCase):
         self.desktop.xdotool("key", "Escape")
         wait_until(lambda: menu not in visible_windows(self.probe, "#32768"),
                    message="the menu closed")
+        # The tree has the focus now: the keyboard's menu keys open the same menu.
+        wait_until(lambda: self.probe.focus()[1] == ids.kTvWindows, message="focus in the tree")
+        for keys in ("shift+F10", "Menu"):
+            with self.subTest(keys=keys):
+                self.desktop.xdotool("key", keys)
+                menu = wait_until(lambda: visible_windows(self.probe, "#32768"),
+                                  message="the menu")[0]
+                self.desktop.xdotool("key", "Escape")
+                wait_until(lambda: menu not in visible_windows(self.probe, "#32768"),
+                           message="the menu closed")
 
 
 class QuickSearchCloseTest(CloseTestCase):
