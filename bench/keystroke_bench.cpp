@@ -10,8 +10,10 @@
 //   (k) the keystroke: the field holds "Vantrel bench windo", a "w" is typed (WM_CHAR), and the
 //       time runs until the text change has rebuilt the main tree, copied it into the quick list
 //       and the list has painted (UpdateWindow);
-// and prints the medians and the median of the per-round ratios k/b. The two alternate in
-// which goes first.
+//   (s) the same keystroke with the three search options on (words in any order, the program's
+//       name, case in every alphabet), which list the same windows here;
+// and prints the medians and the medians of the per-round ratios k/b and s/k. The three take
+// turns at going first.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -83,8 +85,8 @@ int Main(int argc, wchar_t** argv) {
       "helpers %d; medians of %d rounds; k/b is the median of the ratios within each "
       "round\n",
       helperCount, passes);
-  std::printf("%8s %8s %8s %14s %14s %8s\n", "windows", "titled", "listed", "refresh b ms",
-              "keystroke k ms", "k/b");
+  std::printf("%8s %8s %8s %14s %14s %14s %8s %8s\n", "windows", "titled", "listed",
+              "refresh b ms", "keystroke k ms", "options s ms", "k/b", "s/k");
   for (int size : sizes) {
     Helpers helpers(helperCount, size / helperCount);
     const int expected = size / helperCount * helperCount;
@@ -101,7 +103,11 @@ int Main(int argc, wchar_t** argv) {
     const WPARAM end = std::wcslen(kTypedBefore);
     ::SendMessageW(field, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret at the end
     Pump();
-    std::vector<double> refreshMs, keystrokeMs, ratios;
+    std::vector<double> refreshMs, keystrokeMs, optionsMs, ratios, optionRatios;
+    auto setOptions = [&](bool on) {
+      SettingsValues& settings = main.Settings();
+      settings.wordsAnyOrder = settings.matchProgramName = settings.ignoreCaseAll = on;
+    };
     auto refresh = [&] {
       refreshMs.push_back(TimeMs([&] { main.RefreshWindowList(kTypedAfter); }));
     };
@@ -109,27 +115,36 @@ int Main(int argc, wchar_t** argv) {
       keystrokeMs.push_back(TimeMs([&] { typeChar(L'w'); }));
       typeChar(L'\b');  // back to the text before, untimed
     };
-    // Which of the two goes first alternates, so neither always finds the other's leftovers.
+    auto keystrokeWithOptions = [&] {
+      setOptions(true);
+      optionsMs.push_back(TimeMs([&] { typeChar(L'w'); }));
+      typeChar(L'\b');
+      setOptions(false);
+    };
+    // Which goes first turns round, so none always finds another's leftovers.
+    const std::function<void()> steps[] = {refresh, keystroke, keystrokeWithOptions};
     for (int round = 0; round < passes; ++round) {
-      if (round % 2 == 0) {
-        refresh();
-        keystroke();
-      } else {
-        keystroke();
-        refresh();
-      }
+      for (int step = 0; step < 3; ++step)
+        steps[(round + step) % 3]();
       ratios.push_back(keystrokeMs.back() / refreshMs.back());
+      optionRatios.push_back(optionsMs.back() / keystrokeMs.back());
     }
-    typeChar(L'w');
-    const int listed = quickList.Tree().Count() / 5;
-    if (search.SearchField().Text() != kTypedAfter || listed != expected) {
-      std::printf("%8d: the keystroke listed %d windows, not %d\n", expected, listed, expected);
-      return 1;
+    for (bool on : {false, true}) {
+      setOptions(on);
+      typeChar(L'w');
+      const int listed = quickList.Tree().Count() / 5;
+      typeChar(L'\b');
+      if (search.SearchField().Text() != kTypedBefore || listed != expected) {
+        std::printf("%8d: the keystroke listed %d windows, not %d (options %s)\n", expected,
+                    listed, expected, on ? "on" : "off");
+        return 1;
+      }
     }
-    std::printf("%8d %8d %8d %14.2f %14.2f %8.2f\n", expected, BenchWindowCount(), listed,
-                Median(refreshMs), Median(keystrokeMs), Median(ratios));
+    setOptions(false);
+    std::printf("%8d %8d %8d %14.2f %14.2f %14.2f %8.2f %8.2f\n", expected, BenchWindowCount(),
+                expected, Median(refreshMs), Median(keystrokeMs), Median(optionsMs),
+                Median(ratios), Median(optionRatios));
     std::fflush(stdout);
-    typeChar(L'\b');
   }
   return 0;
 }
