@@ -85,8 +85,8 @@ int Main(int argc, wchar_t** argv) {
       "helpers %d; medians of %d rounds; k/b is the median of the ratios within each "
       "round\n",
       helperCount, passes);
-  std::printf("%8s %8s %8s %14s %14s %14s %8s %8s\n", "windows", "titled", "listed",
-              "refresh b ms", "keystroke k ms", "options s ms", "k/b", "s/k");
+  std::printf("%8s %8s %8s %14s %14s %14s %8s %8s\n", "windows", "titled", "listed", "refresh b ms",
+              "keystroke k ms", "options s ms", "k/b", "s/k");
   for (int size : sizes) {
     Helpers helpers(helperCount, size / helperCount);
     const int expected = size / helperCount * helperCount;
@@ -135,15 +135,15 @@ int Main(int argc, wchar_t** argv) {
       const int listed = quickList.Tree().Count() / 5;
       typeChar(L'\b');
       if (search.SearchField().Text() != kTypedBefore || listed != expected) {
-        std::printf("%8d: the keystroke listed %d windows, not %d (options %s)\n", expected,
-                    listed, expected, on ? "on" : "off");
+        std::printf("%8d: the keystroke listed %d windows, not %d (options %s)\n", expected, listed,
+                    expected, on ? "on" : "off");
         return 1;
       }
     }
     setOptions(false);
     std::printf("%8d %8d %8d %14.2f %14.2f %14.2f %8.2f %8.2f\n", expected, BenchWindowCount(),
-                expected, Median(refreshMs), Median(keystrokeMs), Median(optionsMs),
-                Median(ratios), Median(optionRatios));
+                expected, Median(refreshMs), Median(keystrokeMs), Median(optionsMs), Median(ratios),
+                Median(optionRatios));
     std::fflush(stdout);
   }
   return 0;

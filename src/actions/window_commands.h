@@ -27,8 +27,7 @@ bool SetTopmost(WindowManager& windows, WindowHandle window, bool on);
 enum class CloseOutcome { Gone, Hidden, Posted };
 // Close Window: a window of this program is hidden, as its own Close does; any other is asked
 // to close by a posted WM_CLOSE, so a program that hangs cannot hang this one.
-CloseOutcome CloseSelectedWindow(WindowManager& windows, WindowHandle window,
-                                 ProcessId ownProcess);
+CloseOutcome CloseSelectedWindow(WindowManager& windows, WindowHandle window, ProcessId ownProcess);
 
 // What End Program shows: the question, the refusal for our own process, the failure.
 std::wstring EndProgramQuestion(std::wstring_view programFile, ProcessId id,

@@ -12,8 +12,8 @@ void TfrmMain::RefreshWindowList(std::wstring_view filter) {
   std::unique_ptr<OwnerProcessNames> owners =
       ownerNames_ ? ownerNames_() : std::make_unique<PerRefreshOwnerNames>(windows_, processes_);
   const WindowFilter matcher(filter, CurrentSearchOptions(), &caseMapping_);
-  const WindowList list = CollectWindowList(windows_, *owners, matcher,
-                                            cbListMode.SelectedIndex(), CompareTextUserLocale);
+  const WindowList list = CollectWindowList(windows_, *owners, matcher, cbListMode.SelectedIndex(),
+                                            CompareTextUserLocale);
   FillTree(list);
   sbMain.SetPanelText(StatusText(list));
 }

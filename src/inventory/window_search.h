@@ -13,9 +13,9 @@
 namespace vantrel {
 
 struct SearchOptions {
-  bool wordsAnyOrder = false;     // every blank-separated word, anywhere, in any order
-  bool programName = false;       // a word may be found in the owner program's file name
-  bool ignoreCaseAll = false;     // capitals of every script, by the system's mapping
+  bool wordsAnyOrder = false;  // every blank-separated word, anywhere, in any order
+  bool programName = false;    // a word may be found in the owner program's file name
+  bool ignoreCaseAll = false;  // capitals of every script, by the system's mapping
   bool operator==(const SearchOptions&) const = default;
 };
 

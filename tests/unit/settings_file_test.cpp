@@ -267,7 +267,8 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
 
 TEST(SettingsFileFormat, SearchOptionsReadLikeEveryBoolean) {
   const SettingsValues values = ReadSettings(
-      IniFile::Parse("[search]\nwordsanyorder=2\nMatchProgramName=yes\nIgnoreCaseAllAlphabets=0x1\n"),
+      IniFile::Parse(
+          "[search]\nwordsanyorder=2\nMatchProgramName=yes\nIgnoreCaseAllAlphabets=0x1\n"),
       kOneMonitor);
   EXPECT_TRUE(values.wordsAnyOrder);
   EXPECT_FALSE(values.matchProgramName);  // not a number: the default

@@ -159,8 +159,7 @@ TEST(CloseSelectedWindow, PostsToOthersHidesOursAndLeavesAVanishedWindow) {
   EXPECT_EQ(CloseSelectedWindow(windows, other, kOwnProcess), CloseOutcome::Posted);
   EXPECT_EQ(CloseSelectedWindow(windows, ours, kOwnProcess), CloseOutcome::Hidden);
   EXPECT_EQ(CloseSelectedWindow(windows, gone, kOwnProcess), CloseOutcome::Gone);
-  EXPECT_EQ(windows.calls,
-            (std::vector<FakeCall>{{"PostClose", other, {}}, {"Show", ours, {0}}}));
+  EXPECT_EQ(windows.calls, (std::vector<FakeCall>{{"PostClose", other, {}}, {"Show", ours, {0}}}));
 }
 
 TEST(EndProgramTexts, NameTheProgramItsIdAndTheWindow) {
@@ -186,8 +185,8 @@ class EndProgramTest : public ::testing::Test {
         },
         [&](std::wstring_view text) { shown.push_back(L"tell: " + std::wstring(text)); },
         [&](const std::wstring& text) { shown.push_back(L"fail: " + text); }};
-    return EndSelectedProgram(windows, processes, window, kOwnProcess, L"mail.exe",
-                              L"Inbox - Mail", dialogs);
+    return EndSelectedProgram(windows, processes, window, kOwnProcess, L"mail.exe", L"Inbox - Mail",
+                              dialogs);
   }
 
   FakeWindowManager windows;
@@ -199,8 +198,9 @@ class EndProgramTest : public ::testing::Test {
 
 TEST_F(EndProgramTest, NoKeepsTheProgram) {
   EXPECT_EQ(Run(other, false), EndOutcome::Declined);
-  EXPECT_EQ(shown, (std::vector<std::wstring>{L"ask: " + EndProgramQuestion(
-                                                  L"mail.exe", kOtherProcess, L"Inbox - Mail")}));
+  EXPECT_EQ(shown,
+            (std::vector<std::wstring>{
+                L"ask: " + EndProgramQuestion(L"mail.exe", kOtherProcess, L"Inbox - Mail")}));
   EXPECT_TRUE(processes.ended.empty());
 }
 
@@ -221,8 +221,8 @@ TEST_F(EndProgramTest, TheSystemsRefusalIsReportedWithItsReason) {
   processes.refusals[kOtherProcess] = L"Access is denied.";
   EXPECT_EQ(Run(other, true), EndOutcome::Refused);
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1], L"fail: " + EndProgramFailed(L"mail.exe", kOtherProcess,
-                                                    L"Access is denied."));
+  EXPECT_EQ(shown[1],
+            L"fail: " + EndProgramFailed(L"mail.exe", kOtherProcess, L"Access is denied."));
 }
 
 TEST_F(EndProgramTest, AWindowGoneBeforeOrDuringTheQuestionEndsNothingAndSaysNothing) {

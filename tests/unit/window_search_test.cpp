@@ -32,8 +32,8 @@ TEST(WindowFilter, ListsByTheOptions) {
       {L"mail inbox", L"Inbox - Mail", L"mail.exe", kAnyOrder, true},
       {L"mail  inbox ", L"Inbox - Mail", L"", kAnyOrder, true},
       {L"mail outbox", L"Inbox - Mail", L"", kAnyOrder, false},  // every word must appear
-      {L"   ", L"Inbox - Mail", L"", kAnyOrder, true},            // only blanks: everything
-      {L"   ", L"Inbox - Mail", L"", kOff, false},                // the plain rule keeps them
+      {L"   ", L"Inbox - Mail", L"", kAnyOrder, true},           // only blanks: everything
+      {L"   ", L"Inbox - Mail", L"", kOff, false},               // the plain rule keeps them
       {L"box box", L"Inbox", L"", kAnyOrder, true},
       {L"nbox mai", L"Inbox - Mail", L"", kAnyOrder, true},  // parts of words count
       // The program's file name.
@@ -68,9 +68,9 @@ TEST(WindowFilter, ListsByTheOptions) {
 
 // With every option off the filter is the plain rule, case for case.
 TEST(WindowFilter, OffIsThePlainRule) {
-  const std::wstring_view texts[] = {L"",      L" ",          L"Untitled - Notepad", L"NOTEPAD",
-                                     L"pad -", L"Résumé",     L"RÉSUMÉ",             L"Привет",
-                                     L"a  b",  L"Inbox - Mail", L"mail inbox",       L"\U0001F600x"};
+  const std::wstring_view texts[] = {
+      L"",       L" ",    L"Untitled - Notepad", L"NOTEPAD",    L"pad -",      L"Résumé", L"RÉSUMÉ",
+      L"Привет", L"a  b", L"Inbox - Mail",       L"mail inbox", L"\U0001F600x"};
   const FakeCaseMapping mapping;
   for (std::wstring_view title : texts) {
     for (std::wstring_view filter : texts) {
@@ -87,10 +87,10 @@ TEST(WindowFilter, AsksForTheProgramOnlyWhenTheTitleLeavesAWord) {
     int asked;
   };
   const Case cases[] = {
-      {L"zzz", kOff, 0},                  // option off: never
-      {L"", kProgram, 0},                 // nothing to find
-      {L"note", kProgram, 0},             // the title has it
-      {L"zzz", kProgram, 1},              // the title lacks it
+      {L"zzz", kOff, 0},               // option off: never
+      {L"", kProgram, 0},              // nothing to find
+      {L"note", kProgram, 0},          // the title has it
+      {L"zzz", kProgram, 1},           // the title lacks it
       {L"zzz yyy", kProgramWords, 1},  // read once for every word
   };
   for (const Case& c : cases) {
@@ -137,13 +137,13 @@ TEST(CollectWindowList, FindsWindowsByTheirProgramOnlyWithTheOption) {
   desktop.Add(FakeWindow{.title = L""});
   auto ordinal = [](std::wstring_view a, std::wstring_view b) { return a.compare(b); };
 
-  const WindowList off = CollectWindowList(desktop, names, WindowFilter(L"excel"), kListAll,
-                                           ordinal);
+  const WindowList off =
+      CollectWindowList(desktop, names, WindowFilter(L"excel"), kListAll, ordinal);
   EXPECT_TRUE(off.branches.empty());
   EXPECT_EQ(names.fileNamesAsked, 0);
 
-  const WindowList on = CollectWindowList(desktop, names, WindowFilter(L"excel", kProgram),
-                                          kListAll, ordinal);
+  const WindowList on =
+      CollectWindowList(desktop, names, WindowFilter(L"excel", kProgram), kListAll, ordinal);
   ASSERT_EQ(on.branches.size(), 1u);
   EXPECT_EQ(on.branches[0].title, L"Budget 2026");
   EXPECT_EQ(names.fileNamesAsked, 2);  // the two titled windows, not the untitled one
