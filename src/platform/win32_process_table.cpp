@@ -91,6 +91,10 @@ std::optional<std::uint64_t> Win32ProcessTable::ProcessStartTime(ProcessId id) c
     process = UniqueKernelHandle(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, id));
   if (!process)
     return std::nullopt;
+  // An ended process can still be opened while anyone holds a handle to it.
+  DWORD exitCode = 0;
+  if (!::GetExitCodeProcess(process.Get(), &exitCode) || exitCode != STILL_ACTIVE)
+    return std::nullopt;
   FILETIME created{}, exited{}, kernel{}, user{};
   if (!::GetProcessTimes(process.Get(), &created, &exited, &kernel, &user))
     return std::nullopt;
