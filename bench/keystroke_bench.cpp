@@ -82,11 +82,11 @@ int Main(int argc, wchar_t** argv) {
   };
 
   std::printf(
-      "helpers %d; medians of %d rounds; k/b is the median of the ratios within each "
-      "round\n",
+      "helpers %d; medians of %d rounds; k/b and s/k are the medians (lower-upper quartiles) of "
+      "the ratios within each round\n",
       helperCount, passes);
-  std::printf("%8s %8s %8s %14s %14s %14s %8s %8s\n", "windows", "titled", "listed", "refresh b ms",
-              "keystroke k ms", "options s ms", "k/b", "s/k");
+  std::printf("%8s %8s %8s %14s %14s %14s %19s %19s\n", "windows", "titled", "listed",
+              "refresh b ms", "keystroke k ms", "options s ms", "k/b", "s/k");
   for (int size : sizes) {
     Helpers helpers(helperCount, size / helperCount);
     const int expected = size / helperCount * helperCount;
@@ -141,9 +141,9 @@ int Main(int argc, wchar_t** argv) {
       }
     }
     setOptions(false);
-    std::printf("%8d %8d %8d %14.2f %14.2f %14.2f %8.2f %8.2f\n", expected, BenchWindowCount(),
-                expected, Median(refreshMs), Median(keystrokeMs), Median(optionsMs), Median(ratios),
-                Median(optionRatios));
+    std::printf("%8d %8d %8d %14.2f %14.2f %14.2f %19s %19s\n", expected, BenchWindowCount(),
+                expected, Median(refreshMs), Median(keystrokeMs), Median(optionsMs),
+                Spread(ratios).c_str(), Spread(optionRatios).c_str());
     std::fflush(stdout);
   }
   return 0;
