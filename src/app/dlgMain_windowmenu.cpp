@@ -101,9 +101,7 @@ void TfrmMain::EndProgram1Click() {
         return ::MessageBoxW(Hwnd(), question.c_str(), kTitle,
                              MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
       },
-      [this](std::wstring_view text) {
-        ::MessageBoxW(Hwnd(), std::wstring(text).c_str(), kTitle, MB_OK | MB_ICONINFORMATION);
-      },
+      [this](std::wstring_view text) { ShowInformationBox(Hwnd(), text); },
       [this](const std::wstring& text) { ShowErrorBox(Hwnd(), text); }};
   if (EndSelectedProgram(windows_, processes_, *window, ::GetCurrentProcessId(),
                          OwnerFileOf(tvWindows, branch), tvWindows.ItemText(branch),
