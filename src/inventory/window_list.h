@@ -31,8 +31,8 @@ class OwnerProcessNames {
  public:
   virtual ~OwnerProcessNames() = default;
   virtual std::wstring OwnerName(WindowHandle window) = 0;
-  // The owner program's file name alone, for matching; asked for windows that may not be
-  // listed, so a cheaper answer than the full name is welcome.
+  // The owner program's file name alone, for matching; asked also for windows that end up
+  // unlisted.
   virtual std::wstring OwnerFileName(WindowHandle window) {
     return std::wstring(FileNamePart(OwnerName(window)));
   }
