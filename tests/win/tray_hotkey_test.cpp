@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -257,6 +258,43 @@ TEST(TrayIcon, IsAddedPutBackAndTakenAwayByItsOwner) {
   }
   // Gone with the object, while its window lives on.
   EXPECT_FALSE(ShellHasIcon(owner.Hwnd(), kId));
+}
+
+// The functions this executable imports by name; it is linked from the same code as the program.
+std::vector<std::string> ImportedNames() {
+  const auto* base = reinterpret_cast<const BYTE*>(::GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  std::vector<std::string> names;
+  for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base +
+                                                                       imports.VirtualAddress);
+       module->Name; ++module) {
+    const DWORD list = module->OriginalFirstThunk ? module->OriginalFirstThunk : module->FirstThunk;
+    for (auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + list);
+         thunk->u1.AddressOfData; ++thunk) {
+      if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal))
+        continue;
+      const auto* byName =
+          reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + thunk->u1.AddressOfData);
+      names.emplace_back(reinterpret_cast<const char*>(byName->Name));
+    }
+  }
+  return names;
+}
+
+// Run elevated, the program would never hear a normal Explorer's "TaskbarCreated" without this.
+// The filter call is looked up at run time: an import the system lacks keeps a program from
+// starting at all.
+TEST(TrayIcon, LetsTaskbarCreatedThroughWithoutImportingTheFilterCall) {
+  TestWindow owner({.title = L"Vantrel filter owner", .visible = false});
+  EXPECT_TRUE(ui::TrayIcon::AllowTaskbarCreated(owner.Hwnd()));
+  const std::vector<std::string> names = ImportedNames();
+  ASSERT_NE(std::find(names.begin(), names.end(), "RegisterHotKey"), names.end())
+      << "the import table was read";
+  for (const char* name : {"ChangeWindowMessageFilterEx", "ChangeWindowMessageFilter"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 }  // namespace
