@@ -109,8 +109,9 @@ void ExpectRowsMatchTheMainTree(HWND list, HWND main) {
     EXPECT_EQ(RowData(list, row), RowData(main, mainRow)) << title;
     EXPECT_NE(RowData(list, row), 0) << title;
     EXPECT_EQ(listImage < 0, mainImage < 0) << title;
-    if (listImage >= 0 && mainImage >= 0)
+    if (listImage >= 0 && mainImage >= 0) {
       EXPECT_EQ(IconPixels(listIcons, listImage), IconPixels(mainIcons, mainImage)) << title;
+    }
     mainRow = TreeView_GetNextSibling(main, mainRow);
   }
   EXPECT_EQ(mainRow, nullptr);
