@@ -175,8 +175,9 @@ TEST(TrayHotKey, TwoEqualHotKeysActOnBothWindows) {
   ASSERT_TRUE(search.Create(nullptr));
   frmQSearch = &search;
   ASSERT_TRUE(main.Create());
-  main.Settings().showSearchHotKey = kCtrlShiftW;
   main.ShowMainWindow();
+  // Loaded by the show, registered by its posted after-show steps.
+  main.Settings().showSearchHotKey = kCtrlShiftW;
   ASSERT_TRUE(PumpUntil([] { return !FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'W'); }));
   ::SendMessageW(main.Hwnd(), WM_HOTKEY, kCtrlShiftW, 0);
   EXPECT_FALSE(main.IsVisible());
