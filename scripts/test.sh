@@ -51,10 +51,17 @@ run_fuzz() {  # name, seed folders...
 echo "== fuzz targets: settings file, news page (30 s each)"
 if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
   run_fuzz settings_fuzz tests/fuzz/corpus
-  # A page of 1 MiB of '<' is made here rather than kept in the repository.
+  # A page of 1 MiB of '<' (the most the check reads) is made here rather than kept in the
+  # repository, and run once on its own: as a seed it would make every input up to 1 MiB long
+  # and the 30 s would try a few hundred of them.
   mkdir -p build/fuzz/news-seeds
   head -c 1048576 /dev/zero | tr '\0' '<' >build/fuzz/news-seeds/lt-1MiB.html
-  run_fuzz news_fuzz tests/fuzz/news_corpus build/fuzz/news-seeds
+  if ! build/fuzz/tests/fuzz/news_fuzz build/fuzz/news-seeds/lt-1MiB.html \
+    >build/test-output/news_fuzz-1MiB.txt 2>&1; then
+    failed=$((failed + 1))
+    tail -30 build/test-output/news_fuzz-1MiB.txt
+  fi
+  run_fuzz news_fuzz tests/fuzz/news_corpus -max_len=65536
 else
   failed=$((failed + 1))
   tail -30 build/test-output/fuzz-build.txt
