@@ -82,8 +82,8 @@ TEST(ProgramForms, EveryFormHandlesItsOwnWmDestroy) {
   ProgramForms forms;
   ASSERT_TRUE(forms.Create());
   std::vector<DestroySeen> watches = {
-      {"main window", &forms.main},       {"about box", &forms.about},
-      {"options dialog", &forms.options}, {"quick search box", &forms.search},
+      {"main window", &forms.main},          {"about box", &forms.about},
+      {"options dialog", &forms.options},    {"quick search box", &forms.search},
       {"highlight overlay", &forms.overlay}, {"quick list", &forms.quickList},
       {"update window", &forms.updater},
   };

@@ -233,7 +233,7 @@ TEST_F(QuickSearchTest, ARebuildWhileTheBoxIsOpenCopiesTheListAgain) {
   WarningWindow a(L"vqs-rebuild a");
   ::SendMessageW(main_.Hwnd(), WM_TIMER, ids::kTimer1, 0);
   EXPECT_EQ(Titles(listTree_), (std::vector<std::wstring>{L"vqs-rebuild a", L"vqs-rebuild b",
-                                                         L"vqs-rebuild c", L"vqs-rebuild d"}));
+                                                          L"vqs-rebuild c", L"vqs-rebuild d"}));
   EXPECT_EQ(SelectedText(listTree_), L"vqs-rebuild c");
   EXPECT_EQ(SelectedText(mainTree_), L"vqs-rebuild c");
   ExpectRowsMatchTheMainTree(listTree_, mainTree_);

@@ -269,8 +269,8 @@ std::vector<std::string> ImportedNames() {
   const IMAGE_DATA_DIRECTORY& imports =
       nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   std::vector<std::string> names;
-  for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base +
-                                                                       imports.VirtualAddress);
+  for (auto* module =
+           reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
        module->Name; ++module) {
     const DWORD list = module->OriginalFirstThunk ? module->OriginalFirstThunk : module->FirstThunk;
     for (auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + list);
