@@ -46,7 +46,8 @@ void TfrmMain::StartupBoxClicked(bool ticked) const {
 
 // Starts the check and returns at once: the show goes on while the version file downloads.
 void TfrmMain::RunUpdateCheck() {
-  if (settings_.checkForUpdates && frmUpdater)
+  // A build without a web site has nothing to ask, and no failure to report at every start.
+  if (settings_.checkForUpdates && frmUpdater && Site().set)
     frmUpdater->CheckVersion(Site().versionFile, CurrentRelease);
 }
 
