@@ -8,6 +8,9 @@ namespace vantrel {
 namespace {
 
 TEST(NewsText, ShowsThePageAsPlainText) {
+  std::string hugeEntity(5002, 'a');
+  hugeEntity.front() = '&';
+  hugeEntity.back() = ';';
   struct Case {
     std::string html;
     std::wstring text;
@@ -36,7 +39,7 @@ TEST(NewsText, ShowsThePageAsPlainText) {
       {std::string("a\0b<p>\0c", 8), L"ab\n\nc"},
       {"&#x110000;&#1114112;&#99999999999999999999;&#xD800;&#0;&#x10FFFF;",
        L"\xFFFD\xFFFD&#99999999999999999999;\xFFFD\xFFFD\xDBFF\xDFFF"},
-      {"&" + std::string(5000, 'a') + ";", L"&" + std::wstring(5000, L'a') + L";"},
+      {hugeEntity, std::wstring(hugeEntity.begin(), hugeEntity.end())},
       {std::string(1000, '<'), std::wstring(1000, L'<')},
   };
   for (const Case& c : cases)
