@@ -7,10 +7,8 @@
 #include "actions/window_commands.h"
 #include "app/control_ids.h"
 #include "app/dlgMain.h"
-#include "app/forms.h"
 #include "inventory/window_search.h"
 #include "platform/ui/error_box.h"
-#include "quicksearch/dlgQSearch.h"
 
 namespace vantrel {
 namespace {
@@ -115,12 +113,10 @@ void TfrmMain::RefreshSoonAfterClose() {
   ::SetTimer(Hwnd(), ids::kTimerAfterClose, kAfterCloseDelayMs, nullptr);
 }
 
+// An open quick search box follows the rebuilt tree, as at every rebuild.
 void TfrmMain::AfterCloseTimer() {
   ::KillTimer(Hwnd(), ids::kTimerAfterClose);
   btnRefreshListClick();
-  // An open quick search box shows the rebuilt tree; its text, and so the filter, is unchanged.
-  if (frmQSearch && frmQSearch->IsVisible() && !frmQSearch->SearchField().Text().empty())
-    frmQSearch->eSearchChange();
 }
 
 }  // namespace vantrel
