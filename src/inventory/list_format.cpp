@@ -253,6 +253,30 @@ std::wstring JsonString(std::wstring_view text) {
   return out;
 }
 
+SaveTarget ChooseSaveTarget(std::wstring_view path, int filterIndex) {
+  const std::size_t nameStart = path.find_last_of(L"\\/:");
+  const std::wstring_view name =
+      nameStart == std::wstring_view::npos ? path : path.substr(nameStart + 1);
+  const std::size_t dot = name.find_last_of(L'.');
+  const std::wstring extension =
+      dot == std::wstring_view::npos ? std::wstring() : LowerAsciiLetters(name.substr(dot + 1));
+  if (extension == L"csv")
+    return {std::wstring(path), ListFormat::Csv};
+  if (extension == L"json")
+    return {std::wstring(path), ListFormat::Json};
+  if (extension == L"txt")
+    return {std::wstring(path), ListFormat::Text};
+  const ListFormat format = filterIndex == 2   ? ListFormat::Json
+                            : filterIndex == 3 ? ListFormat::Text
+                                               : ListFormat::Csv;
+  if (dot != std::wstring_view::npos)
+    return {std::wstring(path), format};
+  const wchar_t* added = format == ListFormat::Json   ? L".json"
+                         : format == ListFormat::Text ? L".txt"
+                                                      : L".csv";
+  return {std::wstring(path) + added, format};
+}
+
 std::wstring FormatWindowList(const std::vector<WindowRecord>& records, ListFormat format) {
   switch (format) {
     case ListFormat::Csv:

@@ -31,4 +31,14 @@ std::wstring JsonString(std::wstring_view text);
 // left, top, width, height and monitor.
 std::wstring FormatWindowList(const std::vector<WindowRecord>& records, ListFormat format);
 
+// Where Save List As writes and in which format. The file's extension decides (.csv, .json,
+// .txt, in any case); without one of those the save dialog's filter does (1 CSV, 2 JSON,
+// 3 text), and a name without any extension gets the filter's.
+struct SaveTarget {
+  std::wstring path;
+  ListFormat format = ListFormat::Csv;
+  bool operator==(const SaveTarget&) const = default;
+};
+SaveTarget ChooseSaveTarget(std::wstring_view path, int filterIndex);
+
 }  // namespace vantrel

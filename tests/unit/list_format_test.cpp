@@ -215,3 +215,30 @@ TEST(CollectWindowRecords, LeavesOutAWindowThatVanishesWhileListed) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(ChooseSaveTarget, TheExtensionDecidesThenTheFilter) {
+  struct Case {
+    std::wstring path;
+    int filter;
+    SaveTarget target;
+  };
+  const Case cases[] = {
+      {L"C:\\out\\list.csv", 2, {L"C:\\out\\list.csv", ListFormat::Csv}},
+      {L"C:\\out\\list.JSON", 1, {L"C:\\out\\list.JSON", ListFormat::Json}},
+      {L"C:\\out\\list.txt", 1, {L"C:\\out\\list.txt", ListFormat::Text}},
+      {L"C:\\out\\list", 1, {L"C:\\out\\list.csv", ListFormat::Csv}},
+      {L"C:\\out\\list", 2, {L"C:\\out\\list.json", ListFormat::Json}},
+      {L"C:\\out\\list", 3, {L"C:\\out\\list.txt", ListFormat::Text}},
+      {L"C:\\out\\list.dat", 2, {L"C:\\out\\list.dat", ListFormat::Json}},
+      {L"C:\\my.folder\\list", 3, {L"C:\\my.folder\\list.txt", ListFormat::Text}},
+      {L"C:\\out\\list", 0, {L"C:\\out\\list.csv", ListFormat::Csv}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseSaveTarget(c.path, c.filter), c.target) << c.filter;
+}
+
+}  // namespace
+}  // namespace vantrel
