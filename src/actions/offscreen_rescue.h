@@ -30,8 +30,8 @@ struct RescueMove {
   bool operator==(const RescueMove&) const = default;
 };
 
-// The visible, titled, not minimised windows of some size that are lost, in the system's order, and where
-// each goes.
+// The visible, titled, not minimised windows of some size that are lost, in the system's order, and
+// where each goes.
 std::vector<RescueMove> PlanRescue(const WindowManager& windows, int margin = kLostMargin);
 
 // Moves each window without activating it or changing its place in the Z order; answers the

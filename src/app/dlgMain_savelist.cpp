@@ -18,9 +18,9 @@ constexpr std::wstring_view kListFilters =
 }  // namespace
 
 void TfrmMain::SaveListAs1Click() {
-  const auto choice = ui::AskSavePath(Hwnd(), L"Save List As",
-                                      std::wstring_view(kListFilters.data(), kListFilters.size() + 1),
-                                      L"csv", L"windows.csv");
+  const auto choice = ui::AskSavePath(
+      Hwnd(), L"Save List As", std::wstring_view(kListFilters.data(), kListFilters.size() + 1),
+      L"csv", L"windows.csv");
   if (!choice)
     return;
   const SaveTarget target = ChooseSaveTarget(choice->path, choice->filterIndex);

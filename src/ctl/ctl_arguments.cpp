@@ -10,12 +10,10 @@ struct CommandName {
   Command command;
 };
 constexpr CommandName kCommands[] = {
-    {L"list", Command::List},          {L"show", Command::Show},
-    {L"hide", Command::Hide},          {L"center", Command::Center},
-    {L"highlight", Command::Highlight}, {L"close", Command::Close},
-    {L"rescue", Command::Rescue},      {L"--help", Command::Help},
-    {L"-h", Command::Help},            {L"/?", Command::Help},
-    {L"--version", Command::Version},
+    {L"list", Command::List},     {L"show", Command::Show},           {L"hide", Command::Hide},
+    {L"center", Command::Center}, {L"highlight", Command::Highlight}, {L"close", Command::Close},
+    {L"rescue", Command::Rescue}, {L"--help", Command::Help},         {L"-h", Command::Help},
+    {L"/?", Command::Help},       {L"--version", Command::Version},
 };
 
 bool IsWindowCommand(Command command) {
@@ -111,8 +109,8 @@ Parsed ParseArguments(const std::vector<std::wstring>& words) {
       return i + 1 < words.size() ? &words[++i] : nullptr;
     };
     const Command command = request.command;
-    if (command == Command::List && (word == L"--all" || word == L"--visible" ||
-                                     word == L"--hidden")) {
+    if (command == Command::List &&
+        (word == L"--all" || word == L"--visible" || word == L"--hidden")) {
       if (modeGiven)
         return Fail(L"give only one of --all, --visible and --hidden");
       modeGiven = true;

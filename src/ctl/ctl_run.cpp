@@ -169,9 +169,8 @@ Outcome Run(const Request& request, Services& services) {
     case Command::Version:
       return Outcome{kExitDone, VersionText(), {}};
     case Command::List: {
-      const std::vector<WindowRecord> records =
-          CollectWindowRecords(services.windows, services.owners, request.filter,
-                               request.listMode, services.compare);
+      const std::vector<WindowRecord> records = CollectWindowRecords(
+          services.windows, services.owners, request.filter, request.listMode, services.compare);
       return Outcome{kExitDone, FormatWindowList(records, request.format), {}};
     }
     case Command::Rescue:

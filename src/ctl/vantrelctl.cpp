@@ -2,6 +2,7 @@
 // and takes no mutex, so it runs beside the program or without it.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

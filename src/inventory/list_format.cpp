@@ -90,16 +90,21 @@ std::wstring Padded(std::wstring_view text, std::size_t width, bool right) {
 }
 
 std::vector<std::wstring> Fields(const WindowRecord& r) {
-  return {std::to_wstring(r.handle),       r.title,
-          std::to_wstring(r.processId),    r.program,
-          std::wstring(VisibleText(r.visible)), std::to_wstring(r.rect.left),
-          std::to_wstring(r.rect.top),     std::to_wstring(r.rect.Width()),
-          std::to_wstring(r.rect.Height()), r.monitor};
+  return {std::to_wstring(r.handle),
+          r.title,
+          std::to_wstring(r.processId),
+          r.program,
+          std::wstring(VisibleText(r.visible)),
+          std::to_wstring(r.rect.left),
+          std::to_wstring(r.rect.top),
+          std::to_wstring(r.rect.Width()),
+          std::to_wstring(r.rect.Height()),
+          r.monitor};
 }
 
 const std::vector<std::wstring>& FieldNames() {
-  static const std::vector<std::wstring> names = {L"handle", L"title",  L"processId", L"program",
-                                                  L"visible", L"left",  L"top",       L"width",
+  static const std::vector<std::wstring> names = {L"handle",  L"title",  L"processId", L"program",
+                                                  L"visible", L"left",   L"top",       L"width",
                                                   L"height",  L"monitor"};
   return names;
 }
@@ -148,16 +153,16 @@ std::wstring Json(const std::vector<WindowRecord>& records) {
 
 // Numbers stand right-aligned; the title and the program path, the widest columns, come last.
 std::wstring Text(const std::vector<WindowRecord>& records) {
-  const std::vector<std::wstring> header = {L"Handle", L"Process", L"Visible", L"Left",  L"Top",
-                                            L"Width",  L"Height",  L"Monitor", L"Title", L"Program"};
+  const std::vector<std::wstring> header = {L"Handle", L"Process", L"Visible", L"Left",
+                                            L"Top",    L"Width",   L"Height",  L"Monitor",
+                                            L"Title",  L"Program"};
   std::vector<std::vector<std::wstring>> rows;
   rows.push_back(header);
   for (const WindowRecord& r : records) {
-    rows.push_back({std::to_wstring(r.handle), std::to_wstring(r.processId),
-                    r.visible ? L"yes" : L"no", std::to_wstring(r.rect.left),
-                    std::to_wstring(r.rect.top), std::to_wstring(r.rect.Width()),
-                    std::to_wstring(r.rect.Height()), r.monitor, OneLine(r.title),
-                    OneLine(r.program)});
+    rows.push_back(
+        {std::to_wstring(r.handle), std::to_wstring(r.processId), r.visible ? L"yes" : L"no",
+         std::to_wstring(r.rect.left), std::to_wstring(r.rect.top), std::to_wstring(r.rect.Width()),
+         std::to_wstring(r.rect.Height()), r.monitor, OneLine(r.title), OneLine(r.program)});
   }
   constexpr std::size_t kLast = 9;
   std::vector<std::size_t> widths(header.size(), 0);

@@ -13,11 +13,10 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   if (::GetMonitorInfoW(monitor, &info)) {
-    reinterpret_cast<std::vector<MonitorArea>*>(param)->push_back(
-        MonitorArea{Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
-                         info.rcMonitor.bottom},
-                    Rect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom},
-                    (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    reinterpret_cast<std::vector<MonitorArea>*>(param)->push_back(MonitorArea{
+        Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom},
+        Rect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom},
+        (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
   }
   return TRUE;
 }

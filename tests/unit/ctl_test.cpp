@@ -19,10 +19,10 @@ TEST(ParseHandle, TakesDecimalAndHexOf32Bits) {
     std::optional<WindowHandle> handle;
   };
   const Case cases[] = {
-      {L"65552", 65552u},      {L"0x10010", 0x10010u}, {L"0XfFfF", 0xFFFFu},
+      {L"65552", 65552u},           {L"0x10010", 0x10010u},        {L"0XfFfF", 0xFFFFu},
       {L"4294967295", 0xFFFFFFFFu}, {L"4294967296", std::nullopt}, {L"0x100000000", std::nullopt},
-      {L"0x", std::nullopt},   {L"", std::nullopt},     {L"12ab", std::nullopt},
-      {L"-5", std::nullopt},   {L" 5", std::nullopt},   {L"0", 0u},
+      {L"0x", std::nullopt},        {L"", std::nullopt},           {L"12ab", std::nullopt},
+      {L"-5", std::nullopt},        {L" 5", std::nullopt},         {L"0", 0u},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseHandle(c.text), c.handle) << std::string(c.text.begin(), c.text.end());
@@ -112,8 +112,8 @@ int Compare(std::wstring_view a, std::wstring_view b) {
 class RunTest : public ::testing::Test {
  protected:
   RunTest() {
-    editor = windows.Add({.title = L"Editor - notes.txt", .rect = {10, 10, 410, 310},
-                          .process = 5});
+    editor =
+        windows.Add({.title = L"Editor - notes.txt", .rect = {10, 10, 410, 310}, .process = 5});
     second = windows.Add({.title = L"Second EDITOR", .rect = {20, 20, 220, 120}, .process = 6});
     hidden = windows.Add({.title = L"Hidden tool", .visible = false, .process = 7});
     console = windows.Add({.title = L"vantrelctl hide --title Hidden", .process = 8});
@@ -125,8 +125,8 @@ class RunTest : public ::testing::Test {
   NoOwners owners;
   std::vector<Rect> highlighted;
   WindowHandle editor = 0, second = 0, hidden = 0, console = 0;
-  Services services{windows, owners, Compare,
-                    [this](const Rect& rect) { highlighted.push_back(rect); }, {}};
+  Services services{
+      windows, owners, Compare, [this](const Rect& rect) { highlighted.push_back(rect); }, {}};
 };
 
 TEST_F(RunTest, ExitCodesFollowWhatHappened) {
@@ -158,7 +158,8 @@ TEST_F(RunTest, ExitCodesFollowWhatHappened) {
 TEST_F(RunTest, SeveralMatchesNameEveryMatchAndTouchNothing) {
   const Outcome outcome = Words({L"close", L"--title", L"EDITOR"});
   EXPECT_EQ(outcome.exitCode, kExitSeveralMatched);
-  EXPECT_NE(outcome.err.find(std::to_wstring(editor) + L"  Editor - notes.txt"), std::wstring::npos);
+  EXPECT_NE(outcome.err.find(std::to_wstring(editor) + L"  Editor - notes.txt"),
+            std::wstring::npos);
   EXPECT_NE(outcome.err.find(std::to_wstring(second) + L"  Second EDITOR"), std::wstring::npos);
   EXPECT_TRUE(windows.calls.empty());
 }
@@ -177,8 +178,8 @@ TEST_F(RunTest, CommandsAreTheMainWindowsCommands) {
 
   windows.calls.clear();
   EXPECT_EQ(Words({L"close", L"--title", L"editor", L"--all-matches"}).exitCode, kExitDone);
-  EXPECT_EQ(windows.calls, (std::vector<FakeCall>{{"PostClose", editor, {}},
-                                                  {"PostClose", second, {}}}));
+  EXPECT_EQ(windows.calls,
+            (std::vector<FakeCall>{{"PostClose", editor, {}}, {"PostClose", second, {}}}));
 
   EXPECT_EQ(Words({L"highlight", L"--title", L"second"}).exitCode, kExitDone);
   EXPECT_EQ(highlighted, (std::vector<Rect>{{20, 20, 220, 120}}));
@@ -199,8 +200,8 @@ TEST_F(RunTest, ARefusalGivesExitCode4WithTheSystemsReason) {
 TEST_F(RunTest, RescueSaysWhatItMovesOrWouldMove) {
   EXPECT_EQ(Words({L"rescue"}).out, L"No window is off-screen.\r\n");
   const WindowHandle far = windows.Add({.title = L"Far", .rect = {5000, 5000, 5400, 5300}});
-  const std::wstring line = std::to_wstring(far) +
-                            L" \"Far\" from 5000, 5000 to 760, 370 (400 x 300)\r\n";
+  const std::wstring line =
+      std::to_wstring(far) + L" \"Far\" from 5000, 5000 to 760, 370 (400 x 300)\r\n";
   EXPECT_EQ(Words({L"rescue", L"--dry-run"}).out, L"would move " + line);
   EXPECT_EQ(windows.Window(far).rect.left, 5000);
   EXPECT_EQ(Words({L"rescue"}).out, L"moved " + line);

@@ -33,9 +33,13 @@ TEST(EncodeUtf8, JoinsSurrogatePairsAndReplacesLoneHalves) {
       {Units({0x5E9, 0x5DC}), "\xD7\xA9\xD7\x9C"},  // right to left: Hebrew
       {Units({0x20AC}), "\xE2\x82\xAC"},
       {kGrinning, "\xF0\x9F\x98\x80"},
-      {Units({0xD83D}), "\xEF\xBF\xBD"},            // a high half at the end
-      {Units({0xDE00, 0x41}), "\xEF\xBF\xBD" "A"},  // a low half alone
-      {Units({0xD83D, 0x41}), "\xEF\xBF\xBD" "A"},
+      {Units({0xD83D}), "\xEF\xBF\xBD"},  // a high half at the end
+      {Units({0xDE00, 0x41}),
+       "\xEF\xBF\xBD"
+       "A"},  // a low half alone
+      {Units({0xD83D, 0x41}),
+       "\xEF\xBF\xBD"
+       "A"},
       {L"", ""},
   };
   for (const Case& c : cases)
@@ -92,7 +96,12 @@ TEST(ParseListFormat, KnowsThreeNamesInAnyCase) {
 
 std::vector<WindowRecord> TwoRecords() {
   return {
-      {0x10010, L"Report, \"final\"", 42, L"C:\\Apps\\edit.exe", true, {10, 20, 410, 320},
+      {0x10010,
+       L"Report, \"final\"",
+       42,
+       L"C:\\Apps\\edit.exe",
+       true,
+       {10, 20, 410, 320},
        L"primary"},
       {7, L"Lost" + kGrinning, 9, L"", false, {-5000, 30, -4000, 130}, L"none"},
   };
@@ -102,7 +111,8 @@ TEST(FormatWindowList, CsvHasAHeaderAndOneQuotedRecordPerWindow) {
   EXPECT_EQ(FormatWindowList(TwoRecords(), ListFormat::Csv),
             L"handle,title,processId,program,visible,left,top,width,height,monitor\r\n"
             L"65552,\"Report, \"\"final\"\"\",42,C:\\Apps\\edit.exe,true,10,20,400,300,primary\r\n"
-            L"7,Lost" + kGrinning + L",9,,false,-5000,30,1000,100,none\r\n");
+            L"7,Lost" +
+                kGrinning + L",9,,false,-5000,30,1000,100,none\r\n");
 }
 
 TEST(FormatWindowList, JsonIsOneArrayWithNumbersAndBooleans) {
@@ -111,10 +121,12 @@ TEST(FormatWindowList, JsonIsOneArrayWithNumbersAndBooleans) {
             L"  {\"handle\": 65552, \"title\": \"Report, \\\"final\\\"\", \"processId\": 42, "
             L"\"program\": \"C:\\\\Apps\\\\edit.exe\", \"visible\": true, \"left\": 10, "
             L"\"top\": 20, \"width\": 400, \"height\": 300, \"monitor\": \"primary\"},\r\n"
-            L"  {\"handle\": 7, \"title\": \"Lost" + kGrinning + L"\", \"processId\": 9, "
-            L"\"program\": \"\", \"visible\": false, \"left\": -5000, \"top\": 30, "
-            L"\"width\": 1000, \"height\": 100, \"monitor\": \"none\"}\r\n"
-            L"]\r\n");
+            L"  {\"handle\": 7, \"title\": \"Lost" +
+                kGrinning +
+                L"\", \"processId\": 9, "
+                L"\"program\": \"\", \"visible\": false, \"left\": -5000, \"top\": 30, "
+                L"\"width\": 1000, \"height\": 100, \"monitor\": \"none\"}\r\n"
+                L"]\r\n");
   EXPECT_EQ(FormatWindowList({}, ListFormat::Json), L"[]\r\n");
   EXPECT_EQ(FormatWindowList({}, ListFormat::Csv),
             L"handle,title,processId,program,visible,left,top,width,height,monitor\r\n");
@@ -145,7 +157,7 @@ TEST(MonitorName, NamesTheMonitorOverlappedMost) {
   const Case cases[] = {
       {{100, 100, 500, 400}, L"primary"},
       {{-1000, 100, -500, 400}, L"2"},
-      {{-300, 100, 100, 400}, L"2"},    // more of it left of the primary monitor
+      {{-300, 100, 100, 400}, L"2"},  // more of it left of the primary monitor
       {{1800, 100, 2400, 400}, L"3"},
       {{5000, 5000, 5400, 5300}, L"none"},
       {{-32000, -32000, -31840, -31973}, L"none"},
@@ -171,20 +183,22 @@ int Compare(std::wstring_view a, std::wstring_view b) {
 
 TEST(CollectWindowRecords, FollowsTheListsFilterModeAndOrder) {
   FakeWindowManager windows;
-  const WindowHandle beta = windows.Add({.title = L"Beta", .rect = {5000, 5000, 5300, 5200},
-                                         .process = 12});
+  const WindowHandle beta =
+      windows.Add({.title = L"Beta", .rect = {5000, 5000, 5300, 5200}, .process = 12});
   windows.Add({.title = L"", .process = 1});
   windows.Add({.title = L"Hidden beta", .visible = false, .process = 13});
-  const WindowHandle alpha = windows.Add({.title = L"alpha BETA", .rect = {10, 20, 110, 70},
-                                          .process = 11});
+  const WindowHandle alpha =
+      windows.Add({.title = L"alpha BETA", .rect = {10, 20, 110, 70}, .process = 11});
   OwnerNamesByProcess owners(windows);
 
   const auto visible = CollectWindowRecords(windows, owners, L"beta", kListOnlyVisible, Compare);
   ASSERT_EQ(visible.size(), 2u);
-  EXPECT_EQ(visible[0], (WindowRecord{beta, L"Beta", 12, L"C:\\p12.exe", true,
-                                      {5000, 5000, 5300, 5200}, L"none"}));
-  EXPECT_EQ(visible[1], (WindowRecord{alpha, L"alpha BETA", 11, L"C:\\p11.exe", true,
-                                      {10, 20, 110, 70}, L"primary"}));
+  EXPECT_EQ(
+      visible[0],
+      (WindowRecord{beta, L"Beta", 12, L"C:\\p12.exe", true, {5000, 5000, 5300, 5200}, L"none"}));
+  EXPECT_EQ(visible[1],
+            (WindowRecord{
+                alpha, L"alpha BETA", 11, L"C:\\p11.exe", true, {10, 20, 110, 70}, L"primary"}));
   EXPECT_EQ(CollectWindowRecords(windows, owners, L"", kListAll, Compare).size(), 3u);
   EXPECT_EQ(CollectWindowRecords(windows, owners, L"", kListOnlyHidden, Compare).size(), 1u);
 }

@@ -67,8 +67,7 @@ TEST(PlanRescue, MovesOnlyVisibleTitledLostWindowsToThePrimaryWorkArea) {
   windows.Add({.title = L"Home", .rect = {100, 100, 500, 400}});
   const WindowHandle lost = windows.Add({.title = L"Lost", .rect = {5000, 5000, 5400, 5300}});
   windows.Add({.title = L"Hidden far", .visible = false, .rect = {5000, 5000, 5400, 5300}});
-  windows.Add({.title = L"Minimised", .rect = {-32000, -32000, -31840, -31973},
-               .minimized = true});
+  windows.Add({.title = L"Minimised", .rect = {-32000, -32000, -31840, -31973}, .minimized = true});
   windows.Add({.title = L"", .rect = {5000, 5000, 5400, 5300}});
   windows.Add({.title = L"No size", .rect = {5000, 5000, 5000, 5000}});
   windows.Add({.title = L"Left monitor", .rect = {-900, 10, -300, 300}});
@@ -79,9 +78,9 @@ TEST(PlanRescue, MovesOnlyVisibleTitledLostWindowsToThePrimaryWorkArea) {
 
   windows.calls.clear();
   EXPECT_TRUE(CarryOutRescue(windows, moves).empty());
-  EXPECT_EQ(windows.calls, (std::vector<FakeCall>{
-                               {"SetPos", lost, {0, 440, 352, 400, 300,
-                                                 swp::kNoZOrder | swp::kNoActivate}}}));
+  EXPECT_EQ(windows.calls,
+            (std::vector<FakeCall>{
+                {"SetPos", lost, {0, 440, 352, 400, 300, swp::kNoZOrder | swp::kNoActivate}}}));
   EXPECT_EQ(windows.Window(lost).rect, (Rect{440, 352, 840, 652}));
   EXPECT_TRUE(PlanRescue(windows).empty());
 }

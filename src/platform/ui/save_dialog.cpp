@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vantrel::ui {
@@ -44,8 +45,8 @@ std::optional<SaveChoice> AskSavePath(HWND owner, std::wstring_view title,
   dialog.nMaxFile = static_cast<DWORD>(path.size());
   dialog.lpstrTitle = titleText.c_str();
   dialog.lpstrDefExt = extension.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                 OFN_NOCHANGEDIR;
+  dialog.Flags =
+      OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!getSaveFileName(&dialog))
     return std::nullopt;
   return SaveChoice{std::wstring(path.data()), static_cast<int>(dialog.nFilterIndex)};
