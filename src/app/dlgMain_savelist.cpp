@@ -26,7 +26,8 @@ void TfrmMain::SaveListAs1Click() {
   const SaveTarget target = ChooseSaveTarget(choice->path, choice->filterIndex);
   // The list as it stands now, by the mode and filter it is shown with.
   std::unique_ptr<OwnerProcessNames> owners =
-      ownerNames_ ? ownerNames_() : std::make_unique<PerRefreshOwnerNames>(windows_, processes_);
+      ownerNames_ ? ownerNames_()
+                  : std::make_unique<PerRefreshOwnerNames>(windows_, processes_, &ownerNameCache_);
   const std::vector<WindowRecord> records = CollectWindowRecords(
       windows_, *owners, eFilter.Text(), cbListMode.SelectedIndex(), CompareTextUserLocale);
   const std::string bytes = EncodeUtf8(FormatWindowList(records, target.format));
