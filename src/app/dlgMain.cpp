@@ -7,6 +7,7 @@
 #include "inventory/details_panel.h"
 #include "platform/ui/font.h"
 #include "platform/win32_handles.h"
+#include "settings/updater.h"
 
 namespace vantrel {
 namespace {
@@ -230,8 +231,7 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::AfterShow() {
   if (FirstShow) {
-    RegisterGlobalHotKey(settings_.showMainHotKey);
-    RegisterGlobalHotKey(settings_.showSearchHotKey);
+    RegisterGlobalHotKeys();
     Show();
     if (settings_.hideMainWindow)
       Hide();
@@ -254,6 +254,9 @@ void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
 
 void TfrmMain::FormClose() {
   if (ExitRequested) {
+    // A check still running is left behind: whatever it finds from now on changes nothing.
+    if (frmUpdater)
+      frmUpdater->AbandonDownloads();
     UnregisterGlobalHotKeys();
     // A failed save has been shown; leaving goes on, as the user asked.
     SaveSettings();
@@ -414,8 +417,12 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case ids::kTrayIconMessage:
       CoolTrayIcon1Notify(lParam);
       return 0;
+    case WM_VERSION_CHECKED:
+      VersionChecked(lParam);
+      return 0;
     case WM_DESTROY:
       CoolTrayIcon1.Remove();
+      DropPendingChecks();
       ::PostQuitMessage(0);
       return 0;
     default:

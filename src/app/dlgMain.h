@@ -144,9 +144,12 @@ class TfrmMain final : public ui::Form {
   void SetMinimumHeight(int height);
   void CreateTrayIcon();
   void CoolTrayIcon1Notify(LPARAM mouseMessage);
+  void RegisterGlobalHotKeys();
   void WMHotKey(WPARAM identifier);
   void UnregisterGlobalHotKeys();
   void ToggleMainWindow();
+  void VersionChecked(LPARAM posted) const;
+  void DropPendingChecks() const;
 
   WindowManager& windows_;
   Win32ProcessTable processes_;
@@ -172,6 +175,10 @@ class TfrmMain final : public ui::Form {
   bool FirstShow = true;
   bool ExitRequested = false;
   bool lockState_ = false;
+  // The combinations registered at the first show: they act, and are let go at exit, whatever
+  // the options dialog holds by then (a changed hotkey takes effect at the next start).
+  std::optional<std::uint16_t> registeredMainHotKey_;
+  std::optional<std::uint16_t> registeredSearchHotKey_;
   int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
   std::optional<WindowHandle> keptWindow_;  // set only during a refresh by the timer

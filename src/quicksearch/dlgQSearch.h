@@ -27,6 +27,9 @@ class TfrmQSearch final : public ui::Form {
   void ShowOrFront();
 
   const ui::Edit& SearchField() const { return eSearch; }
+  // The main window has built its list again (its timer, Refresh, a command): an open quick
+  // list is copied again, its selection on the window the main list has selected.
+  void MainListRebuilt();
 
   void eSearchChange();
   void eSearchKeyDown(unsigned key, ShiftState shift);
@@ -45,7 +48,8 @@ class TfrmQSearch final : public ui::Form {
   void OnWindowPosChanging(WINDOWPOS& pos) const;
   void OnMouseMove(POINT at);
   void SetGoHover(bool hover);
-  void FillQuickList() const;
+  void CopyMainList(bool selectFirst) const;
+  void FillQuickList(bool selectFirst) const;
   int RowWidth(std::wstring_view text) const;
   Picture PictureAt(POINT at) const;
 
@@ -58,6 +62,7 @@ class TfrmQSearch final : public ui::Form {
   bool trackingLeave_ = false;
   Picture pressed_ = Picture::None;
   bool placedThisRun_ = false;
+  bool typing_ = false;  // inside eSearchChange, which copies the list itself
 };
 
 }  // namespace vantrel

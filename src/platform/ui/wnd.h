@@ -56,6 +56,11 @@ class Form : public Wnd {
 
   ~Form() override;
 
+  // Destroys the window while this object still answers for it, so that the form's own
+  // WM_DESTROY steps run (freeing what it holds). The owner calls this before the object ends:
+  // the destructor is too late, as a derived form's part is gone by then.
+  void Destroy();
+
  protected:
   bool CreateForm(const CreateArgs& args);
   // Messages not taken by a child's wrapper; the default passes them to DefWindowProc.
