@@ -407,6 +407,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == ids::kTimer1)
         Timer1Timer();
+      else if (wParam == ids::kFilterBurstTimer)
+        FlushFilterRebuild();
       return 0;
     case WM_CLOSE:
       FormClose();
