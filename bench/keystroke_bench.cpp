@@ -10,10 +10,12 @@
 //   (k) the keystroke: the field holds "Vantrel bench windo", a "w" is typed (WM_CHAR), and the
 //       time runs until the text change has rebuilt the main tree, copied it into the quick list
 //       and the list has painted (UpdateWindow);
-//   (s) the same keystroke with the three search options on (words in any order, the program's
+//   (u) a burst: the field holds "Vantrel benc", the eight characters "h window" are posted at
+//       once, and the time runs until the quick list shows the matches of the last text;
+//   (s) the keystroke k with the three search options on (words in any order, the program's
 //       name, case in every alphabet), which list the same windows here;
-// and prints the medians and the medians of the per-round ratios k/b and s/k. The three take
-// turns at going first.
+// and prints the medians and the spread of the per-round ratios k/b, u/b and s/k. The four
+// rotate in which goes first.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -40,6 +42,8 @@ using namespace bench;
 
 constexpr wchar_t kTypedBefore[] = L"Vantrel bench windo";
 constexpr wchar_t kTypedAfter[] = L"Vantrel bench window";
+constexpr wchar_t kBurstBefore[] = L"Vantrel benc";
+constexpr wchar_t kBurst[] = L"h window";
 
 int Main(int argc, wchar_t** argv) {
   std::vector<int> sizes{50, 200, 1000};
@@ -85,8 +89,9 @@ int Main(int argc, wchar_t** argv) {
       "helpers %d; medians of %d rounds; k/b and s/k are the medians (lower-upper quartiles) of "
       "the ratios within each round\n",
       helperCount, passes);
-  std::printf("%8s %8s %8s %14s %14s %14s %19s %19s\n", "windows", "titled", "listed",
-              "refresh b ms", "keystroke k ms", "options s ms", "k/b", "s/k");
+  std::printf("%8s %8s %8s %14s %14s %19s %12s %19s %14s %19s\n", "windows", "titled", "listed",
+              "refresh b ms", "keystroke k ms", "k/b", "burst u ms", "u/b", "options s ms",
+              "s/k");
   for (int size : sizes) {
     Helpers helpers(helperCount, size / helperCount);
     const int expected = size / helperCount * helperCount;
@@ -103,7 +108,8 @@ int Main(int argc, wchar_t** argv) {
     const WPARAM end = std::wcslen(kTypedBefore);
     ::SendMessageW(field, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret at the end
     Pump();
-    std::vector<double> refreshMs, keystrokeMs, optionsMs, ratios, optionRatios;
+    std::vector<double> refreshMs, keystrokeMs, burstMs, optionsMs, ratios, burstRatios,
+        optionRatios;
     auto setOptions = [&](bool on) {
       SettingsValues& settings = main.Settings();
       settings.wordsAnyOrder = settings.matchProgramName = settings.ignoreCaseAll = on;
@@ -115,18 +121,33 @@ int Main(int argc, wchar_t** argv) {
       keystrokeMs.push_back(TimeMs([&] { typeChar(L'w'); }));
       typeChar(L'\b');  // back to the text before, untimed
     };
+    auto burst = [&] {
+      search.SearchField().SetText(kBurstBefore);  // untimed, like the text it ends with
+      const WPARAM at = std::wcslen(kBurstBefore);
+      ::SendMessageW(field, EM_SETSEL, at, static_cast<LPARAM>(at));
+      burstMs.push_back(TimeMs([&] {
+        for (const wchar_t* c = kBurst; *c; ++c)
+          ::PostMessageW(field, WM_CHAR, *c, 1);
+        PumpUntil([&] { return search.SearchField().Text() == kTypedAfter &&
+                               !main.FilterRebuildWaiting(); },
+                  std::chrono::seconds(60));
+        ::UpdateWindow(listTree);
+      }));
+      typeChar(L'\b');
+    };
     auto keystrokeWithOptions = [&] {
       setOptions(true);
       optionsMs.push_back(TimeMs([&] { typeChar(L'w'); }));
       typeChar(L'\b');
       setOptions(false);
     };
-    // Which goes first turns round, so none always finds another's leftovers.
-    const std::function<void()> steps[] = {refresh, keystroke, keystrokeWithOptions};
+    // Which goes first rotates, so none always finds another's leftovers.
+    const std::function<void()> parts[] = {refresh, keystroke, burst, keystrokeWithOptions};
     for (int round = 0; round < passes; ++round) {
-      for (int step = 0; step < 3; ++step)
-        steps[(round + step) % 3]();
+      for (int i = 0; i < 4; ++i)
+        parts[(round + i) % 4]();
       ratios.push_back(keystrokeMs.back() / refreshMs.back());
+      burstRatios.push_back(burstMs.back() / refreshMs.back());
       optionRatios.push_back(optionsMs.back() / keystrokeMs.back());
     }
     for (bool on : {false, true}) {
@@ -141,9 +162,10 @@ int Main(int argc, wchar_t** argv) {
       }
     }
     setOptions(false);
-    std::printf("%8d %8d %8d %14.2f %14.2f %14.2f %19s %19s\n", expected, BenchWindowCount(),
-                expected, Median(refreshMs), Median(keystrokeMs), Median(optionsMs),
-                Spread(ratios).c_str(), Spread(optionRatios).c_str());
+    std::printf("%8d %8d %8d %14.2f %14.2f %19s %12.2f %19s %14.2f %19s\n", expected,
+                BenchWindowCount(), expected, Median(refreshMs), Median(keystrokeMs),
+                Spread(ratios).c_str(), Median(burstMs), Spread(burstRatios).c_str(),
+                Median(optionsMs), Spread(optionRatios).c_str());
     std::fflush(stdout);
   }
   return 0;

@@ -29,11 +29,13 @@ inline constexpr int kBtnMove = 2013;
 
 // Main menu.
 inline constexpr int kExit2 = 3001;
+inline constexpr int kSaveListAs1 = 3005;
 inline constexpr int kAllVisible1 = 3010;  // the three radio items are consecutive
 inline constexpr int kOnlyVisible1 = 3011;
 inline constexpr int kOnlyInvisible1 = 3012;
 inline constexpr int kQuickSearch1 = 3020;
 inline constexpr int kOptions1 = 3021;
+inline constexpr int kBringBack1 = 3025;
 inline constexpr int kOnlinehelp1 = 3030;
 inline constexpr int kHomepage1 = 3031;
 inline constexpr int kAbout1 = 3032;
@@ -92,8 +94,9 @@ inline constexpr int kCbIgnoreCaseAll = 1154;
 
 // Timers of the main window.
 inline constexpr int kTimer1 = 1;
+inline constexpr int kFilterBurstTimer = 2;
 // One refresh after Close Window or End Program, once the window had time to go.
-inline constexpr int kTimerAfterClose = 2;
+inline constexpr int kTimerAfterClose = 3;
 
 // The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
 // events on it to the main window.

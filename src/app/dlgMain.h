@@ -43,7 +43,12 @@ class TfrmMain final : public ui::Form {
   using OwnerNamesFactory = std::function<std::unique_ptr<OwnerProcessNames>()>;
   void SetOwnerNamesFactory(OwnerNamesFactory factory) { ownerNames_ = std::move(factory); }
   const ProcessTable& Processes() const { return processes_; }
-  std::optional<WindowHandle> SelectedWindowHandle() const;
+  // Rebuilds first when typed text is still waiting for its list, so that a command always
+  // acts on the list the filter text makes.
+  std::optional<WindowHandle> SelectedWindowHandle();
+  // Typed characters that came together are waiting for one rebuild for the last of them.
+  bool FilterRebuildWaiting() const { return filterRebuildWaiting_; }
+  void FlushFilterRebuild();
 
   // Command handlers, named as the controls and menu items they belong to.
   void btnRefreshListClick();
@@ -66,6 +71,10 @@ class TfrmMain final : public ui::Form {
   void cbListModeChange();
   void AllVisible1Click(int tag);
   void Exit2Click();
+  // File > Save List As...: the windows of the list, as the save dialog's format, in a file.
+  void SaveListAs1Click();
+  // View > Bring Off-screen Windows Back: what vantrelctl rescue does, then a refresh.
+  void BringBack1Click();
   void Onlinehelp1Click() const;
   void Homepage1Click() const;
   void OpenSiteAddress(const std::wstring& address) const;
@@ -163,6 +172,7 @@ class TfrmMain final : public ui::Form {
   Win32CaseMapping caseMapping_;
   OwnerNamesFactory ownerNames_;
   OwnerNameCache ownerNameCache_;  // owner names of running processes, from refresh to refresh
+  bool filterRebuildWaiting_ = false;
 
   ui::Toolbar tbMain;
   ui::ComboBox cbListMode;

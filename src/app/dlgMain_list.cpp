@@ -41,7 +41,8 @@ void TfrmMain::FillTree(const WindowList& list) {
   SelectBranchAfterRebuild(list);
 }
 
-std::optional<WindowHandle> TfrmMain::SelectedWindowHandle() const {
+std::optional<WindowHandle> TfrmMain::SelectedWindowHandle() {
+  FlushFilterRebuild();
   HTREEITEM node = tvWindows.Selected();
   if (!node)
     return std::nullopt;
@@ -60,11 +61,41 @@ SearchOptions TfrmMain::CurrentSearchOptions() const {
 }
 
 void TfrmMain::btnRefreshListClick() {
+  if (filterRebuildWaiting_) {
+    filterRebuildWaiting_ = false;
+    ::KillTimer(Hwnd(), ids::kFilterBurstTimer);
+  }
   RefreshWindowList(eFilter.Text());
 }
 
+namespace {
+
+// Whether more typing is already queued: key presses, or characters posted to us.
+bool MoreTypingWaiting() {
+  MSG msg;
+  return ::PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_NOYIELD) ||
+         ::PeekMessageW(&msg, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD);
+}
+
+}  // namespace
+
+// A rebuild can take longer than the gap between two typed characters. While more typing is
+// queued, the rebuild waits for it: a timer, which comes only once the queue is empty, rebuilds
+// once for the last text, and a key or command that needs the list rebuilds at once.
 void TfrmMain::eFilterChange() {
+  if (MoreTypingWaiting()) {
+    if (!filterRebuildWaiting_) {
+      filterRebuildWaiting_ = true;
+      ::SetTimer(Hwnd(), ids::kFilterBurstTimer, USER_TIMER_MINIMUM, nullptr);
+    }
+    return;
+  }
   btnRefreshListClick();
+}
+
+void TfrmMain::FlushFilterRebuild() {
+  if (filterRebuildWaiting_)
+    btnRefreshListClick();
 }
 
 void TfrmMain::cbListModeChange() {

@@ -117,6 +117,7 @@ void TfrmQSearch::FormHide() {
 void TfrmQSearch::eSearchChange() {
   const std::wstring text = eSearch.Text();
   if (text.empty()) {
+    copyWaiting_ = false;
     if (frmQuickList->IsVisible())
       frmQuickList->Hide();
     return;
@@ -128,6 +129,15 @@ void TfrmQSearch::eSearchChange() {
     filter.SetText(text);
     typing_ = false;
   }
+  if (frmMain->FilterRebuildWaiting()) {
+    copyWaiting_ = true;
+    return;
+  }
+  ShowMatches();
+}
+
+void TfrmQSearch::ShowMatches() {
+  copyWaiting_ = false;
   CopyMainList(true);
   if (!frmQuickList->IsVisible()) {
     ::ShowWindow(frmQuickList->Hwnd(), SW_SHOWNA);
@@ -136,7 +146,16 @@ void TfrmQSearch::eSearchChange() {
 }
 
 void TfrmQSearch::MainListRebuilt() {
-  if (typing_ || !frmQuickList || !frmQuickList->IsVisible())
+  if (typing_ || !frmQuickList)
+    return;
+  // The rebuild held back for a burst of typing shows what the last character would have.
+  if (copyWaiting_) {
+    if (IsVisible())
+      ShowMatches();
+    copyWaiting_ = false;
+    return;
+  }
+  if (!frmQuickList->IsVisible())
     return;
   CopyMainList(false);
 }

@@ -48,6 +48,7 @@ class TfrmQSearch final : public ui::Form {
   void OnWindowPosChanging(WINDOWPOS& pos) const;
   void OnMouseMove(POINT at);
   void SetGoHover(bool hover);
+  void ShowMatches();
   void CopyMainList(bool selectFirst) const;
   void FillQuickList(bool selectFirst) const;
   int RowWidth(std::wstring_view text) const;
@@ -63,6 +64,8 @@ class TfrmQSearch final : public ui::Form {
   Picture pressed_ = Picture::None;
   bool placedThisRun_ = false;
   bool typing_ = false;  // inside eSearchChange, which copies the list itself
+  // The main list's rebuild was held back for more typing; the copy waits for it.
+  bool copyWaiting_ = false;
 };
 
 }  // namespace vantrel

@@ -4,12 +4,14 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
+#include "inventory/myprocessunit.h"
 #include "platform/win32_window_manager.h"
 #include "quicksearch/dlgQSearch.h"
 #include "quicksearch/dlgQuickList.h"
@@ -27,6 +29,7 @@ struct Row {
   int image = -1;
   int lines = 0;
   bool selected = false;
+  bool operator==(const Row&) const = default;
 };
 
 std::vector<Row> Rows(HWND tree) {
@@ -301,6 +304,61 @@ TEST_F(QuickSearchTest, TheSameFilterTextAgainLeavesTheMainTreeAsItWas) {
 
   Type(L"vqs-sam");
   EXPECT_EQ(Titles(listTree_), (std::vector<std::wstring>{L"vqs-same first", L"vqs-same second"}));
+}
+
+// Characters that arrive together are taken together: one rebuild for the last text, ending in
+// exactly what typing them one at a time gives.
+TEST_F(QuickSearchTest, ABurstOfTypingRebuildsOnceAndEndsAsSlowTyping) {
+  TestWindow a({.title = L"vqs-burst alpha"});
+  TestWindow b({.title = L"vqs-burst beta"});
+  TestWindow c({.title = L"vqs-bursting gamma"});
+  OpenBox();
+  int refreshes = 0;
+  main_.SetOwnerNamesFactory([&] {
+    ++refreshes;
+    return std::make_unique<PerRefreshOwnerNames>(windows_, main_.Processes());
+  });
+  const HWND field = search_.SearchField().Hwnd();
+  const HWND status = ::GetDlgItem(main_.Hwnd(), ids::kSbMain);
+  struct State {
+    std::vector<Row> main, list;
+    std::wstring status;
+    bool listShown = false;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [&] {
+    wchar_t text[256] = {};
+    ::SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    return State{Rows(mainTree_), Rows(listTree_), text, list_.IsVisible()};
+  };
+  const std::wstring typed = L"vqs-burst ";
+
+  Type(L"");
+  refreshes = 0;
+  for (wchar_t ch : typed)
+    ::SendMessageW(field, WM_CHAR, ch, 1);  // each one handled before the next arrives
+  const State slow = state();
+  EXPECT_EQ(refreshes, static_cast<int>(typed.size()));
+  ASSERT_EQ(slow.list.size(), 2u);
+
+  Type(L"");
+  refreshes = 0;
+  for (wchar_t ch : typed)
+    ::PostMessageW(field, WM_CHAR, ch, 1);
+  ASSERT_TRUE(PumpUntil([&] {
+    return search_.SearchField().Text() == typed && !main_.FilterRebuildWaiting();
+  }));
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(state() == slow);
+
+  // A key that acts on the list while a rebuild is held back finds the list of the last text.
+  Type(L"");
+  for (wchar_t ch : std::wstring(L"vqs-bursting"))
+    ::PostMessageW(field, WM_CHAR, ch, 1);
+  ::PostMessageW(field, WM_KEYDOWN, vk::kDown, 1);
+  ASSERT_TRUE(PumpUntil([&] { return !main_.FilterRebuildWaiting() && list_.IsVisible(); }));
+  EXPECT_EQ(Titles(listTree_), std::vector<std::wstring>{L"vqs-bursting gamma"});
+  EXPECT_EQ(SelectedText(mainTree_), L"vqs-bursting gamma");
 }
 
 TEST_F(QuickSearchTest, UpAndDownMoveBothTreesAndStopAtTheEnds) {
