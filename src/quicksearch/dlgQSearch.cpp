@@ -21,6 +21,10 @@ constexpr wchar_t kCaption[] = L"Vantrel Quick Search";
 // SC_MOVE with the caption hit-test code: the system's move loop, as if dragged by a title bar.
 constexpr WPARAM kDragMove = 0xF012;
 
+RECT ScaledRect(const RECT& design, const ui::Scaler& scaled) {
+  return RECT{scaled(design.left), scaled(design.top), scaled(design.right), scaled(design.bottom)};
+}
+
 bool Inside(const RECT& r, POINT at) {
   return at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom;
 }
@@ -59,13 +63,13 @@ bool TfrmQSearch::Create(HWND owner) {
 
 void TfrmQSearch::FormCreate() {
   ::SetLayeredWindowAttributes(Hwnd(), kFuchsia, 0, LWA_COLORKEY);
-  art_ = DrawQuickSearchArt();
+  art_ = DrawQuickSearchArt(Dpi());
   measure_ = ::CreateCompatibleDC(nullptr);
-  measureFont_ = ::SelectObject(measure_, QuickSearchFont());
+  measureFont_ = ::SelectObject(measure_, QuickSearchFont(Dpi()));
 
   eSearch.Create(Hwnd(), ids::kESearch);
-  eSearch.SetBounds(22, 29, 168, 21);
-  eSearch.SetFont(QuickSearchFont());
+  eSearch.PlaceScaled({22, 29, 168, 21});
+  eSearch.SetFont(QuickSearchFont(Dpi()));
   eSearch.onTextChanged = [this] { eSearchChange(); };
   eSearch.onKeyDown = [this](unsigned key, ShiftState shift) {
     eSearchKeyDown(key, shift);
@@ -94,7 +98,8 @@ void TfrmQSearch::FormShow() {
   const RECT self = WindowRect();
   const ShowPlace show = PlaceAtShow(
       Point{SavedLeft, SavedTop}, Size{self.right - self.left, self.bottom - self.top},
-      PrimaryWorkArea(), Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
+      PrimaryWorkArea(), Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+      Scaled(kSnapDistance));
   SavedLeft = show.saved.x;
   SavedTop = show.saved.y;
   ::SetWindowPos(Hwnd(), nullptr, show.place.x, show.place.y, 0, 0,
@@ -123,7 +128,7 @@ void TfrmQSearch::eSearchChange() {
   if (filter.Text() != text)
     filter.SetText(text);
   FillQuickList();
-  frmQuickList->SetListHeight(QuickListHeight(frmMain->WindowTree().Count()));
+  frmQuickList->SetListHeight(frmQuickList->Scaled(QuickListHeight(frmMain->WindowTree().Count())));
   frmQuickList->PlaceNearSearchBox();
   if (!frmQuickList->IsVisible()) {
     ::ShowWindow(frmQuickList->Hwnd(), SW_SHOWNA);
@@ -137,7 +142,7 @@ void TfrmQSearch::FillQuickList() const {
   const int listWidth = tree.right - tree.left;
   const int widthOfA = TextWidth(measure_, L"A");
   list.CopyFrom(frmMain->WindowTree(), [&](std::wstring_view text) {
-    return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA);
+    return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA, Scaled(kRowTextSlack));
   });
   list.SetImageList(frmMain->WindowIcons());
   if (HTREEITEM first = list.Root())
@@ -208,9 +213,10 @@ void TfrmQSearch::FormMouseDown() {
 }
 
 TfrmQSearch::Picture TfrmQSearch::PictureAt(POINT at) const {
-  if (Inside(kGoRect, at))
+  const ui::Scaler scaled(Dpi());
+  if (Inside(ScaledRect(kGoRect, scaled), at))
     return Picture::Go;
-  if (Inside(kCloseRect, at))
+  if (Inside(ScaledRect(kCloseRect, scaled), at))
     return Picture::Close;
   return Picture::None;
 }
@@ -219,7 +225,8 @@ void TfrmQSearch::SetGoHover(bool hover) {
   if (hover == goHover_)
     return;
   goHover_ = hover;
-  ::InvalidateRect(Hwnd(), &kGoRect, FALSE);
+  const RECT go = ScaledRect(kGoRect, ui::Scaler(Dpi()));
+  ::InvalidateRect(Hwnd(), &go, FALSE);
 }
 
 void TfrmQSearch::OnMouseMove(POINT at) {
@@ -238,7 +245,8 @@ void TfrmQSearch::OnWindowPosChanging(WINDOWPOS& pos) const {
     const RECT self = WindowRect();
     size = Size{self.right - self.left, self.bottom - self.top};
   }
-  const Point snapped = SnapToWorkArea(Point{pos.x, pos.y}, size, PrimaryWorkArea());
+  const Point snapped =
+      SnapToWorkArea(Point{pos.x, pos.y}, size, PrimaryWorkArea(), Scaled(kSnapDistance));
   pos.x = snapped.x;
   pos.y = snapped.y;
 }
@@ -249,18 +257,19 @@ void TfrmQSearch::FormPaint() {
   if (HDC source = ::CreateCompatibleDC(dc)) {
     {
       SelectedObject picture(source, art_.background.Get());
-      ::BitBlt(dc, 0, 0, kBoxWidth, kBoxHeight, source, 0, 0, SRCCOPY);
+      ::BitBlt(dc, 0, 0, Scaled(kBoxWidth), Scaled(kBoxHeight), source, 0, 0, SRCCOPY);
     }
     ::DeleteDC(source);
   }
   {
-    SelectedObject font(dc, QuickSearchFont());
+    SelectedObject font(dc, QuickSearchFont(Dpi()));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, RGB(255, 255, 255));
-    ::TextOutW(dc, 22, 8, kCaption, static_cast<int>(std::size(kCaption) - 1));
+    ::TextOutW(dc, Scaled(22), Scaled(8), kCaption, static_cast<int>(std::size(kCaption) - 1));
   }
-  DrawKeyed(dc, goHover_ ? art_.goHover.Get() : art_.goNormal.Get(), kGoRect.left, kGoRect.top);
-  DrawKeyed(dc, art_.close.Get(), kCloseRect.left, kCloseRect.top);
+  DrawKeyed(dc, goHover_ ? art_.goHover.Get() : art_.goNormal.Get(), Scaled(kGoRect.left),
+            Scaled(kGoRect.top));
+  DrawKeyed(dc, art_.close.Get(), Scaled(kCloseRect.left), Scaled(kCloseRect.top));
   ::EndPaint(Hwnd(), &paint);
 }
 
@@ -351,6 +360,26 @@ LRESULT TfrmQSearch::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
+}
+
+// Pictures and the measuring font again for the new DPI; the list follows the box.
+void TfrmQSearch::OnDpiChanged(int oldDpi, const RECT& suggested) {
+  art_ = DrawQuickSearchArt(Dpi());
+  ::SelectObject(measure_, QuickSearchFont(Dpi()));
+  charWidths_.clear();
+  Form::OnDpiChanged(oldDpi, suggested);
+  if (frmQuickList && frmQuickList->IsVisible())
+    frmQuickList->PlaceNearSearchBox();
+}
+
+RECT TfrmQSearch::CaptionBounds() const {
+  SIZE size{};
+  ::GetTextExtentPoint32W(measure_, kCaption, static_cast<int>(std::size(kCaption) - 1), &size);
+  return RECT{Scaled(22), Scaled(8), Scaled(22) + size.cx, Scaled(8) + size.cy};
+}
+
+RECT TfrmQSearch::PictureBounds(bool go) const {
+  return ScaledRect(go ? kGoRect : kCloseRect, ui::Scaler(Dpi()));
 }
 
 }  // namespace vantrel
