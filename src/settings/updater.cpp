@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 
 #include "app/about_picture.h"
@@ -89,9 +91,21 @@ HFONT TfrmUpdater::LinkFont() const {
   return ui::FontForDpi(link, Dpi());
 }
 
+// The design place, widened to the caption where the bold face runs past it, so the whole
+// caption is the link.
 RECT TfrmUpdater::LinkBounds(int id) const {
-  const RECT& b = FindLink(id)->bounds;
-  return RECT{Scaled(b.left), Scaled(b.top), Scaled(b.right), Scaled(b.bottom)};
+  const Link* link = FindLink(id);
+  const RECT& b = link->bounds;
+  RECT bounds{Scaled(b.left), Scaled(b.top), Scaled(b.right), Scaled(b.bottom)};
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, LinkFont());
+  SIZE text{};
+  ::GetTextExtentPoint32W(dc, link->caption, static_cast<int>(::wcslen(link->caption)), &text);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  bounds.right = std::max<LONG>(bounds.right, bounds.left + text.cx);
+  bounds.bottom = std::max<LONG>(bounds.bottom, bounds.top + text.cy);
+  return bounds;
 }
 
 void TfrmUpdater::OnDpiChanged(int oldDpi, const RECT& suggested) {

@@ -70,6 +70,11 @@ int Height(const RECT& r) {
   return r.bottom - r.top;
 }
 
+std::string Show(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
 bool Contains(const RECT& outer, const RECT& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
@@ -160,7 +165,8 @@ class LayoutCheck {
           continue;
         if ((IsFrame(children[i]) && Contains(a, b)) || (IsFrame(children[j]) && Contains(b, a)))
           continue;
-        Fail(children[i], "overlaps " + NameOf(children[j]));
+        Fail(children[i], "overlaps " + NameOf(children[j]) + " (" + Show(a) + " and " +
+                              Show(b) + ")");
       }
     }
     for (HWND child : children) {
@@ -294,7 +300,6 @@ class DpiLayout : public ::testing::Test {
     frmOptions = &options_;
     frmQSearch = &search_;
     frmQuickList = &list_;
-    frmUpdater = &updater_;
     ASSERT_TRUE(main_.Create());
     mainClient_ = main_.ClientRect();
     ASSERT_TRUE(about_.Create(main_.Hwnd()));
@@ -310,7 +315,6 @@ class DpiLayout : public ::testing::Test {
     frmOptions = nullptr;
     frmQSearch = nullptr;
     frmQuickList = nullptr;
-    frmUpdater = nullptr;
   }
 
   HWND Item(HWND root, int id) const {
@@ -468,7 +472,7 @@ TEST_F(DpiLayout, EveryWindowFitsItsTextsAndPicturesAtTheScreensScale) {
            const RECT bounds = updater_.LinkBounds(link.id);
            const Measure m = MeasureText(updater_.LinkFont(), link.caption);
            check.Expect(Contains(client, bounds), hwnd, "link outside the window");
-           check.Expect(m.extent.cx <= Width(bounds) + check.S(2), hwnd,
+           check.Expect(m.extent.cx <= Width(bounds), hwnd,
                         Narrow(link.caption) + " wider than its place");
          }
          check.Children(hwnd);
@@ -517,7 +521,8 @@ TEST_F(DpiLayout, FormsFollowWmDpiChanged) {
     LayoutCheck check(to);
     CheckOptions(check, false);
     const HWND startup = Item(options_.Hwnd(), ids::kCbStartup);
-    EXPECT_EQ(Width(RectIn(startup, options_.Hwnd())), check.S(153));
+    // "Start with Windows": 24 into its group, which stands 3 into the page; 153 wide.
+    EXPECT_EQ(Width(RectIn(startup, options_.Hwnd())), ui::Scaler(to)({27, 0, 153, 17}).width);
     LOGFONTW font{};
     ::GetObjectW(FontOf(startup), sizeof(font), &font);
     EXPECT_EQ(font.lfHeight, -::MulDiv(8, to, 72));
@@ -528,7 +533,7 @@ TEST_F(DpiLayout, FormsFollowWmDpiChanged) {
   sendDpi(options_, from);
   EXPECT_EQ(main_.Dpi(), from);
   const HWND startup = Item(options_.Hwnd(), ids::kCbStartup);
-  EXPECT_EQ(Width(RectIn(startup, options_.Hwnd())), ui::ScaleForDpi(153, from));
+  EXPECT_EQ(Width(RectIn(startup, options_.Hwnd())), ui::Scaler(from)({27, 0, 153, 17}).width);
 }
 
 }  // namespace

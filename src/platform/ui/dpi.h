@@ -30,8 +30,11 @@ class Scaler {
   explicit Scaler(int dpi) : dpi_(SaneDpi(dpi)) {}
   int Dpi() const { return dpi_; }
   int operator()(int design) const { return ScaleForDpi(design, dpi_); }
+  // The edges are scaled, not the sizes, so controls that meet at 96 DPI meet at every DPI.
   Bounds operator()(Bounds design) const {
-    return {(*this)(design.x), (*this)(design.y), (*this)(design.width), (*this)(design.height)};
+    const int x = (*this)(design.x);
+    const int y = (*this)(design.y);
+    return {x, y, (*this)(design.x + design.width) - x, (*this)(design.y + design.height) - y};
   }
 
  private:
