@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ui/font.h"
-#include "settings/spin_value.h"
+#include "platform/spin_value.h"
 
 namespace vantrel::ui {
 namespace {
