@@ -18,8 +18,12 @@ int drawingDpi = ui::kDesignDpi;
 // Draws one picture of the strip in its design coordinates, scaled for the drawing DPI.
 class Painter {
  public:
+  // At 96 DPI the pictures are drawn as they always were, without a world transform (which
+  // would also make rectangles include their lower-right edges).
   Painter(HDC dc, int index)
-      : dc_(dc), scale_(dc, drawingDpi, index * ui::ScaleForDpi(S, drawingDpi)) {}
+      : dc_(dc),
+        scale_(dc, drawingDpi, Plain() ? 0 : index * ui::ScaleForDpi(S, drawingDpi)),
+        x0_(Plain() ? index * S : 0) {}
 
   void Rect(int l, int t, int r, int b, COLORREF pen, COLORREF fill, int width = 1) const {
     UniqueGdi<HPEN> p(::CreatePen(PS_SOLID, width, pen));
@@ -86,9 +90,11 @@ class Painter {
   }
 
  private:
+  static bool Plain() { return drawingDpi == ui::kDesignDpi; }
+
   HDC dc_;
   ui::DesignScale scale_;
-  static constexpr int x0_ = 0;
+  int x0_;
 };
 
 constexpr COLORREF kNavy = RGB(0, 51, 153);
