@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/forms.h"
 #include "platform/ui/dialog_controls.h"
 #include "platform/ui/dpi.h"
+#include "platform/win32_text.h"
 #include "platform/win32_window_manager.h"
 #include "quicksearch/dlgQSearch.h"
 #include "quicksearch/dlgQuickList.h"
@@ -485,6 +487,43 @@ TEST_F(DpiLayout, EveryWindowFitsItsTextsAndPicturesAtTheScreensScale) {
     for (const std::string& problem : check.Problems())
       ADD_FAILURE() << problem;
   }
+}
+
+// Places and sizes in the settings file are the screen's pixels: a file written at 96 DPI with
+// the smallest window opens no smaller than the minimum scaled for this screen, and a file
+// without them opens the design size scaled.
+TEST_F(DpiLayout, StoredSizesNeverGoBelowTheScaledMinimum) {
+  const std::wstring path = ExecutableFolder() + L"options.conf";
+  const std::string file =
+      "[General]\nCheckForUpdates=0\n[User]\nAdditionalInfo=0\n"
+      "[Position]\nMainX=100\nMainY=80\nMainWidth=300\nMainHeight=224\n";
+  {
+    std::ofstream(path.c_str(), std::ios::binary | std::ios::trunc) << file;
+  }
+  main_.ShowMainWindow();
+  ASSERT_TRUE(PumpUntil([&] { return main_.IsVisible(); }));
+  ::DeleteFileW(path.c_str());
+  const RECT frame = main_.WindowRect();
+  const int dpi = main_.Dpi();
+  EXPECT_EQ(frame.left, 100);
+  EXPECT_EQ(frame.top, 80);
+  EXPECT_EQ(Width(frame), ui::ScaleForDpi(300, dpi));
+  EXPECT_EQ(Height(frame), ui::ScaleForDpi(224, dpi));
+}
+
+TEST_F(DpiLayout, NoStoredSizeOpensTheDefaultSizeScaled) {
+  const std::wstring path = ExecutableFolder() + L"options.conf";
+  {
+    std::ofstream(path.c_str(), std::ios::binary | std::ios::trunc)
+        << "[General]\nCheckForUpdates=0\n[User]\nAdditionalInfo=0\n";
+  }
+  main_.ShowMainWindow();
+  ASSERT_TRUE(PumpUntil([&] { return main_.IsVisible(); }));
+  ::DeleteFileW(path.c_str());
+  // The default outer size, 304 x 416.
+  const RECT frame = main_.WindowRect();
+  EXPECT_EQ(Width(frame), ui::ScaleForDpi(304, main_.Dpi()));
+  EXPECT_EQ(Height(frame), ui::ScaleForDpi(416, main_.Dpi()));
 }
 
 // Moving to a monitor of another scale: the DPI comes from the message, and fonts, pictures
