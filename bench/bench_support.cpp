@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
 
 namespace vantrel::bench {
@@ -84,6 +85,28 @@ double TimeMs(const std::function<void()>& pass) {
 double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times.empty() ? 0.0 : times[times.size() / 2];
+}
+
+namespace {
+
+// Linear between the two nearest ranks, as Python's statistics.quantiles(method="inclusive").
+double Quantile(const std::vector<double>& sorted, double q) {
+  if (sorted.empty())
+    return 0.0;
+  const double at = q * static_cast<double>(sorted.size() - 1);
+  const size_t below = static_cast<size_t>(at);
+  const size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+}
+
+}  // namespace
+
+std::string Spread(std::vector<double> ratios) {
+  std::sort(ratios.begin(), ratios.end());
+  char text[64];
+  std::snprintf(text, sizeof(text), "%.2f (%.2f-%.2f)", Quantile(ratios, 0.5),
+                Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+  return text;
 }
 
 std::vector<int> ParseList(const wchar_t* text) {

@@ -37,6 +37,9 @@ class Helpers {
 
 double TimeMs(const std::function<void()>& pass);
 double Median(std::vector<double> times);
+// "median (lower quartile-upper quartile)" of per-round ratios, so a figure shows how far it
+// can be trusted.
+std::string Spread(std::vector<double> ratios);
 // "50,200,1000" as numbers.
 std::vector<int> ParseList(const wchar_t* text);
 

@@ -80,10 +80,10 @@ int Main(int argc, wchar_t** argv) {
   };
 
   std::printf(
-      "helpers %d; medians of %d rounds; k/b is the median of the ratios within each "
-      "round\n",
+      "helpers %d; medians of %d rounds; k/b is the median (lower-upper quartile) of the "
+      "ratios within each round\n",
       helperCount, passes);
-  std::printf("%8s %8s %8s %14s %14s %8s\n", "windows", "titled", "listed", "refresh b ms",
+  std::printf("%8s %8s %8s %14s %14s %19s\n", "windows", "titled", "listed", "refresh b ms",
               "keystroke k ms", "k/b");
   for (int size : sizes) {
     Helpers helpers(helperCount, size / helperCount);
@@ -126,8 +126,8 @@ int Main(int argc, wchar_t** argv) {
       std::printf("%8d: the keystroke listed %d windows, not %d\n", expected, listed, expected);
       return 1;
     }
-    std::printf("%8d %8d %8d %14.2f %14.2f %8.2f\n", expected, BenchWindowCount(), listed,
-                Median(refreshMs), Median(keystrokeMs), Median(ratios));
+    std::printf("%8d %8d %8d %14.2f %14.2f %19s\n", expected, BenchWindowCount(), listed,
+                Median(refreshMs), Median(keystrokeMs), Spread(ratios).c_str());
     std::fflush(stdout);
     typeChar(L'\b');
   }

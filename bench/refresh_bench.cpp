@@ -126,9 +126,9 @@ int ParentMain(int argc, wchar_t** argv) {
 
   std::printf(
       "helpers %d; medians of %d rounds (per-window: every third round); b/a and c/b are "
-      "medians of the ratios within each round\n",
+      "the median (lower-upper quartile) of the ratios within each round\n",
       helperCount, passes);
-  std::printf("%8s %10s %8s %12s %12s %14s %8s %8s %12s %12s\n", "windows", "processes", "titled",
+  std::printf("%8s %10s %8s %12s %12s %14s %19s %19s %12s %12s\n", "windows", "processes", "titled",
               "floor a ms", "refresh b ms", "per-window c ms", "b/a", "c/b", "one list ms",
               "no tree ms");
   for (int size : sizes) {
@@ -171,9 +171,9 @@ int ParentMain(int argc, wchar_t** argv) {
       }
     }
     const double a = Median(floorMs), b = Median(refreshMs), c = Median(perWindowMs);
-    std::printf("%8d %10zu %8d %12.2f %12.2f %14.2f %8.2f %8.1f %12.2f %12.2f\n", expected,
-                processes.size(), Floor(windows), a, b, c, Median(ratioBA), Median(ratioCB),
-                Median(listMs), Median(collectMs));
+    std::printf("%8d %10zu %8d %12.2f %12.2f %14.2f %19s %19s %12.2f %12.2f\n", expected,
+                processes.size(), Floor(windows), a, b, c, Spread(ratioBA).c_str(),
+                Spread(ratioCB).c_str(), Median(listMs), Median(collectMs));
     std::fflush(stdout);
   }
   return 0;

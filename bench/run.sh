@@ -2,7 +2,8 @@
 # Runs the benchmarks under Wine, each on an Xvfb display and a Wine prefix of its own:
 #   1. the window list refresh (refresh_bench.exe) against the bare reading of the windows;
 #   2. the quick search keystroke (keystroke_bench.exe) against a plain refresh;
-#   3. start-up and memory of vantrel.exe against minimal_window.exe (startup_memory.py);
+#   3. start-up and memory of vantrel.exe against minimal_window.exe and v6_floor.exe
+#      (startup_memory.py);
 #   4. the size of both executables.
 # Builds nothing: build the x86_64 MinGW configuration (and i686 for its size) first.
 #
@@ -23,7 +24,7 @@ only=${BENCH:-}
 needed=("$build/bench/${only:-refresh_bench}.exe")
 if [ -z "$only" ]; then
   needed+=("$build/bench/keystroke_bench.exe" "$build/bench/minimal_window.exe"
-    "$build/src/vantrel.exe" "$build/tests/probe.exe" "$build/tests/helper_windows.exe")
+    "$build/bench/v6_floor.exe" "$build/src/vantrel.exe" "$build/tests/probe.exe" "$build/tests/helper_windows.exe")
 fi
 for exe in "${needed[@]}"; do
   [ -f "$exe" ] || { echo "no $exe: build the x86_64 configuration first" >&2; exit 1; }

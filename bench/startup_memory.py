@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Start-up and memory of vantrel.exe against minimal_window.exe, side by side under Wine.
+"""Start-up and memory of vantrel.exe against two floors, side by side under Wine.
+
+The floors: minimal_window.exe, one empty window (the bare floor), and v6_floor.exe, one window
+with a tree view and a status bar under the version 6 manifest (the fair floor of a program on
+the themed common controls).
 
 Start-up: from the start of the Wine process to the main window showing its filled list (the
-status bar counts the windows), against minimal_window.exe, one empty window, to its window
-showing; both started the same way (the Wine loader from Linux) and watched by the same probe,
-in interleaved rounds. Prints the medians and the median of the per-round ratios.
+status bar counts the windows), against each floor's window showing; all three started the same
+way (the Wine loader from Linux) and watched by the same probe, in interleaved rounds whose
+order rotates. Every ratio is taken within a round and printed as the lower quartile, median and
+upper quartile of those per-round ratios.
 
-Memory: the resident size (VmRSS) of the Wine process after start and after 1000 refreshes,
-against the same figure for minimal_window.exe, which is what Wine itself needs for one window.
+Memory: the resident size (VmRSS) of the Wine process once settled after start, in interleaved
+rounds as well (medians), and after 1000 refreshes.
 
 Reuses the end-to-end harness (Xvfb, the Wine prefix, the virtual desktop, probe.exe).
 Environment: VANTREL_BUILD_DIR, WINEPREFIX, XVFB_DISPLAY_BASE as for the end-to-end tests;
@@ -52,18 +57,35 @@ def settled_rss(pid: int) -> int:
     return last
 
 
+def quartiles(values) -> tuple:
+    """(lower quartile, median, upper quartile)."""
+    if len(values) < 2:
+        return (values[0],) * 3 if values else (0.0,) * 3
+    q1, q2, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q1, q2, q3
+
+
+def spread(values) -> str:
+    q1, q2, q3 = quartiles(values)
+    return f"{q2:.2f} ({q1:.2f}-{q3:.2f})"
+
+
 def main(argv):
     parser = argparse.ArgumentParser()
-    parser.add_argument("--rounds", type=int, default=21)
+    parser.add_argument("--rounds", type=int, default=31)
+    parser.add_argument("--warmup", type=int, default=2)
+    parser.add_argument("--memory-rounds", type=int, default=5)
     parser.add_argument("--windows", type=int, default=50)
     parser.add_argument("--refreshes", type=int, default=1000)
     args = parser.parse_args(argv)
 
     build = harness.build_dir()
-    minimal_exe = build / "bench" / "minimal_window.exe"
-    if not minimal_exe.is_file():
-        print(f"no {minimal_exe}: build the minimal_window target first")
-        return 1
+    floors = {"bare": build / "bench" / "minimal_window.exe",
+              "v6": build / "bench" / "v6_floor.exe"}
+    for exe in floors.values():
+        if not exe.is_file():
+            print(f"no {exe}: build the bench targets first")
+            return 1
     desktop = harness.Desktop().start()
     try:
         probe = desktop.probe
@@ -73,51 +95,72 @@ def main(argv):
                                                     330 + 13 * i % 700, 230 + 11 * i % 500))
             for i in range(args.windows)])
 
-        def minimal_ready():
-            found = probe.find("VantrelMinimalWindow")
-            return found and probe.is_visible(f"h:{found[0]}")
+        def window_ready(cls):
+            def ready():
+                found = probe.find(cls)
+                return found and probe.is_visible(f"h:{found[0]}")
+            return ready
+
+        def window_stop(cls):
+            def stop(process):
+                for hwnd in probe.find(cls):
+                    probe.close_window(f"h:{hwnd}")
+                process.wait(30)
+            return stop
 
         def vantrel_ready():
             return (probe.main_window() and probe.is_visible("main")
                     and probe.status_counts())
 
-        def stop_minimal(process):
-            for hwnd in probe.find("VantrelMinimalWindow"):
-                probe.close_window(f"h:{hwnd}")
-            process.wait(30)
-
         def stop_vantrel(process):
             probe.command(ids.kExit2)
             process.wait(30)
 
-        # A first start of each warms the file cache and the prefix; not counted.
-        for exe, ready, stop in ((minimal_exe, minimal_ready, stop_minimal),
-                                 (desktop.vantrel_exe, vantrel_ready, stop_vantrel)):
-            process, _ = timed_start(desktop, exe, ready)
-            stop(process)
+        programs = {
+            "bare": (floors["bare"], window_ready("VantrelMinimalWindow"),
+                     window_stop("VantrelMinimalWindow")),
+            "v6": (floors["v6"], window_ready("VantrelV6Floor"), window_stop("VantrelV6Floor")),
+            "vantrel": (desktop.vantrel_exe, vantrel_ready, stop_vantrel),
+        }
+        names = list(programs)
 
-        minimal_s, vantrel_s, ratios = [], [], []
-        for _ in range(args.rounds):
-            process, seconds = timed_start(desktop, minimal_exe, minimal_ready)
-            minimal_s.append(seconds)
-            stop_minimal(process)
-            process, seconds = timed_start(desktop, desktop.vantrel_exe, vantrel_ready)
-            vantrel_s.append(seconds)
-            stop_vantrel(process)
-            ratios.append(vantrel_s[-1] / minimal_s[-1])
+        # Warm-up starts of each fill the file cache and the prefix; not counted.
+        for _ in range(args.warmup):
+            for name in names:
+                exe, ready, stop = programs[name]
+                process, _ = timed_start(desktop, exe, ready)
+                stop(process)
 
-        print(f"start-up, {args.windows} helper windows; medians of {args.rounds} rounds; "
-              "ratio is the median of the ratios within each round")
-        print(f"{'minimal ms':>12} {'vantrel ms':>12} {'ratio':>8}")
-        print(f"{statistics.median(minimal_s) * 1000:12.0f} "
-              f"{statistics.median(vantrel_s) * 1000:12.0f} {statistics.median(ratios):8.2f}")
-        print("rounds (minimal/vantrel ms): " + "  ".join(
-            f"{m * 1000:.0f}/{v * 1000:.0f}" for m, v in zip(minimal_s, vantrel_s)))
+        seconds = {name: [] for name in names}
+        for round_ in range(args.rounds):
+            # The order rotates, so no program always follows the same one.
+            for name in names[round_ % 3:] + names[:round_ % 3]:
+                exe, ready, stop = programs[name]
+                process, taken = timed_start(desktop, exe, ready)
+                seconds[name].append(taken)
+                stop(process)
+
+        def ratios(a, b):
+            return [x / y for x, y in zip(seconds[a], seconds[b])]
+
+        print(f"start-up, {args.windows} helper windows; {args.rounds} interleaved rounds after "
+              f"{args.warmup} warm-up; ratios: median (lower-upper quartile) of the per-round ratios")
+        print(f"{'bare ms':>10} {'v6 floor ms':>12} {'vantrel ms':>11}   "
+              f"{'vantrel/v6':>20} {'vantrel/bare':>20} {'v6/bare':>20}")
+        print(f"{statistics.median(seconds['bare']) * 1000:10.0f} "
+              f"{statistics.median(seconds['v6']) * 1000:12.0f} "
+              f"{statistics.median(seconds['vantrel']) * 1000:11.0f}   "
+              f"{spread(ratios('vantrel', 'v6')):>20} {spread(ratios('vantrel', 'bare')):>20} "
+              f"{spread(ratios('v6', 'bare')):>20}")
         print()
 
-        process, _ = timed_start(desktop, minimal_exe, minimal_ready)
-        minimal_kib = settled_rss(process.pid)
-        stop_minimal(process)
+        memory = {name: [] for name in names}
+        for round_ in range(args.memory_rounds):
+            for name in names[round_ % 3:] + names[:round_ % 3]:
+                exe, ready, stop = programs[name]
+                process, _ = timed_start(desktop, exe, ready)
+                memory[name].append(settled_rss(process.pid))
+                stop(process)
         process, _ = timed_start(desktop, desktop.vantrel_exe, vantrel_ready)
         start_kib = settled_rss(process.pid)
         probe.send_command_repeated(ids.kBtnRefreshList, args.refreshes)
@@ -127,11 +170,13 @@ def main(argv):
         helper.stop()
 
         mib = 1024.0
-        print(f"memory (VmRSS of the Wine process), {counts.summary} windows listed")
-        print(f"{'minimal MiB':>12} {'start MiB':>12} {'after ' + str(args.refreshes):>12} "
-              f"{'growth MiB':>12} {'program adds':>13}")
-        print(f"{minimal_kib / mib:12.2f} {start_kib / mib:12.2f} {after_kib / mib:12.2f} "
-              f"{(after_kib - start_kib) / mib:12.2f} {(after_kib - minimal_kib) / mib:13.2f}")
+        bare, v6, vantrel = (statistics.median(memory[n]) / mib for n in names)
+        print(f"memory (VmRSS of the Wine process, medians of {args.memory_rounds} starts), "
+              f"{counts.summary} windows listed")
+        print(f"{'bare MiB':>10} {'v6 floor MiB':>13} {'vantrel MiB':>12} {'vantrel/v6':>11} "
+              f"{'adds to v6':>11} {'after ' + str(args.refreshes):>12} {'growth MiB':>11}")
+        print(f"{bare:10.2f} {v6:13.2f} {vantrel:12.2f} {vantrel / v6:11.2f} "
+              f"{vantrel - v6:11.2f} {after_kib / mib:12.2f} {(after_kib - start_kib) / mib:11.2f}")
     finally:
         desktop.stop()
     return 0

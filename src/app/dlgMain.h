@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "inventory/details_panel.h"
+#include "inventory/myprocessunit.h"
 #include "inventory/window_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/tray_icon.h"
@@ -63,6 +64,7 @@ class TfrmMain final : public ui::Form {
   void Exit2Click();
   void Onlinehelp1Click() const;
   void Homepage1Click() const;
+  void OpenSiteAddress(const std::wstring& address) const;
   void About1Click() const;
 
   // Start with Windows: the value under the machine's Run key.
@@ -149,6 +151,7 @@ class TfrmMain final : public ui::Form {
   WindowManager& windows_;
   Win32ProcessTable processes_;
   OwnerNamesFactory ownerNames_;
+  OwnerNameCache ownerNameCache_;  // owner names of running processes, from refresh to refresh
 
   ui::Toolbar tbMain;
   ui::ComboBox cbListMode;

@@ -5,24 +5,32 @@
 
 #include "app/dlgAbout.h"
 #include "app/forms.h"
+#include "platform/ui/error_box.h"
 #include "settings/site_addresses.h"
 
 namespace vantrel {
 namespace {
 
-// Hands the address to the user's browser; a page that cannot be opened says nothing.
-void OpenAddress(const std::wstring& address) {
-  ::ShellExecuteW(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
+constexpr wchar_t kNoWebSite[] = L"No web site is set for this copy of Vantrel";
 
 }  // namespace
 
+// Hands the address to the user's browser; a page that cannot be opened says nothing. A build
+// without a web site says so rather than opening an address that leads nowhere.
+void TfrmMain::OpenSiteAddress(const std::wstring& address) const {
+  if (!Site().set) {
+    ShowInformationBox(Hwnd(), kNoWebSite);
+    return;
+  }
+  ::ShellExecuteW(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 void TfrmMain::Onlinehelp1Click() const {
-  OpenAddress(Site().onlineHelp);
+  OpenSiteAddress(Site().onlineHelp);
 }
 
 void TfrmMain::Homepage1Click() const {
-  OpenAddress(Site().homepage);
+  OpenSiteAddress(Site().homepage);
 }
 
 void TfrmMain::About1Click() const {

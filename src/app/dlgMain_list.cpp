@@ -8,9 +8,9 @@
 namespace vantrel {
 
 void TfrmMain::RefreshWindowList(std::wstring_view filter) {
-  // Nothing about processes is kept from one refresh to the next.
   std::unique_ptr<OwnerProcessNames> owners =
-      ownerNames_ ? ownerNames_() : std::make_unique<PerRefreshOwnerNames>(windows_, processes_);
+      ownerNames_ ? ownerNames_()
+                  : std::make_unique<PerRefreshOwnerNames>(windows_, processes_, &ownerNameCache_);
   const WindowList list = CollectWindowList(windows_, *owners, filter, cbListMode.SelectedIndex(),
                                             CompareTextUserLocale);
   FillTree(list);

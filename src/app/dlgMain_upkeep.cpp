@@ -45,7 +45,8 @@ void TfrmMain::StartupBoxClicked(bool ticked) const {
 }
 
 void TfrmMain::RunUpdateCheck() {
-  if (settings_.checkForUpdates && frmUpdater)
+  // A build without a web site has nothing to ask, and no failure to report at every start.
+  if (settings_.checkForUpdates && frmUpdater && Site().set)
     frmUpdater->CheckVersion(Site().versionFile, CurrentRelease);
 }
 

@@ -123,17 +123,45 @@ void PerRefreshOwnerNames::TakeList() {
     positions_[entries_[i].id].push_back(i);
 }
 
+const std::wstring* OwnerNameCache::Find(ProcessId id, std::uint64_t started) const {
+  auto it = known_.find(id);
+  return it != known_.end() && it->second.started == started ? &it->second.name : nullptr;
+}
+
+void OwnerNameCache::Remember(ProcessId id, std::uint64_t started, std::wstring name) {
+  if (known_.size() >= kMaxKnown && !known_.contains(id))
+    known_.clear();
+  known_[id] = Known{started, std::move(name)};
+}
+
 std::wstring PerRefreshOwnerNames::OwnerName(WindowHandle window) {
   // A window that is gone has no process, and no process has the identifier it then reports.
   const ProcessId id = windows_.OwnerProcessId(window);
+  if (auto known = names_.find(id); known != names_.end())
+    return known->second;
+  std::optional<std::uint64_t> started;
+  if (cache_) {
+    started = processes_.ProcessStartTime(id);
+    if (started) {
+      if (const std::wstring* name = cache_->Find(id, *started))
+        return names_.emplace(id, *name).first->second;
+    }
+  }
+  std::wstring name = NameFromList(id);
+  // A process started after the list was taken is not in it yet: not kept, so it is named at
+  // the next refresh as a fresh list would name it.
+  if (started && !name.empty())
+    cache_->Remember(id, *started, name);
+  return names_.emplace(id, std::move(name)).first->second;
+}
+
+std::wstring PerRefreshOwnerNames::NameFromList(ProcessId id) {
   if (!taken_) {
     taken_ = true;
     TakeList();
   }
   if (!listed_)
     return {};
-  if (auto known = names_.find(id); known != names_.end())
-    return known->second;
   // The entry the whole list would have named first: on the identifier way, entries with
   // empty names are left out of it.
   std::wstring name;
@@ -145,7 +173,7 @@ std::wstring PerRefreshOwnerNames::OwnerName(WindowHandle window) {
         break;
     }
   }
-  return names_.emplace(id, std::move(name)).first->second;
+  return name;
 }
 
 }  // namespace vantrel

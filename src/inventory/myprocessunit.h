@@ -3,6 +3,7 @@
 // processes, or nothing when the process is not found.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,20 +56,42 @@ class PerWindowOwnerNames final : public OwnerProcessNames {
   const ProcessTable& processes_;
 };
 
+// Owner names that outlive a refresh, for as long as their process runs: a process is known by
+// its identifier and start time, so an identifier reused by a new process is not mistaken for
+// the old one. Only found names are kept: an empty answer is asked again at the next refresh.
+class OwnerNameCache {
+ public:
+  const std::wstring* Find(ProcessId id, std::uint64_t started) const;
+  void Remember(ProcessId id, std::uint64_t started, std::wstring name);
+
+ private:
+  struct Known {
+    std::uint64_t started = 0;
+    std::wstring name;
+  };
+  // Ended processes are dropped wholesale now and then rather than tracked one by one.
+  static constexpr size_t kMaxKnown = 1024;
+  std::unordered_map<ProcessId, Known> known_;
+};
+
 // The same names from one process list per refresh: the system's list is taken at the first
-// question, and each process is opened and read only when a window first asks for it. Nothing
-// outlives the object, which serves one refresh.
+// question, and each process is opened and read only when a window first asks for it. With a
+// cache, a process already named at an earlier refresh is answered from it, and the list is
+// taken only when some window's process is not known.
 class PerRefreshOwnerNames final : public OwnerProcessNames {
  public:
-  PerRefreshOwnerNames(const WindowManager& windows, const ProcessTable& processes)
-      : windows_(windows), processes_(processes) {}
+  PerRefreshOwnerNames(const WindowManager& windows, const ProcessTable& processes,
+                       OwnerNameCache* cache = nullptr)
+      : windows_(windows), processes_(processes), cache_(cache) {}
   std::wstring OwnerName(WindowHandle window) override;
 
  private:
   void TakeList();
+  std::wstring NameFromList(ProcessId id);
 
   const WindowManager& windows_;
   const ProcessTable& processes_;
+  OwnerNameCache* cache_;
   bool taken_ = false;
   bool listed_ = false;
   bool byIdentifier_ = true;

@@ -3,6 +3,7 @@
 // path of one process.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class ProcessTable {
   virtual std::optional<std::vector<ProcessId>> ProcessIds() const = 0;
   // The full path of the process's executable; empty when it cannot be opened or read.
   virtual std::wstring ProcessImageName(ProcessId id) const = 0;
+  // When the process started, in the system's 100-nanosecond units: with the identifier it
+  // tells one process from a later one that reuses the identifier. Empty when the process
+  // cannot be opened or has ended.
+  virtual std::optional<std::uint64_t> ProcessStartTime(ProcessId id) const = 0;
 };
 
 }  // namespace vantrel

@@ -21,6 +21,9 @@ Fn FindFunction(HMODULE module, const char* name) {
 }
 
 constexpr DWORD kQueryAndRead = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;  // 0x410
+// PROCESS_QUERY_LIMITED_INFORMATION opens more processes (elevated ones too) but is unknown
+// before Vista, where the full query right is asked instead.
+constexpr DWORD kQueryLimited = 0x1000;
 constexpr DWORD kPathCharacters = 260;
 constexpr DWORD kMaxProcessIds = 1025;
 
@@ -80,6 +83,22 @@ std::wstring Win32ProcessTable::ProcessImageName(ProcessId id) const {
   if (moduleFileName_(process.Get(), nullptr, buffer, kPathCharacters) == 0)
     return {};
   return std::wstring(buffer, ::wcsnlen(buffer, kPathCharacters));
+}
+
+std::optional<std::uint64_t> Win32ProcessTable::ProcessStartTime(ProcessId id) const {
+  UniqueKernelHandle process(::OpenProcess(kQueryLimited, FALSE, id));
+  if (!process)
+    process = UniqueKernelHandle(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, id));
+  if (!process)
+    return std::nullopt;
+  // An ended process can still be opened while anyone holds a handle to it.
+  DWORD exitCode = 0;
+  if (!::GetExitCodeProcess(process.Get(), &exitCode) || exitCode != STILL_ACTIVE)
+    return std::nullopt;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!::GetProcessTimes(process.Get(), &created, &exited, &kernel, &user))
+    return std::nullopt;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
 }  // namespace vantrel

@@ -785,14 +785,15 @@ class Desktop:
         return path.read_bytes().decode("utf-8") if path.exists() else None
 
     def start_vantrel(self, wait: bool = True, timeout: float = 30.0,
-                      options_conf=_KEEP) -> AppProcess:
+                      options_conf=_KEEP, exe: Optional[str] = None) -> AppProcess:
         """Starts vantrel.exe; with ``wait``, returns once its main window shows a list.
 
         ``options_conf`` is written to the settings file first (None deletes it); by default
-        the file is left as it is."""
+        the file is left as it is. ``exe`` names another build of the program beside it
+        (such as "vantrel_no_site.exe")."""
         if options_conf is not _KEEP:
             self.write_options_conf(options_conf)
-        app = AppProcess(self.wine(self.vantrel_exe))
+        app = AppProcess(self.wine(_find_exe(exe) if exe else self.vantrel_exe))
         if wait:
             def shown():
                 if not app.running():

@@ -108,5 +108,34 @@ class ServerDownTest(StartupCheckCase):
         self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
 
 
+class NoWebSiteTest(StartupCheckCase):
+    """A release built with the placeholder host has no web site: nothing to check, no box at
+    start, and the help links say so instead of opening an address that leads nowhere."""
+
+    options_conf = "[General]\nCheckForUpdates=1\n"
+    app_scope = None
+
+    def test_starts_without_a_box_and_the_help_links_say_there_is_no_site(self):
+        shell = ShellLogger(self.desktop, self.desktop.artifacts / "opened-no-site.txt")
+        self.addCleanup(shell.restore)
+        app = self.desktop.start_vantrel(options_conf=self.options_conf,
+                                         exe="vantrel_no_site.exe")
+        self.addCleanup(self.desktop.stop_vantrel, app)
+        self.assertEqual(self.probe.find("#32770", "Vantrel"), [])
+
+        for command in (ids.kOnlinehelp1, ids.kHomepage1):
+            self.probe.command(command)
+            box = wait_until(lambda: self.probe.find("#32770", "Vantrel"), 30,
+                             message="the notice")[0]
+            texts = [c["text"] for c in self.probe.children(f"h:{box}")]
+            self.assertIn("No web site is set for this copy of Vantrel.", texts)
+            self.probe.command(1, f"h:{box}")  # IDOK
+            wait_until(lambda: not self.probe.find("#32770", "Vantrel"), message="the box closed")
+        self.assertEqual(shell.opened(), [])
+        self.assertEqual(self.server.requests(), [])
+        self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
+        self.assertTrue(app.running())
+
+
 if __name__ == "__main__":
     unittest.main()

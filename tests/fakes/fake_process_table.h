@@ -16,6 +16,8 @@ class FakeProcessTable : public ProcessTable {
   std::vector<SnapshotProcess> snapshot;    // what the Tool Help way reports
   std::vector<ProcessId> ids;               // what the PSAPI way reports
   std::map<ProcessId, std::wstring> paths;  // processes that can be opened and read
+  std::map<ProcessId, std::uint64_t> startTimes;  // processes whose start time can be read
+  mutable int listsTaken = 0;                     // snapshots and identifier lists asked for
   bool snapshotFails = false;
   bool idsFail = false;
 
@@ -30,15 +32,18 @@ class FakeProcessTable : public ProcessTable {
     snapshot.clear();
     ids.clear();
     paths.clear();
+    startTimes.clear();
   }
 
   WindowsVersion Version() const override { return version; }
   std::optional<std::vector<SnapshotProcess>> SnapshotProcesses() const override {
+    ++listsTaken;
     if (snapshotFails)
       return std::nullopt;
     return snapshot;
   }
   std::optional<std::vector<ProcessId>> ProcessIds() const override {
+    ++listsTaken;
     if (idsFail)
       return std::nullopt;
     return ids;
@@ -46,6 +51,10 @@ class FakeProcessTable : public ProcessTable {
   std::wstring ProcessImageName(ProcessId id) const override {
     auto it = paths.find(id);
     return it == paths.end() ? std::wstring() : it->second;
+  }
+  std::optional<std::uint64_t> ProcessStartTime(ProcessId id) const override {
+    auto it = startTimes.find(id);
+    return it == startTimes.end() ? std::nullopt : std::optional<std::uint64_t>(it->second);
   }
 };
 

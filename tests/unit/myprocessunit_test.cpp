@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fakes/fake_process_table.h"
 #include "fakes/fake_window_manager.h"
 
@@ -220,6 +222,74 @@ TEST_F(OwnerProcessNameTest, EachRefreshSeesTheProcessesRunningThen) {
   processes_.Add(800, L"late.exe", L"C:\\late.exe");
   PerRefreshOwnerNames next(windows_, processes_);
   EXPECT_EQ(next.OwnerName(window), L"C:\\late.exe");
+}
+
+// Refreshes with a cache name every window as a refresh without one, while processes start,
+// end and hand their identifiers on between refreshes; only the list-taking differs.
+TEST_F(OwnerProcessNameTest, CacheNamesAsAFreshListAndTakesItOnlyForUnknownProcesses) {
+  processes_.startTimes = {{300, 1}, {400, 1}};
+  const WindowHandle explorer = WindowOf(300);
+  std::vector<WindowHandle> listed = {explorer, WindowOf(400), explorer};
+  OwnerNameCache cache;
+
+  struct Step {
+    const char* label;
+    std::function<void()> change;
+    bool takesList;
+  };
+  const Step steps[] = {
+      {"first refresh", [] {}, true},
+      {"all known", [] {}, false},
+      {"a new program's window", [&] {
+         processes_.Add(800, L"late.exe", L"C:\\late.exe");
+         processes_.startTimes[800] = 5;
+         listed.push_back(WindowOf(800));
+       }, true},
+      {"all known again", [] {}, false},
+      {"identifier reused by another program", [&] {
+         processes_.Clear();
+         processes_.Add(300, L"explorer.exe", L"C:\\Windows\\explorer.exe");
+         processes_.Add(400, L"other.exe", L"C:\\other.exe");
+         processes_.Add(800, L"late.exe", L"C:\\late.exe");
+         processes_.startTimes = {{300, 1}, {400, 9}, {800, 5}};
+       }, true},
+      {"start time cannot be read", [&] { processes_.startTimes.erase(800); }, true},
+      {"process ended", [&] {
+         processes_.Clear();
+         processes_.Add(300, L"explorer.exe", L"C:\\Windows\\explorer.exe");
+         processes_.startTimes = {{300, 1}};
+       }, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    processes_.listsTaken = 0;
+    PerRefreshOwnerNames cached(windows_, processes_, &cache);
+    std::vector<std::wstring> names;
+    for (WindowHandle window : listed)
+      names.push_back(cached.OwnerName(window));
+    EXPECT_EQ(processes_.listsTaken, step.takesList ? 1 : 0) << step.label;
+    PerWindowOwnerNames fresh(windows_, processes_);
+    for (size_t i = 0; i < listed.size(); ++i)
+      EXPECT_EQ(names[i], fresh.OwnerName(listed[i])) << step.label << i;
+  }
+}
+
+TEST_F(OwnerProcessNameTest, CacheKeepsOnlyFoundNames) {
+  processes_.startTimes = {{300, 1}, {999, 2}};  // 999 runs but was not in the list taken
+  const WindowHandle missing = WindowOf(999);
+  OwnerNameCache cache;
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    processes_.listsTaken = 0;
+    PerRefreshOwnerNames names(windows_, processes_, &cache);
+    EXPECT_EQ(names.OwnerName(missing), L"");
+    EXPECT_EQ(processes_.listsTaken, 1) << refresh;
+  }
+  EXPECT_EQ(cache.Find(999, 2), nullptr);
+  processes_.listsTaken = 0;
+  PerRefreshOwnerNames names(windows_, processes_, &cache);
+  EXPECT_EQ(names.OwnerName(WindowOf(300)), L"C:\\Windows\\explorer.exe");
+  ASSERT_NE(cache.Find(300, 1), nullptr);
+  EXPECT_EQ(cache.Find(300, 2), nullptr);
 }
 
 }  // namespace

@@ -170,6 +170,25 @@ TEST(SiteAddresses, AllShareTheBuildsHost) {
   EXPECT_EQ(site.onlineHelp, root + L"/usercases.php");
 }
 
+TEST(SiteAddresses, AReservedExampleHostStandsForNoWebSite) {
+  struct Case {
+    const wchar_t* host;
+    bool placeholder;
+  };
+  const Case cases[] = {
+      {L"www.oskaro.example", true}, {L"example", true},           {L"WWW.Oskaro.EXAMPLE", true},
+      {L"site.example:8080", true},  {L"site.example.", true},     {L"", true},
+      {L":80", true},                {L"127.0.0.1:18080", false},  {L"www.example.com", false},
+      {L"example.org", false},       {L"www.oskaro.de", false},    {L"examples", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsPlaceholderHost(c.host), c.placeholder) << c.host;
+    const SiteAddresses site = MakeSiteAddresses(c.host);
+    EXPECT_EQ(site.set, !c.placeholder) << c.host;
+    EXPECT_EQ(site.homepage, L"http://" + std::wstring(c.host));
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
 

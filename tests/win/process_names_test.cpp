@@ -170,6 +170,32 @@ TEST(ProcessNames, WindowOfOurProcessShowsItsFullExecutablePath) {
   EXPECT_TRUE(SamePath(line, std::wstring(kOwnerProcessPrefix) + HelperPath())) << line;
 }
 
+// The start time is what tells a process from a later one with its identifier: readable and
+// steady while it runs, gone with it.
+TEST(ProcessNames, StartTimeIsSteadyWhileTheProcessRunsAndGoneAfter) {
+  OwnerHelper helper(L"Vantrel owner probe started");
+  ASSERT_NE(helper.Window(), nullptr);
+  Win32WindowManager windows;
+  Win32ProcessTable processes;
+  const auto own = processes.ProcessStartTime(::GetCurrentProcessId());
+  ASSERT_TRUE(own.has_value());
+  EXPECT_EQ(processes.ProcessStartTime(::GetCurrentProcessId()), own);
+  const auto started = processes.ProcessStartTime(helper.Id());
+  ASSERT_TRUE(started.has_value());
+  EXPECT_GE(*started, *own);
+
+  OwnerNameCache cache;
+  const WindowHandle window = FromHwnd(helper.Window());
+  const std::wstring name = PerRefreshOwnerNames(windows, processes, &cache).OwnerName(window);
+  EXPECT_TRUE(SamePath(name, HelperPath())) << name;
+  ASSERT_NE(cache.Find(helper.Id(), *started), nullptr);
+  EXPECT_EQ(*cache.Find(helper.Id(), *started), name);
+
+  const DWORD id = helper.Id();
+  helper.End();
+  EXPECT_FALSE(processes.ProcessStartTime(id).has_value());
+}
+
 TEST(ProcessNames, WindowOfAnEndedProcessHasNoOwnerName) {
   OwnerHelper helper(L"Vantrel owner probe ended");
   ASSERT_NE(helper.Window(), nullptr);

@@ -16,11 +16,23 @@ std::wstring SystemErrorMessage(DWORD code) {
   return text;
 }
 
-void ShowErrorBox(HWND owner, std::wstring_view message) {
+namespace {
+
+void ShowBox(HWND owner, std::wstring_view message, UINT icon) {
   std::wstring text(message);
   if (text.empty() || text.back() != L'.')
     text += L'.';
-  ::MessageBoxW(owner, text.c_str(), L"Vantrel", MB_OK | MB_ICONERROR);
+  ::MessageBoxW(owner, text.c_str(), L"Vantrel", MB_OK | icon);
+}
+
+}  // namespace
+
+void ShowErrorBox(HWND owner, std::wstring_view message) {
+  ShowBox(owner, message, MB_ICONERROR);
+}
+
+void ShowInformationBox(HWND owner, std::wstring_view message) {
+  ShowBox(owner, message, MB_ICONINFORMATION);
 }
 
 }  // namespace vantrel

@@ -1,4 +1,4 @@
-// The program's one way of reporting an error to the user.
+// The program's one way of reporting an error, or a notice, to the user.
 #pragma once
 
 #include <windows.h>
@@ -14,5 +14,8 @@ std::wstring SystemErrorMessage(DWORD code);
 // A modal box titled "Vantrel" with the error icon and OK; the message gets a full stop when it
 // has none.
 void ShowErrorBox(HWND owner, std::wstring_view message);
+
+// The same box with the information icon, for a notice that is no error.
+void ShowInformationBox(HWND owner, std::wstring_view message);
 
 }  // namespace vantrel
