@@ -157,25 +157,29 @@ DesignScale::~DesignScale() {
   ::SetGraphicsMode(dc_, oldMode_);
 }
 
+namespace {
+
+struct Child {
+  HWND hwnd;
+  HWND parent;
+  RECT rect;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM data) {
+  Child child{hwnd, ::GetParent(hwnd), {}};
+  ::GetWindowRect(hwnd, &child.rect);
+  ::MapWindowPoints(nullptr, child.parent, reinterpret_cast<POINT*>(&child.rect), 2);
+  reinterpret_cast<std::vector<Child>*>(data)->push_back(child);
+  return TRUE;
+}
+
+}  // namespace
+
 void RescaleChildren(HWND parent, int oldDpi, int newDpi) {
-  struct Child {
-    HWND hwnd;
-    HWND parent;
-    RECT rect;
-  };
   // Every child's place is taken before any moves, so proportional places are all measured
   // at the old scale.
   std::vector<Child> children;
-  ::EnumChildWindows(
-      parent,
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        Child child{hwnd, ::GetParent(hwnd), {}};
-        ::GetWindowRect(hwnd, &child.rect);
-        ::MapWindowPoints(nullptr, child.parent, reinterpret_cast<POINT*>(&child.rect), 2);
-        reinterpret_cast<std::vector<Child>*>(data)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
+  ::EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
   std::vector<Control*> laidOut;
   for (const Child& child : children) {
     if (auto* font = reinterpret_cast<HFONT>(::SendMessageW(child.hwnd, WM_GETFONT, 0, 0))) {
