@@ -186,7 +186,7 @@ void TfrmMain::AddActionButtons() {
 // Moved to a monitor of another scale: fonts, pictures and every size made again for it.
 void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
   const HFONT font = ui::FormFont(Dpi());
-  const ui::Wnd* const controls[] = {&cbListMode, &lWinInfo, &tvWindows,
+  const ui::Wnd* const controls[] = {&cbListMode, &lWinInfo,  &tvWindows,
                                      &eFilter,    &tbActions, &sbMain};
   for (const ui::Wnd* control : controls) {
     control->SetFont(font);

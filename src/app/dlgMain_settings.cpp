@@ -38,10 +38,9 @@ void TfrmMain::LoadSettings() {
   settings_ = ReadSettings(settingsFile_->Copy(), VirtualScreenSize());
   ScaleDefaultMainSize(settingsFile_->Copy(), Dpi(), settings_);
   ApplyStoredMainBounds();
-  const Point search =
-      QuickSearchPlace(settings_.searchX, settings_.searchY, windows_.PrimaryWorkArea(),
-                       VirtualScreenSize(),
-                       Size{Scaled(kSearchBoxSize.width), Scaled(kSearchBoxSize.height)});
+  const Point search = QuickSearchPlace(
+      settings_.searchX, settings_.searchY, windows_.PrimaryWorkArea(), VirtualScreenSize(),
+      Size{Scaled(kSearchBoxSize.width), Scaled(kSearchBoxSize.height)});
   SetSearchBoxPlace(search.x, search.y);
   cbListMode.SetSelectedIndex(settings_.listType);
   TickListModeMenu(cbListMode.SelectedIndex());

@@ -47,10 +47,10 @@ void TfrmMain::CreateTrayIcon() {
   ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kShowOptions1, L"Show Options");
   ::AppendMenuW(pmTray.Get(), MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kExit1, L"&Exit");
-  CoolTrayIcon1.Add(Hwnd(), ids::kTrayIcon, ids::kTrayIconMessage, SmallProgramIcon(Dpi()), L"Vantrel");
+  CoolTrayIcon1.Add(Hwnd(), ids::kTrayIcon, ids::kTrayIconMessage, SmallProgramIcon(Dpi()),
+                    L"Vantrel");
   // The title bar's icon at the size of this DPI too, not the class's shrunk large one.
-  ::SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(SmallProgramIcon(Dpi())));
+  ::SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallProgramIcon(Dpi())));
 }
 
 // Only a right click does something; the menu is opened when the button comes up.

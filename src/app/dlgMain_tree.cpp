@@ -107,8 +107,7 @@ void TfrmMain::tbExpandInfoClick() {
     pnWinInfo.Hide();
   }
   tbMain.SetImage(ids::kTbExpandInfo, open ? kImageInfoOpen : kImageInfoClosed);
-  SetMinimumHeight(
-      MainMinimumHeight(open, Height(pnWinInfo.WindowRect()), Scaled(kMainMinHeight)));
+  SetMinimumHeight(MainMinimumHeight(open, Height(pnWinInfo.WindowRect()), Scaled(kMainMinHeight)));
   Layout();
 }
 

@@ -48,8 +48,7 @@ Point SnapToWorkArea(Point at, Size box, const Rect& workArea, int distance) {
   return at;
 }
 
-ShowPlace PlaceAtShow(Point saved, Size box, const Rect& workArea, Size screen,
-                      int snapDistance) {
+ShowPlace PlaceAtShow(Point saved, Size box, const Rect& workArea, Size screen, int snapDistance) {
   const Point first = SnapToWorkArea(saved, box, workArea, snapDistance);
   if (first.y <= workArea.top || first.y >= workArea.Height())
     saved.y = (screen.height - box.height) / 2;

@@ -10,8 +10,8 @@ TEST(DpiScale, ZeroOrAbsurdDpiIsTakenAsTheDesignDpi) {
     int reported;
     int taken;
   };
-  const Case cases[] = {{0, 96}, {-120, 96}, {481, 96}, {100000, 96}, {96, 96},
-                        {120, 120}, {144, 144}, {480, 480}};
+  const Case cases[] = {{0, 96},  {-120, 96}, {481, 96},  {100000, 96},
+                        {96, 96}, {120, 120}, {144, 144}, {480, 480}};
   for (const Case& c : cases)
     EXPECT_EQ(SaneDpi(c.reported), c.taken) << c.reported;
 }
@@ -23,9 +23,9 @@ TEST(DpiScale, DesignNumbersScaleAsMulDivRounds) {
     int pixels;
   };
   const Case cases[] = {
-      {292, 96, 292},  {479, 96, 479}, {19, 144, 29},  {331, 144, 497}, {-11, 144, -17},
-      {153, 144, 230}, {20, 192, 40},  {10, 120, 13},  {13, 144, 20},   {0, 192, 0},
-      {240, 0, 240},  // an absurd DPI scales as 96
+      {292, 96, 292},  {479, 96, 479},  {19, 144, 29}, {331, 144, 497},
+      {-11, 144, -17}, {153, 144, 230}, {20, 192, 40}, {10, 120, 13},
+      {13, 144, 20},   {0, 192, 0},     {240, 0, 240},  // an absurd DPI scales as 96
   };
   for (const Case& c : cases)
     EXPECT_EQ(ScaleForDpi(c.design, c.dpi), c.pixels) << c.design << " at " << c.dpi;

@@ -136,9 +136,7 @@ class LayoutCheck {
 
   int S(int design) const { return ui::ScaleForDpi(design, dpi_); }
 
-  void Fail(HWND hwnd, const std::string& what) {
-    problems_.push_back(NameOf(hwnd) + ": " + what);
-  }
+  void Fail(HWND hwnd, const std::string& what) { problems_.push_back(NameOf(hwnd) + ": " + what); }
   void Expect(bool ok, HWND hwnd, const std::string& what) {
     if (!ok)
       Fail(hwnd, what);
@@ -167,8 +165,8 @@ class LayoutCheck {
           continue;
         if ((IsFrame(children[i]) && Contains(a, b)) || (IsFrame(children[j]) && Contains(b, a)))
           continue;
-        Fail(children[i], "overlaps " + NameOf(children[j]) + " (" + Show(a) + " and " +
-                              Show(b) + ")");
+        Fail(children[i],
+             "overlaps " + NameOf(children[j]) + " (" + Show(a) + " and " + Show(b) + ")");
       }
     }
     for (HWND child : children) {
@@ -183,8 +181,7 @@ class LayoutCheck {
     const std::wstring cls = ClassOf(hwnd);
     if (cls == WC_TABCONTROLW)
       return true;
-    return cls == WC_BUTTONW &&
-           (::GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    return cls == WC_BUTTONW && (::GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
   }
 
   // The client area a toolbar's buttons and a status bar's text have.
@@ -219,8 +216,7 @@ class LayoutCheck {
       Expect(m.height <= Height(client), hwnd, "text higher than the label");
     } else if (cls == WC_EDITW) {
       Expect(m.height <= Height(client), hwnd,
-             "text height " + std::to_string(m.height) + " over " +
-                 std::to_string(Height(client)));
+             "text height " + std::to_string(m.height) + " over " + std::to_string(Height(client)));
       if (!(::GetWindowLongPtrW(hwnd, GWL_STYLE) & (ES_MULTILINE | ES_AUTOHSCROLL)) ||
           ::GetDlgCtrlID(hwnd) == ids::kERefreshTime) {
         // A field for a number shows its widest value whole.
@@ -354,10 +350,10 @@ class DpiLayout : public ::testing::Test {
     ::SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     check.Expect(limits.ptMinTrackSize.x == check.S(300), hwnd, "minimum width not 300 scaled");
     const HWND toolbar = Item(hwnd, ids::kTbMain);
-    ExpectSize(check, toolbar, "button pictures",
-               ImageSize(reinterpret_cast<HIMAGELIST>(
-                   ::SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0))),
-               kButtonImageSize, kButtonImageSize);
+    ExpectSize(
+        check, toolbar, "button pictures",
+        ImageSize(reinterpret_cast<HIMAGELIST>(::SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0))),
+        kButtonImageSize, kButtonImageSize);
     const HWND tree = Item(hwnd, ids::kTvWindows);
     check.Expect(TreeView_GetItemHeight(tree) == check.S(20), tree, "rows not 20 high scaled");
     const int icon = ui::SmallIconSize(main_.Dpi());
@@ -423,8 +419,7 @@ TEST_F(DpiLayout, EveryWindowFitsItsTextsAndPicturesAtTheScreensScale) {
          const HWND box = search_.Hwnd();
          const RECT frame = search_.WindowRect();
          ExpectSize(check, box, "box", SIZE{Width(frame), Height(frame)}, 240, 65);
-         ExpectSize(check, box, "background", BitmapSize(search_.Art().background.Get()), 240,
-                    65);
+         ExpectSize(check, box, "background", BitmapSize(search_.Art().background.Get()), 240, 65);
          ExpectSize(check, box, "go picture", BitmapSize(search_.Art().goNormal.Get()), 21, 21);
          ExpectSize(check, box, "close picture", BitmapSize(search_.Art().close.Get()), 19, 19);
          const RECT client = search_.ClientRect();
@@ -444,8 +439,7 @@ TEST_F(DpiLayout, EveryWindowFitsItsTextsAndPicturesAtTheScreensScale) {
          const RECT listFrame = list_.WindowRect();
          check.Expect(Width(listFrame) == check.S(kQuickListWidth), listHwnd,
                       "list not 359 wide scaled");
-         check.Expect(Height(listFrame) ==
-                          check.S(QuickListHeight(main_.WindowTree().Count())),
+         check.Expect(Height(listFrame) == check.S(QuickListHeight(main_.WindowTree().Count())),
                       listHwnd, "list height not the 20 W + 26 rule scaled");
          check.Expect(TreeView_GetItemHeight(list_.Tree().Hwnd()) == check.S(20), listHwnd,
                       "rows not 20 high scaled");
@@ -454,8 +448,8 @@ TEST_F(DpiLayout, EveryWindowFitsItsTextsAndPicturesAtTheScreensScale) {
       {"about box",
        [&](LayoutCheck& check) {
          const RECT frame = about_.WindowRect();
-         ExpectSize(check, about_.Hwnd(), "window", SIZE{Width(frame), Height(frame)},
-                    kAboutWidth, kAboutHeight);
+         ExpectSize(check, about_.Hwnd(), "window", SIZE{Width(frame), Height(frame)}, kAboutWidth,
+                    kAboutHeight);
          ExpectSize(check, about_.Hwnd(), "picture", BitmapSize(about_.Picture()), kAboutWidth,
                     kAboutHeight);
        }},
@@ -497,9 +491,7 @@ TEST_F(DpiLayout, StoredSizesNeverGoBelowTheScaledMinimum) {
   const std::string file =
       "[General]\nCheckForUpdates=0\n[User]\nAdditionalInfo=0\n"
       "[Position]\nMainX=100\nMainY=80\nMainWidth=300\nMainHeight=224\n";
-  {
-    std::ofstream(path.c_str(), std::ios::binary | std::ios::trunc) << file;
-  }
+  { std::ofstream(path.c_str(), std::ios::binary | std::ios::trunc) << file; }
   main_.ShowMainWindow();
   ASSERT_TRUE(PumpUntil([&] { return main_.IsVisible(); }));
   ::DeleteFileW(path.c_str());
@@ -536,8 +528,8 @@ TEST_F(DpiLayout, FormsFollowWmDpiChanged) {
     const RECT client = form.ClientRect();
     // The frame as it is, around the client area scaled to the new DPI.
     RECT suggested = frame;
-    suggested.right = frame.left + Width(frame) - client.right +
-                      ui::RescaleForDpi(client.right, form.Dpi(), dpi);
+    suggested.right =
+        frame.left + Width(frame) - client.right + ui::RescaleForDpi(client.right, form.Dpi(), dpi);
     suggested.bottom = frame.top + Height(frame) - client.bottom +
                        ui::RescaleForDpi(client.bottom, form.Dpi(), dpi);
     ::SendMessageW(form.Hwnd(), ui::kWmDpiChanged, MAKEWPARAM(dpi, dpi),

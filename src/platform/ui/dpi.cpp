@@ -104,16 +104,16 @@ SIZE FrameForClient(int clientWidth, int clientHeight, DWORD style, bool menu, D
 HFONT FontForDpi(const FontSpec& spec, int dpi) {
   dpi = SaneDpi(dpi);
   FontKey key{std::wstring(spec.face), spec.points, spec.pixelHeight, spec.weight,
-              spec.underline, dpi};
+              spec.underline,          dpi};
   FontStore& store = Fonts();
   if (auto it = store.byKey.find(key); it != store.byKey.end())
     return it->second;
   const int height = spec.pixelHeight != 0 ? ScaleForDpi(spec.pixelHeight, dpi)
                                            : -MulDivRounded(spec.points, dpi, 72);
-  HFONT font = ::CreateFontW(height, 0, 0, 0, spec.weight, FALSE, spec.underline, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             std::get<0>(key).c_str());
+  HFONT font =
+      ::CreateFontW(height, 0, 0, 0, spec.weight, FALSE, spec.underline, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, std::get<0>(key).c_str());
   if (!font)
     return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   store.byKey.emplace(key, font);
@@ -185,8 +185,8 @@ void RescaleChildren(HWND parent, int oldDpi, int newDpi) {
     if (auto* font = reinterpret_cast<HFONT>(::SendMessageW(child.hwnd, WM_GETFONT, 0, 0))) {
       FontSpec spec;
       if (SpecOfFont(font, spec))
-        ::SendMessageW(child.hwnd, WM_SETFONT,
-                       reinterpret_cast<WPARAM>(FontForDpi(spec, newDpi)), FALSE);
+        ::SendMessageW(child.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontForDpi(spec, newDpi)),
+                       FALSE);
     }
     Control* control = Control::FromHwnd(child.hwnd);
     if (control && control->DesignBounds()) {
@@ -197,8 +197,7 @@ void RescaleChildren(HWND parent, int oldDpi, int newDpi) {
     ::SetWindowPos(child.hwnd, nullptr, RescaleForDpi(r.left, oldDpi, newDpi),
                    RescaleForDpi(r.top, oldDpi, newDpi),
                    RescaleForDpi(r.right - r.left, oldDpi, newDpi),
-                   RescaleForDpi(r.bottom - r.top, oldDpi, newDpi),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+                   RescaleForDpi(r.bottom - r.top, oldDpi, newDpi), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // Controls with design bounds last: a tab control places its pages after they have moved.
   for (Control* control : laidOut)

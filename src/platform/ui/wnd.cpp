@@ -102,8 +102,7 @@ bool Form::CreateForm(const CreateArgs& args) {
     return false;
   if (dpi_ != createDpi && args.width != CW_USEDEFAULT) {
     const SIZE own = sizeAt(dpi_);
-    ::SetWindowPos(hwnd, nullptr, 0, 0, own.cx, own.cy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hwnd, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   return true;
 }
