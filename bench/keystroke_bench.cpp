@@ -10,8 +10,10 @@
 //   (k) the keystroke: the field holds "Vantrel bench windo", a "w" is typed (WM_CHAR), and the
 //       time runs until the text change has rebuilt the main tree, copied it into the quick list
 //       and the list has painted (UpdateWindow);
-// and prints the medians and the median of the per-round ratios k/b. The two alternate in
-// which goes first.
+//   (u) a burst: the field holds "Vantrel benc", the eight characters "h window" are posted at
+//       once, and the time runs until the quick list shows the matches of the last text;
+// and prints the medians and the spread of the per-round ratios k/b and u/b. The three rotate
+// in which goes first.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -38,6 +40,8 @@ using namespace bench;
 
 constexpr wchar_t kTypedBefore[] = L"Vantrel bench windo";
 constexpr wchar_t kTypedAfter[] = L"Vantrel bench window";
+constexpr wchar_t kBurstBefore[] = L"Vantrel benc";
+constexpr wchar_t kBurst[] = L"h window";
 
 int Main(int argc, wchar_t** argv) {
   std::vector<int> sizes{50, 200, 1000};
@@ -83,8 +87,8 @@ int Main(int argc, wchar_t** argv) {
       "helpers %d; medians of %d rounds; k/b is the median (lower-upper quartile) of the "
       "ratios within each round\n",
       helperCount, passes);
-  std::printf("%8s %8s %8s %14s %14s %19s\n", "windows", "titled", "listed", "refresh b ms",
-              "keystroke k ms", "k/b");
+  std::printf("%8s %8s %8s %14s %14s %19s %12s %19s\n", "windows", "titled", "listed",
+              "refresh b ms", "keystroke k ms", "k/b", "burst u ms", "u/b");
   for (int size : sizes) {
     Helpers helpers(helperCount, size / helperCount);
     const int expected = size / helperCount * helperCount;
@@ -101,7 +105,7 @@ int Main(int argc, wchar_t** argv) {
     const WPARAM end = std::wcslen(kTypedBefore);
     ::SendMessageW(field, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret at the end
     Pump();
-    std::vector<double> refreshMs, keystrokeMs, ratios;
+    std::vector<double> refreshMs, keystrokeMs, burstMs, ratios, burstRatios;
     auto refresh = [&] {
       refreshMs.push_back(TimeMs([&] { main.RefreshWindowList(kTypedAfter); }));
     };
@@ -109,16 +113,27 @@ int Main(int argc, wchar_t** argv) {
       keystrokeMs.push_back(TimeMs([&] { typeChar(L'w'); }));
       typeChar(L'\b');  // back to the text before, untimed
     };
-    // Which of the two goes first alternates, so neither always finds the other's leftovers.
+    auto burst = [&] {
+      search.SearchField().SetText(kBurstBefore);  // untimed, like the text it ends with
+      const WPARAM at = std::wcslen(kBurstBefore);
+      ::SendMessageW(field, EM_SETSEL, at, static_cast<LPARAM>(at));
+      burstMs.push_back(TimeMs([&] {
+        for (const wchar_t* c = kBurst; *c; ++c)
+          ::PostMessageW(field, WM_CHAR, *c, 1);
+        PumpUntil([&] { return search.SearchField().Text() == kTypedAfter &&
+                               !main.FilterRebuildWaiting(); },
+                  std::chrono::seconds(60));
+        ::UpdateWindow(listTree);
+      }));
+      typeChar(L'\b');
+    };
+    // Which goes first rotates, so none always finds another's leftovers.
+    const std::function<void()> parts[] = {refresh, keystroke, burst};
     for (int round = 0; round < passes; ++round) {
-      if (round % 2 == 0) {
-        refresh();
-        keystroke();
-      } else {
-        keystroke();
-        refresh();
-      }
+      for (int i = 0; i < 3; ++i)
+        parts[(round + i) % 3]();
       ratios.push_back(keystrokeMs.back() / refreshMs.back());
+      burstRatios.push_back(burstMs.back() / refreshMs.back());
     }
     typeChar(L'w');
     const int listed = quickList.Tree().Count() / 5;
@@ -126,8 +141,9 @@ int Main(int argc, wchar_t** argv) {
       std::printf("%8d: the keystroke listed %d windows, not %d\n", expected, listed, expected);
       return 1;
     }
-    std::printf("%8d %8d %8d %14.2f %14.2f %19s\n", expected, BenchWindowCount(), listed,
-                Median(refreshMs), Median(keystrokeMs), Spread(ratios).c_str());
+    std::printf("%8d %8d %8d %14.2f %14.2f %19s %12.2f %19s\n", expected, BenchWindowCount(),
+                listed, Median(refreshMs), Median(keystrokeMs), Spread(ratios).c_str(),
+                Median(burstMs), Spread(burstRatios).c_str());
     std::fflush(stdout);
     typeChar(L'\b');
   }

@@ -39,18 +39,36 @@ else
   failed=$((failed + 1))
 fi
 
-echo "== settings fuzz target (30 s)"
-# New inputs go to the build folder; the seed corpus in the repository is only read.
-if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
-  mkdir -p build/fuzz/corpus
-  if build/fuzz/tests/fuzz/settings_fuzz build/fuzz/corpus tests/fuzz/corpus \
-    -max_total_time=30 -artifact_prefix=build/fuzz/ >build/test-output/fuzz.txt 2>&1; then
+# Each fuzz target runs 30 s. New inputs go to the build folder; the seed corpora in the
+# repository are only read.
+run_fuzz() {  # name, seed folders...
+  local name=$1
+  shift
+  mkdir -p "build/fuzz/$name-corpus"
+  if "build/fuzz/tests/fuzz/$name" "build/fuzz/$name-corpus" "$@" \
+    -max_total_time=30 -artifact_prefix="build/fuzz/$name-" >"build/test-output/$name.txt" 2>&1; then
     passed=$((passed + 1))
-    tail -1 build/test-output/fuzz.txt
+    tail -1 "build/test-output/$name.txt"
   else
     failed=$((failed + 1))
-    tail -30 build/test-output/fuzz.txt
+    tail -30 "build/test-output/$name.txt"
   fi
+}
+
+echo "== fuzz targets: settings file, news page (30 s each)"
+if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
+  run_fuzz settings_fuzz tests/fuzz/corpus
+  # A page of 1 MiB of '<' (the most the check reads) is made here rather than kept in the
+  # repository, and run once on its own: as a seed it would make every input up to 1 MiB long
+  # and the 30 s would try a few hundred of them.
+  mkdir -p build/fuzz/news-seeds
+  head -c 1048576 /dev/zero | tr '\0' '<' >build/fuzz/news-seeds/lt-1MiB.html
+  if ! build/fuzz/tests/fuzz/news_fuzz build/fuzz/news-seeds/lt-1MiB.html \
+    >build/test-output/news_fuzz-1MiB.txt 2>&1; then
+    failed=$((failed + 1))
+    tail -30 build/test-output/news_fuzz-1MiB.txt
+  fi
+  run_fuzz news_fuzz tests/fuzz/news_corpus -max_len=65536
 else
   failed=$((failed + 1))
   tail -30 build/test-output/fuzz-build.txt

@@ -83,6 +83,7 @@ inline constexpr int kLbSystemWin = 1146;
 
 // Timers of the main window.
 inline constexpr int kTimer1 = 1;
+inline constexpr int kFilterBurstTimer = 2;
 
 // The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
 // events on it to the main window.

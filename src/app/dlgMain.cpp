@@ -6,6 +6,7 @@
 #include "app/forms.h"
 #include "inventory/details_panel.h"
 #include "platform/win32_handles.h"
+#include "settings/updater.h"
 
 namespace vantrel {
 namespace {
@@ -277,8 +278,7 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::AfterShow() {
   if (FirstShow) {
-    RegisterGlobalHotKey(settings_.showMainHotKey);
-    RegisterGlobalHotKey(settings_.showSearchHotKey);
+    RegisterGlobalHotKeys();
     Show();
     if (settings_.hideMainWindow)
       Hide();
@@ -301,6 +301,9 @@ void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
 
 void TfrmMain::FormClose() {
   if (ExitRequested) {
+    // A check still running is left behind: whatever it finds from now on changes nothing.
+    if (frmUpdater)
+      frmUpdater->AbandonDownloads();
     UnregisterGlobalHotKeys();
     // A failed save has been shown; leaving goes on, as the user asked.
     SaveSettings();
@@ -448,6 +451,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == ids::kTimer1)
         Timer1Timer();
+      else if (wParam == ids::kFilterBurstTimer)
+        FlushFilterRebuild();
       return 0;
     case WM_CLOSE:
       FormClose();
@@ -458,8 +463,12 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case ids::kTrayIconMessage:
       CoolTrayIcon1Notify(lParam);
       return 0;
+    case WM_VERSION_CHECKED:
+      VersionChecked(lParam);
+      return 0;
     case WM_DESTROY:
       CoolTrayIcon1.Remove();
+      DropPendingChecks();
       ::PostQuitMessage(0);
       return 0;
     default:

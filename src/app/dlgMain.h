@@ -42,7 +42,12 @@ class TfrmMain final : public ui::Form {
   using OwnerNamesFactory = std::function<std::unique_ptr<OwnerProcessNames>()>;
   void SetOwnerNamesFactory(OwnerNamesFactory factory) { ownerNames_ = std::move(factory); }
   const ProcessTable& Processes() const { return processes_; }
-  std::optional<WindowHandle> SelectedWindowHandle() const;
+  // Rebuilds first when typed text is still waiting for its list, so that a command always
+  // acts on the list the filter text makes.
+  std::optional<WindowHandle> SelectedWindowHandle();
+  // Typed characters that came together are waiting for one rebuild for the last of them.
+  bool FilterRebuildWaiting() const { return filterRebuildWaiting_; }
+  void FlushFilterRebuild();
 
   // Command handlers, named as the controls and menu items they belong to.
   void btnRefreshListClick();
@@ -144,14 +149,18 @@ class TfrmMain final : public ui::Form {
   void SetMinimumHeight(int height);
   void CreateTrayIcon();
   void CoolTrayIcon1Notify(LPARAM mouseMessage);
+  void RegisterGlobalHotKeys();
   void WMHotKey(WPARAM identifier);
   void UnregisterGlobalHotKeys();
   void ToggleMainWindow();
+  void VersionChecked(LPARAM posted) const;
+  void DropPendingChecks() const;
 
   WindowManager& windows_;
   Win32ProcessTable processes_;
   OwnerNamesFactory ownerNames_;
   OwnerNameCache ownerNameCache_;  // owner names of running processes, from refresh to refresh
+  bool filterRebuildWaiting_ = false;
 
   ui::Toolbar tbMain;
   ui::ComboBox cbListMode;
@@ -172,6 +181,10 @@ class TfrmMain final : public ui::Form {
   bool FirstShow = true;
   bool ExitRequested = false;
   bool lockState_ = false;
+  // The combinations registered at the first show: they act, and are let go at exit, whatever
+  // the options dialog holds by then (a changed hotkey takes effect at the next start).
+  std::optional<std::uint16_t> registeredMainHotKey_;
+  std::optional<std::uint16_t> registeredSearchHotKey_;
   int minHeight_ = kMainMinHeight;
   SettingsValues settings_;
   std::optional<WindowHandle> keptWindow_;  // set only during a refresh by the timer

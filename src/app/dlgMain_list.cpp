@@ -1,9 +1,11 @@
 // The window list of the main window: rebuilding the tree, the list modes and the filter.
 #include "app/control_ids.h"
 #include "app/dlgMain.h"
+#include "app/forms.h"
 #include "inventory/myprocessunit.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_text.h"
+#include "quicksearch/dlgQSearch.h"
 
 namespace vantrel {
 
@@ -15,6 +17,9 @@ void TfrmMain::RefreshWindowList(std::wstring_view filter) {
                                             CompareTextUserLocale);
   FillTree(list);
   sbMain.SetPanelText(StatusText(list));
+  // An open quick search box shows the list as it is now, never rows of an earlier one.
+  if (frmQSearch)
+    frmQSearch->MainListRebuilt();
 }
 
 void TfrmMain::FillTree(const WindowList& list) {
@@ -22,18 +27,21 @@ void TfrmMain::FillTree(const WindowList& list) {
   tvWindows.Clear();
   ilWindowsIcons.Clear();
   tvWindows.SetImageList(ilWindowsIcons.Get());
+  // Each node carries its window, so a view drawn from the tree finds it without the texts.
   for (const WindowBranch& branch : list.branches) {
     const int image = ilWindowsIcons.AddIcon(reinterpret_cast<HICON>(branch.icon));
-    HTREEITEM node = tvWindows.Add(nullptr, branch.title, image);
+    const auto window = static_cast<LPARAM>(branch.handle);
+    HTREEITEM node = tvWindows.Add(nullptr, branch.title, image, window);
     for (const std::wstring& line : branch.lines)
-      tvWindows.Add(node, line);
+      tvWindows.Add(node, line, -1, window);
   }
   ::SendMessageW(tvWindows.Hwnd(), WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(tvWindows.Hwnd(), nullptr, TRUE);
   SelectBranchAfterRebuild(list);
 }
 
-std::optional<WindowHandle> TfrmMain::SelectedWindowHandle() const {
+std::optional<WindowHandle> TfrmMain::SelectedWindowHandle() {
+  FlushFilterRebuild();
   HTREEITEM node = tvWindows.Selected();
   if (!node)
     return std::nullopt;
@@ -47,11 +55,41 @@ std::optional<WindowHandle> TfrmMain::SelectedWindowHandle() const {
 }
 
 void TfrmMain::btnRefreshListClick() {
+  if (filterRebuildWaiting_) {
+    filterRebuildWaiting_ = false;
+    ::KillTimer(Hwnd(), ids::kFilterBurstTimer);
+  }
   RefreshWindowList(eFilter.Text());
 }
 
+namespace {
+
+// Whether more typing is already queued: key presses, or characters posted to us.
+bool MoreTypingWaiting() {
+  MSG msg;
+  return ::PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_NOYIELD) ||
+         ::PeekMessageW(&msg, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD);
+}
+
+}  // namespace
+
+// A rebuild can take longer than the gap between two typed characters. While more typing is
+// queued, the rebuild waits for it: a timer, which comes only once the queue is empty, rebuilds
+// once for the last text, and a key or command that needs the list rebuilds at once.
 void TfrmMain::eFilterChange() {
+  if (MoreTypingWaiting()) {
+    if (!filterRebuildWaiting_) {
+      filterRebuildWaiting_ = true;
+      ::SetTimer(Hwnd(), ids::kFilterBurstTimer, USER_TIMER_MINIMUM, nullptr);
+    }
+    return;
+  }
   btnRefreshListClick();
+}
+
+void TfrmMain::FlushFilterRebuild() {
+  if (filterRebuildWaiting_)
+    btnRefreshListClick();
 }
 
 void TfrmMain::cbListModeChange() {

@@ -99,17 +99,29 @@ bool TfrmMain::RegisterGlobalHotKey(std::uint16_t value) {
   return ::RegisterHotKey(Hwnd(), hotKey.identifier, hotKey.modifiers, hotKey.key) != FALSE;
 }
 
-void TfrmMain::UnregisterGlobalHotKeys() {
-  ::UnregisterHotKey(Hwnd(), HotKeyFor(settings_.showMainHotKey).identifier);
-  ::UnregisterHotKey(Hwnd(), HotKeyFor(settings_.showSearchHotKey).identifier);
+// Results are ignored: a combination another program holds does nothing, silently.
+void TfrmMain::RegisterGlobalHotKeys() {
+  registeredMainHotKey_ = settings_.showMainHotKey;
+  registeredSearchHotKey_ = settings_.showSearchHotKey;
+  RegisterGlobalHotKey(*registeredMainHotKey_);
+  RegisterGlobalHotKey(*registeredSearchHotKey_);
 }
 
-// Compared with the values the settings hold now, not with those registered at start: a
-// changed hotkey acts only after a restart, and two equal values act on both windows.
+void TfrmMain::UnregisterGlobalHotKeys() {
+  for (auto* registered : {&registeredMainHotKey_, &registeredSearchHotKey_}) {
+    if (*registered)
+      ::UnregisterHotKey(Hwnd(), HotKeyFor(**registered).identifier);
+    registered->reset();
+  }
+}
+
+// Compared with the combinations registered at start, not with the values the options hold
+// now: a changed hotkey acts only after a restart, and the old one keeps working until then.
+// Two equal values act on both windows.
 void TfrmMain::WMHotKey(WPARAM identifier) {
-  if (identifier == settings_.showMainHotKey)
+  if (registeredMainHotKey_ && identifier == *registeredMainHotKey_)
     ToggleMainWindow();
-  if (identifier == settings_.showSearchHotKey)
+  if (registeredSearchHotKey_ && identifier == *registeredSearchHotKey_)
     ToggleQuickSearchBox();
 }
 

@@ -50,6 +50,8 @@ bool TfrmMain::tvWindowsExpanding(HTREEITEM /*node*/) const {
 
 void TfrmMain::eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift) {
   const KeyAction action = FilterKeyAction(key, shift);
+  if (action != KeyAction::None)
+    FlushFilterRebuild();
   switch (action) {
     case KeyAction::SelectPrevious:
     case KeyAction::SelectNext: {

@@ -44,10 +44,26 @@ void TfrmMain::StartupBoxClicked(bool ticked) const {
   UpdateRunValue(kRunValueName, !ticked);
 }
 
+// Starts the check and returns at once: the show goes on while the version file downloads.
 void TfrmMain::RunUpdateCheck() {
   // A build without a web site has nothing to ask, and no failure to report at every start.
   if (settings_.checkForUpdates && frmUpdater && Site().set)
     frmUpdater->CheckVersion(Site().versionFile, CurrentRelease);
+}
+
+// The check's answer, which this window now owns; one that comes after the exit began is
+// dropped unseen.
+void TfrmMain::VersionChecked(LPARAM posted) const {
+  const std::unique_ptr<PostedDownload> answer = TakePostedDownload(posted);
+  if (!ExitRequested && frmUpdater)
+    frmUpdater->VersionChecked(*answer);
+}
+
+// Answers still queued when the window ends would be dropped with its queue, unfreed.
+void TfrmMain::DropPendingChecks() const {
+  MSG pending;
+  while (::PeekMessageW(&pending, Hwnd(), WM_VERSION_CHECKED, WM_VERSION_CHECKED, PM_REMOVE))
+    TakePostedDownload(pending.lParam);
 }
 
 }  // namespace vantrel

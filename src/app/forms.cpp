@@ -1,14 +1,9 @@
 #include "app/forms.h"
 
-#include "actions/dlgShowPlaceAndSize.h"
-#include "app/dlgAbout.h"
+#include <initializer_list>
+
 #include "app/control_ids.h"
-#include "app/dlgMain.h"
-#include "platform/win32_window_manager.h"
-#include "quicksearch/dlgQSearch.h"
-#include "quicksearch/dlgQuickList.h"
-#include "settings/dlgOptions.h"
-#include "settings/updater.h"
+#include "app/program_forms.h"
 
 namespace vantrel {
 
@@ -20,15 +15,7 @@ TfrmShowPlaceAndSize* frmShowPlaceAndSize = nullptr;
 TfrmQuickList* frmQuickList = nullptr;
 TfrmUpdater* frmUpdater = nullptr;
 
-int RunApplication() {
-  Win32WindowManager windows;
-  TfrmMain main(windows);
-  TfrmAbout about;
-  TfrmOptions options;
-  TfrmQSearch search;
-  TfrmShowPlaceAndSize overlay;
-  TfrmQuickList quickList;
-  TfrmUpdater updater;
+bool ProgramForms::Create() {
   frmMain = &main;
   frmAbout = &about;
   frmOptions = &options;
@@ -38,7 +25,7 @@ int RunApplication() {
   frmUpdater = &updater;
 
   if (!main.Create())
-    return 1;
+    return false;
   HWND owner = main.Hwnd();
   about.Create(owner);
   options.Create(owner);
@@ -49,6 +36,31 @@ int RunApplication() {
   overlay.Create();
   quickList.Create(nullptr);
   updater.Create(owner);
+  return true;
+}
+
+void ProgramForms::Destroy() {
+  // The pointers go first: a form hidden by its destruction (the quick search box) then finds
+  // no main window to save through, as the exit has saved already.
+  frmMain = nullptr;
+  frmAbout = nullptr;
+  frmOptions = nullptr;
+  frmQSearch = nullptr;
+  frmShowPlaceAndSize = nullptr;
+  frmQuickList = nullptr;
+  frmUpdater = nullptr;
+  // The owned forms go with the main window; destroying one twice does nothing.
+  for (ui::Form* form : std::initializer_list<ui::Form*>{&updater, &quickList, &overlay, &search,
+                                                         &options, &about, &main}) {
+    form->Destroy();
+  }
+}
+
+int RunApplication() {
+  ProgramForms forms;
+  if (!forms.Create())
+    return 1;
+  TfrmMain& main = forms.main;
 
   // The menu's keyboard shortcuts.
   ACCEL shortcuts[] = {{FCONTROL | FSHIFT | FVIRTKEY, 'Q', ids::kQuickSearch1}};

@@ -108,6 +108,8 @@ void TfrmQSearch::FormShow() {
 
 // Runs at every change from visible to hidden, whoever hid the box.
 void TfrmQSearch::FormHide() {
+  if (!frmMain || !frmQuickList)  // destroyed at exit, after the exit's own save
+    return;
   if (frmQuickList->IsVisible())
     frmQuickList->Hide();
   frmMain->SaveSettings();
@@ -119,34 +121,78 @@ void TfrmQSearch::FormHide() {
 void TfrmQSearch::eSearchChange() {
   const std::wstring text = eSearch.Text();
   if (text.empty()) {
+    copyWaiting_ = false;
     if (frmQuickList->IsVisible())
       frmQuickList->Hide();
     return;
   }
   // Setting the same text again would rebuild the main tree for nothing.
   const ui::Edit& filter = frmMain->FilterBox();
-  if (filter.Text() != text)
+  if (filter.Text() != text) {
+    typing_ = true;
     filter.SetText(text);
-  FillQuickList();
-  frmQuickList->SetListHeight(frmQuickList->Scaled(QuickListHeight(frmMain->WindowTree().Count())));
-  frmQuickList->PlaceNearSearchBox();
+    typing_ = false;
+  }
+  if (frmMain->FilterRebuildWaiting()) {
+    copyWaiting_ = true;
+    return;
+  }
+  ShowMatches();
+}
+
+void TfrmQSearch::ShowMatches() {
+  copyWaiting_ = false;
+  CopyMainList(true);
   if (!frmQuickList->IsVisible()) {
     ::ShowWindow(frmQuickList->Hwnd(), SW_SHOWNA);
     ::SetFocus(eSearch.Hwnd());
   }
 }
 
-void TfrmQSearch::FillQuickList() const {
+void TfrmQSearch::MainListRebuilt() {
+  if (typing_ || !frmQuickList)
+    return;
+  // The rebuild held back for a burst of typing shows what the last character would have.
+  if (copyWaiting_) {
+    if (IsVisible())
+      ShowMatches();
+    copyWaiting_ = false;
+    return;
+  }
+  if (!frmQuickList->IsVisible())
+    return;
+  CopyMainList(false);
+}
+
+void TfrmQSearch::CopyMainList(bool selectFirst) const {
+  FillQuickList(selectFirst);
+  frmQuickList->SetListHeight(frmQuickList->Scaled(QuickListHeight(frmMain->WindowTree().Count())));
+  frmQuickList->PlaceNearSearchBox();
+}
+
+// The rows carry their windows (item data) and pictures of their own.
+void TfrmQSearch::FillQuickList(bool selectFirst) const {
+  const ui::TreeView& main = frmMain->WindowTree();
   const ui::TreeView& list = frmQuickList->Tree();
   const RECT tree = list.WindowRect();
   const int listWidth = tree.right - tree.left;
   const int widthOfA = TextWidth(measure_, L"A");
-  list.CopyFrom(frmMain->WindowTree(), [&](std::wstring_view text) {
+  frmQuickList->SetIcons(ImageList_Duplicate(frmMain->WindowIcons()));
+  list.CopyFrom(main, [&](std::wstring_view text) {
     return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA, Scaled(kRowTextSlack));
   });
-  list.SetImageList(frmMain->WindowIcons());
-  if (HTREEITEM first = list.Root())
-    list.Select(first);
+  HTREEITEM row = nullptr;
+  if (!selectFirst) {
+    HTREEITEM selected = main.Selected();
+    if (selected && main.Parent(selected))
+      selected = main.Parent(selected);
+    if (selected)
+      row = list.RootWithData(main.ItemData(selected));
+  }
+  if (!row)
+    row = list.Root();
+  if (row)
+    list.Select(row);
 }
 
 // The width of a text in the box's font. Measuring every row of a large list one call at a

@@ -31,6 +31,9 @@ class TfrmQSearch final : public ui::Form {
   RECT CaptionBounds() const;
   RECT PictureBounds(bool go) const;
   const QuickSearchArt& Art() const { return art_; }
+  // The main window has built its list again (its timer, Refresh, a command): an open quick
+  // list is copied again, its selection on the window the main list has selected.
+  void MainListRebuilt();
 
   void eSearchChange();
   void eSearchKeyDown(unsigned key, ShiftState shift);
@@ -50,7 +53,9 @@ class TfrmQSearch final : public ui::Form {
   void OnWindowPosChanging(WINDOWPOS& pos) const;
   void OnMouseMove(POINT at);
   void SetGoHover(bool hover);
-  void FillQuickList() const;
+  void ShowMatches();
+  void CopyMainList(bool selectFirst) const;
+  void FillQuickList(bool selectFirst) const;
   int RowWidth(std::wstring_view text) const;
   Picture PictureAt(POINT at) const;
 
@@ -63,6 +68,9 @@ class TfrmQSearch final : public ui::Form {
   bool trackingLeave_ = false;
   Picture pressed_ = Picture::None;
   bool placedThisRun_ = false;
+  bool typing_ = false;  // inside eSearchChange, which copies the list itself
+  // The main list's rebuild was held back for more typing; the copy waits for it.
+  bool copyWaiting_ = false;
 };
 
 }  // namespace vantrel

@@ -61,21 +61,39 @@ void TfrmQuickList::Layout() const {
   const int margin = Scaled(kQuickListMargin);
   const int height = client.bottom - 2 * margin;
   tvWindows.SetBounds(margin, margin, client.right - 2 * margin, height > 0 ? height : 0);
+  // A list cut to the screen scrolls; the selected row stays in sight.
+  if (HTREEITEM selected = tvWindows.Selected())
+    TreeView_EnsureVisible(tvWindows.Hwnd(), selected);
 }
 
-void TfrmQuickList::SetListHeight(int height) const {
-  ::SetWindowPos(Hwnd(), nullptr, 0, 0, Scaled(kQuickListWidth), height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void TfrmQuickList::SetListHeight(int height) {
+  wantedHeight_ = height;
+}
+
+void TfrmQuickList::SetIcons(HIMAGELIST icons) {
+  tvWindows.SetImageList(icons);
+  icons_.Reset(icons);
 }
 
 void TfrmQuickList::PlaceNearSearchBox() const {
   const RECT box = frmQSearch->WindowRect();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  ::GetMonitorInfoW(::MonitorFromRect(&box, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int virtualLeft = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int virtualTop = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const Rect virtualScreen{virtualLeft, virtualTop,
+                           virtualLeft + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           virtualTop + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   const RECT self = WindowRect();
-  const Point at = ::vantrel::PlaceNearSearchBox(
-      Rect{box.left, box.top, box.right, box.bottom},
-      Size{self.right - self.left, self.bottom - self.top}, ::GetSystemMetrics(SM_YVIRTUALSCREEN),
-      ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
-  ::SetWindowPos(Hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int wanted = wantedHeight_ > 0 ? wantedHeight_ : self.bottom - self.top;
+  const QuickListPlace place = ::vantrel::PlaceNearSearchBox(
+      Rect{box.left, box.top, box.right, box.bottom}, Size{self.right - self.left, wanted},
+      Rect{work.left, work.top, work.right, work.bottom}, virtualScreen,
+      Scaled(kQuickListRowHeight), Scaled(kQuickListMargin));
+  ::SetWindowPos(Hwnd(), nullptr, place.corner.x, place.corner.y, self.right - self.left,
+                 place.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmQuickList::FormShow() const {

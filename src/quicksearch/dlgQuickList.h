@@ -4,6 +4,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/wnd.h"
+#include "platform/win32_handles.h"
 
 namespace vantrel {
 
@@ -11,10 +12,16 @@ class TfrmQuickList final : public ui::Form {
  public:
   bool Create(HWND owner);
 
-  // Puts the list against the search box: above it, or below without room there.
+  // Puts the list against the search box: above it, or below without room there, and no
+  // taller than the work area leaves on that side.
   void PlaceNearSearchBox() const;
-  void SetListHeight(int height) const;
+  // The height the rows ask for; PlaceNearSearchBox gives the list as much of it as fits.
+  void SetListHeight(int height);
   const ui::TreeView& Tree() const { return tvWindows; }
+  // The pictures of the rows: a copy the list owns, so that rebuilding the main list's pictures
+  // never changes them under its rows. Takes ownership.
+  void SetIcons(HIMAGELIST icons);
+  HIMAGELIST Icons() const { return icons_.Get(); }
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -27,7 +34,15 @@ class TfrmQuickList final : public ui::Form {
   void Layout() const;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
 
+  struct ImageListTraits {
+    using Handle = HIMAGELIST;
+    static Handle None() { return nullptr; }
+    static void Close(Handle h) { ImageList_Destroy(h); }
+  };
+
   ui::TreeView tvWindows;
+  UniqueHandle<ImageListTraits> icons_;
+  int wantedHeight_ = 0;
 };
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #include "quicksearch/quick_search_geometry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/text_cut.h"
@@ -29,11 +30,29 @@ int QuickListHeight(int nodeCount) {
   return 4 * (nodeCount - 1) + 30;
 }
 
-Point PlaceNearSearchBox(const Rect& box, Size list, int virtualTop, int virtualWidth) {
-  Point at;
-  at.y = box.top - list.height < virtualTop ? box.top + box.Height() : box.top - list.height;
-  at.x = virtualWidth < box.left + list.width ? virtualWidth - list.width : box.left;
-  return at;
+QuickListPlace PlaceNearSearchBox(const Rect& box, Size wanted, const Rect& workArea,
+                                  const Rect& virtualScreen, int rowHeight, int margin) {
+  bool above = box.top - wanted.height >= virtualScreen.top;
+  const int roomAbove = box.top - workArea.top;
+  const int roomBelow = workArea.bottom - box.bottom;
+  int room = above ? roomAbove : roomBelow;
+  const int otherRoom = above ? roomBelow : roomAbove;
+  if (wanted.height > room && otherRoom > room) {
+    above = !above;
+    room = otherRoom;
+  }
+  int height = wanted.height;
+  if (height > room) {
+    const int oneRow = 2 * margin + rowHeight;
+    const int rows = rowHeight > 0 ? (room - 2 * margin) / rowHeight : 0;
+    height = rows >= 1 ? 2 * margin + rows * rowHeight : std::min(oneRow, wanted.height);
+  }
+  QuickListPlace place;
+  place.height = height;
+  place.corner.y = above ? box.top - height : box.bottom;
+  const int right = virtualScreen.right;
+  place.corner.x = box.left + wanted.width > right ? right - wanted.width : box.left;
+  return place;
 }
 
 Point SnapToWorkArea(Point at, Size box, const Rect& workArea, int distance) {

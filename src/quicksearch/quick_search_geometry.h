@@ -30,9 +30,20 @@ std::wstring ShortenedRowText(std::wstring_view text, int textWidth, int listWid
 // window plus 26, and 20 when the tree is empty or holds a single node.
 int QuickListHeight(int nodeCount);
 
-// The list's top-left corner: above the box, or below it when it would rise past the virtual
-// screen's top; shifted left when its right edge would pass the virtual screen's width.
-Point PlaceNearSearchBox(const Rect& box, Size list, int virtualTop, int virtualWidth);
+struct QuickListPlace {
+  Point corner;
+  int height = 0;
+  bool operator==(const QuickListPlace&) const = default;
+};
+
+// The list's top-left corner and height against the box. The side: above the box, or below it
+// when the list as wanted would rise past the virtual screen's top; the other side instead
+// when the list does not fit the work area on that side and the other side has more room.
+// The height: as wanted while it fits, else the room on that side in whole rows of `rowHeight`
+// between the two `margin`s (one row at least); the list scrolls through the rest. The left
+// edge: the box's, shifted left when the list would pass the virtual screen's right edge.
+QuickListPlace PlaceNearSearchBox(const Rect& box, Size wanted, const Rect& workArea,
+                                  const Rect& virtualScreen, int rowHeight, int margin);
 
 // A box at `at` of size `box`, pulled onto each work-area edge within kSnapDistance pixels;
 // the right and bottom edges win over the left and top.

@@ -111,9 +111,13 @@ void AppendCodePoint(std::wstring& out, std::uint32_t code) {
 // Decodes the reference that starts at text[i] ('&'); returns how many characters it took,
 // 0 when it is not one we know (the '&' then stays as it is).
 std::size_t DecodeReference(std::wstring_view text, std::size_t i, std::wstring& out) {
-  const std::size_t semicolon = text.find(L';', i);
-  if (semicolon == std::wstring_view::npos || semicolon - i > 10)
+  // Looked for within reach only: a page of unclosed '&'s would otherwise be searched to its
+  // end once for each of them.
+  constexpr std::size_t kLongestReference = 10;
+  const std::size_t found = text.substr(i, kLongestReference + 1).find(L';');
+  if (found == std::wstring_view::npos)
     return 0;
+  const std::size_t semicolon = i + found;
   const std::wstring_view name = text.substr(i + 1, semicolon - i - 1);
   if (name.size() > 1 && name[0] == L'#') {
     const bool hex = name[1] == L'x' || name[1] == L'X';
@@ -157,6 +161,9 @@ std::size_t DecodeReference(std::wstring_view text, std::size_t i, std::wstring&
 class TextBuilder {
  public:
   void Text(wchar_t c) {
+    // A NUL byte in the page would end the text box's text there; browsers skip it too.
+    if (c == L'\0')
+      return;
     if (IsBlank(c)) {
       pendingSpace_ = true;
       return;

@@ -20,8 +20,8 @@ inline constexpr int CurrentRelease = 2;
 inline constexpr std::size_t kReadChunkSize = 1025;
 // A version file is a few bytes; anything past this is not one, and is not kept in memory.
 inline constexpr std::size_t kMaxBodySize = 1024 * 1024;
-// The whole check, from opening the address to the last byte, so that a slow server cannot
-// hold the first show of the main window.
+// The whole download, from opening the address to the last byte. It runs on a thread of its
+// own, which nobody waits for: a name lookup that outlasts it holds nothing but that thread.
 inline constexpr std::chrono::seconds kCheckTimeLimit{10};
 
 // The number the text stands for by the rule of the version file: optional blanks, an optional

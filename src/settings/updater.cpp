@@ -14,7 +14,6 @@
 #include "app/forms.h"
 #include "platform/ui/error_box.h"
 #include "platform/ui/font.h"
-#include "platform/win32_http.h"
 #include "settings/news_text.h"
 #include "settings/site_addresses.h"
 #include "settings/update_check.h"
@@ -54,11 +53,6 @@ std::wstring EditLineBreaks(std::wstring_view text) {
   return out;
 }
 
-Win32HttpClient& ProgramHttp() {
-  static Win32HttpClient http;
-  return http;
-}
-
 }  // namespace
 
 bool TfrmUpdater::Create(HWND owner) {
@@ -76,7 +70,6 @@ bool TfrmUpdater::Create(HWND owner) {
   if (!CreateForm(args))
     return false;
   ::SetLayeredWindowAttributes(Hwnd(), kColourKey, 255, LWA_COLORKEY);
-  http_ = &ProgramHttp();
 
   newsText_.Create(Hwnd(), ids::kUpdaterWebBrowser1,
                    WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
@@ -114,18 +107,31 @@ void TfrmUpdater::OnDpiChanged(int oldDpi, const RECT& suggested) {
 }
 
 void TfrmUpdater::CheckVersion(std::wstring_view address, int release) {
-  const SteadyDeadline deadline(kCheckTimeLimit);
-  const DownloadResult result = DownloadText(*http_, address, deadline);
+  if (!frmMain || check_.Running())
+    return;
+  if (check_.Start(address, frmMain->Hwnd(), WM_VERSION_CHECKED))
+    release_ = release;
+}
+
+void TfrmUpdater::VersionChecked(const PostedDownload& posted) {
+  if (!check_.Finished(posted))
+    return;
+  const DownloadResult& result = posted.result;
   if (!result.error.empty()) {
     ShowErrorBox(::GetActiveWindow(), result.error);
     return;
   }
-  if (!NewerReleaseAnnounced(result.body, release))
-    return;
-  Show();
+  if (NewerReleaseAnnounced(result.body, release_))
+    Show();
 }
 
-// Runs at every change from hidden to visible.
+void TfrmUpdater::AbandonDownloads() {
+  check_.Abandon();
+  news_.Abandon();
+}
+
+// Runs at every change from hidden to visible. The news page comes later, from its own thread;
+// a download still running from an earlier show fills the text when it ends.
 void TfrmUpdater::FormShow() {
   if (frmAbout && frmAbout->Dpi() == Dpi())
     picture_.Reset(static_cast<HBITMAP>(
@@ -136,10 +142,16 @@ void TfrmUpdater::FormShow() {
     Place();
     placed_ = true;
   }
-  const SteadyDeadline deadline(kCheckTimeLimit);
-  const DownloadResult news = DownloadText(*http_, Site().newsPage, deadline);
-  newsText_.SetText(news.body ? EditLineBreaks(NewsText(*news.body))
-                              : L"The news page could not be loaded.");
+  newsText_.SetText(L"Loading\u2026");
+  news_.Start(Site().newsPage, Hwnd(), WM_NEWS_LOADED);
+}
+
+void TfrmUpdater::NewsLoaded(LPARAM lParam) {
+  const std::unique_ptr<PostedDownload> posted = TakePostedDownload(lParam);
+  if (!news_.Finished(*posted))
+    return;
+  const std::optional<std::string>& body = posted->result.body;
+  newsText_.SetText(body ? EditLineBreaks(NewsText(*body)) : L"The news page could not be loaded.");
 }
 
 // Centred on the monitor of the active window, and out from under our main window's links side:
@@ -243,6 +255,17 @@ LRESULT TfrmUpdater::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_NEWS_LOADED:
+      NewsLoaded(lParam);
+      return 0;
+    case WM_DESTROY: {
+      // Results already posted would be dropped with the window's queue, unfreed.
+      news_.Abandon();
+      MSG pending;
+      while (::PeekMessageW(&pending, Hwnd(), WM_NEWS_LOADED, WM_NEWS_LOADED, PM_REMOVE))
+        TakePostedDownload(pending.lParam);
+      return 0;
+    }
     case WM_MOUSEMOVE:
       OnMouseMove(lParam);
       return 0;

@@ -3,22 +3,32 @@
 
 #include <string_view>
 
-#include "platform/http.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/wnd.h"
 #include "platform/win32_handles.h"
+#include "settings/download_thread.h"
 
 namespace vantrel {
+
+// The answer of the version check, posted to the main window (lParam: a PostedDownload).
+inline constexpr UINT WM_VERSION_CHECKED = WM_APP + 0x20;
+// The news page's download, posted to the update window itself.
+inline constexpr UINT WM_NEWS_LOADED = WM_APP + 0x21;
 
 class TfrmUpdater final : public ui::Form {
  public:
   bool Create(HWND owner);
 
-  // Downloads the version file and shows the window when it names a release newer than
-  // `release`; a failure to download is shown in the error box.
+  // Starts downloading the version file on a thread of its own and returns at once; the
+  // answer comes to the main window, which hands it to VersionChecked. Nothing while a check
+  // runs, or without a main window to answer to.
   void CheckVersion(std::wstring_view address, int release);
-  // The client used by the check and the news page; the program's own by default.
-  void SetHttpClient(HttpClient* http) { http_ = http; }
+  // Shows the window when the version file names a release newer than the one checked for;
+  // a failure to download is shown in the error box.
+  void VersionChecked(const PostedDownload& posted);
+  bool CheckRunning() const { return check_.Running(); }
+  // At exit: a download still running then changes nothing and reports nothing.
+  void AbandonDownloads();
 
   void Label1Click() const;
   void Label2Click() const { Hide(); }
@@ -32,6 +42,7 @@ class TfrmUpdater final : public ui::Form {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FormShow();
+  void NewsLoaded(LPARAM lParam);
   void Place() const;
   void Label2MouseEnter(int link);
   void Label2MouseLeave();
@@ -41,7 +52,9 @@ class TfrmUpdater final : public ui::Form {
   void Paint() const;
   void PaintLink(HDC dc, int id) const;
 
-  HttpClient* http_ = nullptr;
+  DownloadThread check_;
+  int release_ = 0;
+  DownloadThread news_;
   UniqueGdi<HBITMAP> picture_;
   ui::Edit newsText_;
   int hotLink_ = 0;

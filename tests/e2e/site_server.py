@@ -15,13 +15,14 @@ VERSION_ADDRESS = f"http://127.0.0.1:{PORT}/version/vantrel.ver"
 class SiteServer:
     """The server as a child process, with its request log; ready when constructed."""
 
-    def __init__(self, version: str, log: Path):
+    def __init__(self, version: str, log: Path, trickle: float = 0):
         self.log = log
         log.parent.mkdir(parents=True, exist_ok=True)
         log.unlink(missing_ok=True)
         self.process = subprocess.Popen(
             [sys.executable, str(REPO / "tests" / "tools" / "site_server.py"), "--port",
-             str(PORT), "--version", version, "--lifetime", "300", "--log", str(log)],
+             str(PORT), "--version", version, "--lifetime", "300", "--log", str(log),
+             "--trickle", str(trickle)],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             wait_until(self._listening, message="the test web server")

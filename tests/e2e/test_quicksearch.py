@@ -9,14 +9,11 @@ BETA = "E2E Quick Beta"
 BOX_SIZE = (240, 65)
 LIST_WIDTH = 359
 FUCHSIA = (255, 0, 255)
+WM_TIMER = 0x0113
 
 
-class QuickSearchTest(DesktopTestCase):
-    @classmethod
-    def helper_windows(cls):
-        return [HelperWindow(ALPHA_ONE, rect=(40, 40, 340, 240)),
-                HelperWindow(ALPHA_TWO, rect=(60, 500, 360, 700)),
-                HelperWindow(BETA, rect=(900, 60, 1200, 260))]
+class QuickSearchCase(DesktopTestCase):
+    """The box and its list, found and driven from outside."""
 
     # The program's own windows, found from outside -------------------------------------------
 
@@ -73,7 +70,14 @@ class QuickSearchTest(DesktopTestCase):
             return [b.title for b in branches] == titles and branches
         return wait_until(check, message=f"{titles} listed in {target}")
 
-    # Tests ---------------------------------------------------------------------------------
+
+
+class QuickSearchTest(QuickSearchCase):
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(ALPHA_ONE, rect=(40, 40, 340, 240)),
+                HelperWindow(ALPHA_TWO, rect=(60, 500, 360, 700)),
+                HelperWindow(BETA, rect=(900, 60, 1200, 260))]
 
     def test_typing_lists_the_matches_and_enter_shows_the_chosen_window(self):
         box = self.open_box()
@@ -214,3 +218,43 @@ class QuickSearchTest(DesktopTestCase):
         wait_until(lambda: self.probe.foreground() == self.helper.hwnd(BETA),
                    message="the match in the foreground")
         wait_until(lambda: not self.probe.is_visible(box), message="the box hidden by go")
+
+
+class QuickListRebuildTest(QuickSearchCase):
+    """The main list rebuilt by its timer while the box is open, after a window that sorts first
+    has appeared: the quick list shows the new list on the same window, and Down then Enter
+    bring forward the highlighted window."""
+
+    REBUILD = ["E2E Rebuild B", "E2E Rebuild C", "E2E Rebuild D"]
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(title, rect=(40 + 60 * i, 40 + 60 * i, 340 + 60 * i, 240 + 60 * i))
+                for i, title in enumerate(cls.REBUILD)]
+
+    def test_the_timer_copies_the_list_again_on_the_same_window(self):
+        self.open_box()
+        self.type("e2e rebuild")
+        wait_until(lambda: self.probe.filter_text() == "e2e rebuild", message="all typed")
+        self.listed(self.REBUILD, self.list_tree())
+        self.desktop.xdotool("key", "Down")
+        wait_until(lambda: self.probe.selected_item(self.list_tree()).text == self.REBUILD[1],
+                   message="the second row highlighted")
+
+        first = self.desktop.spawn_helper(HelperWindow("E2E Rebuild A", rect=(500, 300, 800, 500)))
+        self.addCleanup(first.stop)
+        self.probe.post_message("main", WM_TIMER, ids.kTimer1)
+        rows = self.listed(["E2E Rebuild A"] + self.REBUILD, self.list_tree())
+        self.assertEqual([r.selected for r in rows], [False, False, True, False],
+                         "the same window highlighted")
+        self.assertEqual(self.probe.selected_item().text, self.REBUILD[1])
+        list_rect = self.rect(self.quick_list())
+        self.assertEqual(list_rect[3] - list_rect[1], 20 * 4 + 26)
+
+        self.desktop.xdotool("key", "Down")
+        wait_until(lambda: self.probe.selected_item(self.list_tree()).text == self.REBUILD[2],
+                   message="Down moves the list")
+        self.desktop.xdotool("key", "Return")
+        target = self.helper.hwnd(self.REBUILD[2])
+        wait_until(lambda: self.probe.foreground() == target,
+                   message="the highlighted window in the foreground")

@@ -44,6 +44,10 @@ class RefreshMemoryTest(DesktopTestCase):
 class WindowChurnTest(DesktopTestCase):
     """Windows created and destroyed every few milliseconds while the list refreshes."""
 
+    # The refreshes are the test's own: on a loaded machine the run outlasts the auto-refresh
+    # interval, whose rebuild would pull the tree's items from under the probe's reads.
+    options_conf = "[General]\nCheckForUpdates=0\nAutoRefresh=0\n"
+
     def test_refresh_among_vanishing_windows(self):
         churn = self.desktop.spawn_helper(churn_ms=3)
         self.addCleanup(churn.stop)

@@ -8,6 +8,8 @@ from harness import DesktopTestCase, HelperWindow, ids, wait_until
 MOD_CONTROL_SHIFT = 0x0002 | 0x0004
 VK_A, VK_Q, VK_W, VK_F12 = 0x41, 0x51, 0x57, 0x7B
 WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP = 0x0202, 0x0203, 0x0205
+BM_CLICK, HKM_GETHOTKEY = 0x00F5, 0x0402
+HOTKEYF_CONTROL_SHIFT = 0x0300
 FOCUS = "E2E Hotkey Focus"
 FOCUS_RECT = (20, 20, 320, 220)
 TRAY_CORNER = ("1250", "1014")
@@ -67,6 +69,48 @@ class StoredHotKeyTest(HotKeyTestCase):
         self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_A))
         self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
         self.toggle_main_window_with("ctrl+shift+a")
+
+
+class ChangedHotKeyTest(HotKeyTestCase):
+    """A main hotkey changed in the options dialog is saved and acts from the next start; until
+    then the combination registered at start keeps working."""
+
+    app_scope = "test"
+
+    def change_main_hotkey(self, chord: str, expected: int):
+        """Types the chord into the dialog's main hotkey control and presses OK."""
+        self.probe.command(ids.kOptions1)
+        dialog = wait_until(lambda: self.probe.find("TfrmOptions", "Vantrel Options"),
+                            message="the options dialog")[0]
+        wait_until(lambda: self.probe.is_visible(f"h:{dialog}"), message="the dialog shown")
+        controls = {c["id"]: c for c in self.probe.children(f"h:{dialog}")}
+        hotkey = f"h:{controls[ids.kHkMain]['hwnd']}"
+        left, top, right, bottom = self.probe.info(hotkey)["rect"]
+        self.desktop.xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2),
+                             "click", "1")
+        wait_until(lambda: self.probe.focus(f"h:{dialog}")[1] == ids.kHkMain,
+                   message="the hotkey control focused")
+        self.desktop.xdotool("key", chord)
+        wait_until(lambda: self.probe.send_message(hotkey, HKM_GETHOTKEY) == expected,
+                   message=f"{chord} in the control")
+        self.probe.post_message(f"h:{controls[ids.kBtnOK]['hwnd']}", BM_CLICK)
+        wait_until(lambda: not self.probe.is_visible(f"h:{dialog}"), message="OK closes")
+
+    def test_the_old_combination_acts_until_a_restart_then_the_new_one(self):
+        self.change_main_hotkey("ctrl+shift+a", HOTKEYF_CONTROL_SHIFT | VK_A)
+        self.assertIn("ShowMainHotKey=24641", self.desktop.read_options_conf().splitlines())
+        # Until the next start: the old combination still toggles the main window and is still
+        # ours; the new one is not registered.
+        self.toggle_main_window_with("ctrl+shift+w")
+        self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_A))
+
+        # Exit lets go of what was registered; the next start takes the new combination.
+        self.desktop.stop_vantrel(self.app)
+        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        self.app = self.desktop.start_vantrel()
+        self.toggle_main_window_with("ctrl+shift+a")
+        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
 
 
 class TrayMenuTest(DesktopTestCase):

@@ -4,6 +4,7 @@ LoadSettings reads CheckForUpdates from options.conf (written by the harness fro
 ``options_conf``) and runs the check at the first show.
 """
 
+import time
 import unittest
 from pathlib import Path
 
@@ -19,16 +20,24 @@ class StartupCheckCase(DesktopTestCase):
     app_scope = "test"
     version = "3"
     serve = True
+    trickle = 0  # seconds over which the server trickles each answer; 0 answers at once
     server = None
 
     def setUp(self):
         if self.serve:
-            self.server = SiteServer(self.version, Path(self.desktop.artifacts) / "site.log")
+            self.server = SiteServer(self.version, Path(self.desktop.artifacts) / "site.log",
+                                     self.trickle)
             self.addCleanup(self.server.stop)
         super().setUp()
 
     def updater(self) -> int:
         return self.probe.find("TfrmUpdater", "Oskaro Updater 1.0")[0]
+
+    def news_text(self, updater: int) -> str:
+        for child in self.probe.children(f"h:{updater}"):
+            if child["id"] == ids.kUpdaterWebBrowser1:
+                return child["text"]
+        return ""
 
 
 class CheckOffTest(StartupCheckCase):
@@ -45,7 +54,8 @@ class NewerReleaseTest(StartupCheckCase):
     def test_a_newer_release_shows_the_update_window(self):
         updater = self.updater()
         wait_until(lambda: self.probe.is_visible(f"h:{updater}"), message="the update window")
-        self.assertIn("Vantrel 3 is out", self.news_text(updater))
+        # The news page comes from a thread of its own, after the window shows.
+        wait_until(lambda: "Vantrel 3 is out" in self.news_text(updater), message="the news")
         # Nothing of ours covers the links: their blue is on the screen.
         left, top, _, _ = self.probe.info(f"h:{updater}")["rect"]
         for x0, width in ((314, 105), (444, 37)):
@@ -74,11 +84,46 @@ class NewerReleaseTest(StartupCheckCase):
         return {shot.pixel(left + x, top + y) for x in range(x0, x0 + width)
                 for y in range(280, 293)}
 
-    def news_text(self, updater: int) -> str:
-        for child in self.probe.children(f"h:{updater}"):
-            if child["id"] == ids.kUpdaterWebBrowser1:
-                return child["text"]
-        return ""
+
+
+class SlowServerTest(StartupCheckCase):
+    """A server that trickles its answers out over seconds: the program starts and answers all
+    the while, and the update window still comes, showing "Loading…" until its news arrive."""
+
+    options_conf = "[General]\nCheckForUpdates=1\n"
+    app_scope = None
+    trickle = 6
+
+    def answers_until(self, condition, message: str):
+        """Posted round trips to the main window, each within a second, until the condition."""
+        trips = 0
+        end = time.monotonic() + 2 * self.trickle + 20
+        while not condition():
+            self.probe.round_trip(ids.kEFilter, 1000)
+            trips += 1
+            self.assertLess(time.monotonic(), end, message)
+        return trips
+
+    def test_the_program_answers_while_the_check_runs(self):
+        app = self.desktop.start_vantrel(wait=False, options_conf=self.options_conf)
+        self.addCleanup(self.desktop.stop_vantrel, app)
+
+        def listed():
+            if not app.running():
+                raise AssertionError(f"vantrel.exe ended with {app.process.returncode}")
+            return self.probe.main_window() and self.probe.status_counts()
+        wait_until(listed, 30, message="the main window and its list")
+        updater = f"h:{self.updater()}"
+        self.assertFalse(self.probe.is_visible(updater), "the list is filled before the answer")
+        wait_until(lambda: self.server.requests() == ["/version/vantrel.ver"],
+                   message="the check under way")
+
+        self.assertGreater(self.answers_until(lambda: self.probe.is_visible(updater),
+                                              "the update window"), 0)
+        self.assertEqual(self.news_text(int(updater[2:])), "Loading\u2026")
+        self.answers_until(lambda: "Vantrel 3 is out" in self.news_text(int(updater[2:])),
+                           "the news text")
+        self.assertEqual(self.server.requests(), ["/version/vantrel.ver", "/version/vantrel.news"])
 
 
 class SameReleaseTest(StartupCheckCase):

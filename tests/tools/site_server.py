@@ -8,7 +8,11 @@ Paths:
   /big                   a body of 5 MiB
   /cut                   promises 4096 bytes, sends 1000 and closes the connection
   /trickle               one byte every 0.1 s, without end (until the server stops)
+  /slow/TEXT             TEXT as the whole body, the whole answer (status line and headers
+                         too) trickled out over --trickle seconds (2 when it is 0)
   /quit                  stops the server
+With --trickle SECONDS the answers of the version file and the news page are trickled the
+same way.
 Every request line is appended to --log. The server stops by itself after --lifetime seconds.
 """
 
@@ -29,6 +33,7 @@ def main():
     parser.add_argument("--version", default="3")
     parser.add_argument("--log")
     parser.add_argument("--lifetime", type=float, default=300)
+    parser.add_argument("--trickle", type=float, default=0)
     args = parser.parse_args()
     stopping = threading.Event()
 
@@ -43,13 +48,33 @@ def main():
             self.end_headers()
             self.wfile.write(body)
 
+        def send_trickled(self, body: bytes, seconds: float):
+            answer = (b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                      b"Content-Length: " + str(len(body)).encode() + b"\r\n\r\n" + body)
+            pause = seconds / len(answer)
+            try:
+                for i in range(len(answer)):
+                    if stopping.wait(pause):
+                        return
+                    self.wfile.write(answer[i:i + 1])
+                    self.wfile.flush()
+            except OSError:
+                pass  # the client has gone
+            self.close_connection = True
+
         def do_GET(self):
             if args.log:
                 with open(args.log, "a") as log:
                     log.write(f"{self.path}\t{self.headers.get('User-Agent', '')}\n")
             path = self.path
-            if path == "/version/vantrel.ver":
+            if path == "/version/vantrel.ver" and args.trickle > 0:
+                self.send_trickled(args.version.encode("latin-1"), args.trickle)
+            elif path == "/version/vantrel.ver":
                 self.send_body(args.version.encode("latin-1"))
+            elif path.startswith("/slow/"):
+                self.send_trickled(urllib.parse.unquote_to_bytes(path[6:]), args.trickle or 2)
+            elif path == "/version/vantrel.news" and args.trickle > 0:
+                self.send_trickled(NEWS, args.trickle)
             elif path == "/version/vantrel.news":
                 self.send_body(NEWS)
             elif path.startswith("/v/"):

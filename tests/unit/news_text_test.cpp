@@ -8,6 +8,9 @@ namespace vantrel {
 namespace {
 
 TEST(NewsText, ShowsThePageAsPlainText) {
+  std::string hugeEntity(5002, 'a');
+  hugeEntity.front() = '&';
+  hugeEntity.back() = ';';
   struct Case {
     std::string html;
     std::wstring text;
@@ -29,6 +32,15 @@ TEST(NewsText, ShowsThePageAsPlainText) {
       {"caf\xE9", L"caf\u00E9"},
       {"5 < 6 & 7", L"5 < 6 & 7"},
       {"", L""},
+      // Odd pages: what is unclosed runs to the end, NUL bytes are skipped, numeric references
+      // past the last character or into the surrogates become the replacement character.
+      {"text <b", L"text"},
+      {"before<!-- never closed <p>after", L"before"},
+      {std::string("a\0b<p>\0c", 8), L"ab\n\nc"},
+      {"&#x110000;&#1114112;&#99999999999999999999;&#xD800;&#0;&#x10FFFF;",
+       L"\xFFFD\xFFFD&#99999999999999999999;\xFFFD\xFFFD\xDBFF\xDFFF"},
+      {hugeEntity, std::wstring(hugeEntity.begin(), hugeEntity.end())},
+      {std::string(1000, '<'), std::wstring(1000, L'<')},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NewsText(c.html), c.text) << c.html;

@@ -58,27 +58,114 @@ TEST(QuickListHeight, TwentyPixelsPerWindowPlusTwentySix) {
     EXPECT_EQ(QuickListHeight(c.nodes), c.expected) << c.nodes << " nodes";
 }
 
-TEST(PlaceNearSearchBox, AboveTheBoxBelowWithoutRoomShiftedLeftAtTheScreenWidth) {
+TEST(PlaceNearSearchBox, AboveTheBoxBelowWithoutRoomShiftedLeftAtTheScreenEdge) {
+  const Rect screen{0, 0, 1280, 1024};
+  const Rect work{0, 0, 1280, 1004};
   struct Case {
     const char* name;
     Rect box;
     Size list;
-    int virtualTop;
-    int virtualWidth;
-    Point expected;
+    Rect workArea;
+    Rect virtualScreen;
+    QuickListPlace expected;
   };
   const Case cases[] = {
-      {"above", {500, 600, 740, 665}, {359, 126}, 0, 1280, {500, 474}},
-      {"exactly fits above", {500, 126, 740, 191}, {359, 126}, 0, 1280, {500, 0}},
-      {"one pixel short: below", {500, 125, 740, 190}, {359, 126}, 0, 1280, {500, 190}},
-      {"virtual screen starting above zero", {500, 10, 740, 75}, {359, 46}, -100, 1280, {500, -36}},
-      {"right edge exactly at the width", {921, 600, 1161, 665}, {359, 46}, 0, 1280, {921, 554}},
-      {"past the width: shifted left", {1000, 600, 1240, 665}, {359, 46}, 0, 1280, {921, 554}},
+      {"above", {500, 600, 740, 665}, {359, 126}, work, screen, {{500, 474}, 126}},
+      {"exactly fits above", {500, 126, 740, 191}, {359, 126}, work, screen, {{500, 0}, 126}},
+      {"one pixel short: below", {500, 125, 740, 190}, {359, 126}, work, screen, {{500, 190}, 126}},
+      {"virtual screen starting above zero",
+       {500, 10, 740, 75},
+       {359, 46},
+       {0, -100, 1280, 1004},
+       {0, -100, 1280, 1024},
+       {{500, -36}, 46}},
+      {"right edge exactly at the screen's",
+       {921, 600, 1161, 665},
+       {359, 46},
+       work,
+       screen,
+       {{921, 554}, 46}},
+      {"past the screen's right edge: shifted left",
+       {1000, 600, 1240, 665},
+       {359, 46},
+       work,
+       screen,
+       {{921, 554}, 46}},
+      {"nothing matches", {500, 600, 740, 665}, {359, 20}, work, screen, {{500, 580}, 20}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PlaceNearSearchBox(c.box, c.list, c.virtualTop, c.virtualWidth), c.expected)
+    EXPECT_EQ(PlaceNearSearchBox(c.box, c.list, c.workArea, c.virtualScreen, 20, 10), c.expected)
         << c.name;
   }
+}
+
+// 200 matching windows want 4026 pixels: the list keeps to the work area, on the side with
+// more room when its own side is too small, in whole rows, and scrolls through the rest.
+TEST(PlaceNearSearchBox, AListTallerThanTheRoomKeepsToTheWorkArea) {
+  const Rect screen{0, 0, 1280, 1024};
+  const Rect work{0, 0, 1280, 1004};
+  const Size list{359, QuickListHeight(200 * 5)};
+  struct Case {
+    const char* name;
+    Rect box;
+    Rect workArea;
+    QuickListPlace expected;
+  };
+  const Case cases[] = {
+      // Below by the rule (it cannot rise 4026 pixels), but more room above: 512 - 20 holds
+      // 24 rows.
+      {"more room above", {500, 512, 740, 577}, work, {{500, 12}, 500}},
+      {"near the bottom", {500, 900, 740, 965}, work, {{500, 0}, 900}},
+      {"near the top: below", {500, 20, 740, 85}, work, {{500, 85}, 900}},
+      {"the same room either side: the rule's side",
+       {500, 470, 740, 535},
+       {0, 0, 1280, 1005},
+       {{500, 535}, 460}},
+      // Less room than one row anywhere: one row all the same.
+      {"no room", {500, 5, 740, 70}, {0, 0, 1280, 80}, {{500, 70}, 40}},
+  };
+  for (const Case& c : cases) {
+    const QuickListPlace place = PlaceNearSearchBox(c.box, list, c.workArea, screen, 20, 10);
+    EXPECT_EQ(place, c.expected) << c.name;
+  }
+
+  // A list that fits is never cut, whichever side it goes to: above by the rule, but a task bar
+  // on top leaves more room below.
+  const Rect barOnTop{0, 100, 1280, 1024};
+  EXPECT_EQ(PlaceNearSearchBox({500, 150, 740, 215}, {359, 126}, barOnTop, screen, 20, 10),
+            (QuickListPlace{{500, 215}, 126}));
+}
+
+// A monitor left of the primary one gives the virtual screen a negative left edge: the right-hand
+// limit is the virtual screen's right edge (left + width), not its width.
+TEST(PlaceNearSearchBox, AMonitorAtNegativeCoordinates) {
+  const Rect virtualScreen{-1920, 0, 1280, 1080};
+  const Rect primaryWork{0, 0, 1280, 1004};
+  const Rect leftWork{-1920, 0, 0, 1040};
+  struct Case {
+    const char* name;
+    Rect box;
+    Rect workArea;
+    QuickListPlace expected;
+  };
+  const Case cases[] = {
+      {"at the primary's right edge: shifted left",
+       {1000, 600, 1240, 665},
+       primaryWork,
+       {{921, 554}, 46}},
+      {"inside the primary", {200, 600, 440, 665}, primaryWork, {{200, 554}, 46}},
+      {"on the left monitor", {-500, 600, -260, 665}, leftWork, {{-500, 554}, 46}},
+      {"across the two", {-100, 600, 140, 665}, leftWork, {{-100, 554}, 46}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceNearSearchBox(c.box, {359, 46}, c.workArea, virtualScreen, 20, 10), c.expected)
+        << c.name;
+  }
+  // A monitor above the primary one: the list goes below when the box's own work area has no
+  // room above it.
+  EXPECT_EQ(PlaceNearSearchBox({500, 10, 740, 75}, {359, 46}, primaryWork, {0, -1080, 1920, 1080},
+                               20, 10),
+            (QuickListPlace{{500, 75}, 46}));
 }
 
 TEST(SnapToWorkArea, TenPixelsSnapElevenDoNotRightAndBottomWin) {

@@ -3,12 +3,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
+#include "inventory/myprocessunit.h"
 #include "platform/win32_window_manager.h"
 #include "quicksearch/dlgQSearch.h"
 #include "quicksearch/dlgQuickList.h"
@@ -26,6 +29,7 @@ struct Row {
   int image = -1;
   int lines = 0;
   bool selected = false;
+  bool operator==(const Row&) const = default;
 };
 
 std::vector<Row> Rows(HWND tree) {
@@ -56,6 +60,89 @@ std::wstring SelectedText(HWND tree) {
   HTREEITEM node = TreeView_GetSelection(tree);
   return node ? testing::TreeItemText(tree, node) : L"";
 }
+
+// The picture of an image list's entry, drawn on a fixed background.
+std::vector<std::uint32_t> IconPixels(HIMAGELIST icons, int index) {
+  int width = 0;
+  int height = 0;
+  ImageList_GetIconSize(icons, &width, &height);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  RECT all{0, 0, width, height};
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+  ImageList_Draw(icons, index, dc, 0, 0, ILD_NORMAL);
+  ::GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> copy(pixels, pixels + width * height);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  return copy;
+}
+
+LPARAM RowData(HWND tree, HTREEITEM item) {
+  TVITEMW tv{};
+  tv.mask = TVIF_PARAM;
+  tv.hItem = item;
+  TreeView_GetItem(tree, &tv);
+  return tv.lParam;
+}
+
+// Each row of the quick list shows the picture and carries the window of the main tree's row
+// for the same window.
+void ExpectRowsMatchTheMainTree(HWND list, HWND main) {
+  HIMAGELIST listIcons = TreeView_GetImageList(list, TVSIL_NORMAL);
+  HIMAGELIST mainIcons = TreeView_GetImageList(main, TVSIL_NORMAL);
+  EXPECT_NE(listIcons, mainIcons) << "the list's pictures are a copy of its own";
+  HTREEITEM mainRow = TreeView_GetRoot(main);
+  for (HTREEITEM row = TreeView_GetRoot(list); row; row = TreeView_GetNextSibling(list, row)) {
+    ASSERT_NE(mainRow, nullptr);
+    int listImage = -1;
+    int mainImage = -1;
+    const std::wstring title = testing::TreeItemText(list, row, &listImage);
+    testing::TreeItemText(main, mainRow, &mainImage);
+    EXPECT_EQ(RowData(list, row), RowData(main, mainRow)) << title;
+    EXPECT_NE(RowData(list, row), 0) << title;
+    EXPECT_EQ(listImage < 0, mainImage < 0) << title;
+    if (listImage >= 0 && mainImage >= 0) {
+      EXPECT_EQ(IconPixels(listIcons, listImage), IconPixels(mainIcons, mainImage)) << title;
+    }
+    mainRow = TreeView_GetNextSibling(main, mainRow);
+  }
+  EXPECT_EQ(mainRow, nullptr);
+}
+
+// A window whose class has a picture of its own, told apart from the test windows' one.
+class WarningWindow {
+ public:
+  explicit WarningWindow(const wchar_t* title) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VantrelTestWindowWarning";
+    wc.hIcon = ::LoadIconW(nullptr, IDI_WARNING);
+    ::RegisterClassExW(&wc);
+    hwnd_ = ::CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, 120, 60, 300, 200,
+                              nullptr, nullptr, wc.hInstance, nullptr);
+    ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+  }
+  ~WarningWindow() { ::DestroyWindow(hwnd_); }
+  WarningWindow(const WarningWindow&) = delete;
+  WarningWindow& operator=(const WarningWindow&) = delete;
+  HWND Hwnd() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
 
 int Height(HWND hwnd) {
   RECT r{};
@@ -128,10 +215,51 @@ TEST_F(QuickSearchTest, CopiesTheMainTreeWithItsImagesAndCutsWideRows) {
     EXPECT_EQ(rows[i].lines, 4) << i;
     EXPECT_EQ(rows[i].selected, i == 0) << i;
   }
-  EXPECT_EQ(TreeView_GetImageList(listTree_, TVSIL_NORMAL),
-            TreeView_GetImageList(mainTree_, TVSIL_NORMAL));
+  ExpectRowsMatchTheMainTree(listTree_, mainTree_);
   EXPECT_TRUE(list_.IsVisible());
   EXPECT_EQ(Height(list_.Hwnd()), 20 * 2 + 26);
+}
+
+// The auto-refresh timer rebuilds the main list while the box is open, after a window that
+// sorts first has appeared: the quick list is copied again, on the same window, with its
+// pictures right, and Down then Enter act on the highlighted row.
+TEST_F(QuickSearchTest, ARebuildWhileTheBoxIsOpenCopiesTheListAgain) {
+  TestWindow b({.title = L"vqs-rebuild b"});
+  TestWindow c({.title = L"vqs-rebuild c", .withIcon = false});
+  TestWindow d({.title = L"vqs-rebuild d", .visible = false});
+  OpenBox();
+  Type(L"vqs-rebuild");
+  Key(vk::kDown);
+  ASSERT_EQ(SelectedText(listTree_), L"vqs-rebuild c");
+  const int heightBefore = Height(list_.Hwnd());
+
+  WarningWindow a(L"vqs-rebuild a");
+  ::SendMessageW(main_.Hwnd(), WM_TIMER, ids::kTimer1, 0);
+  EXPECT_EQ(Titles(listTree_), (std::vector<std::wstring>{L"vqs-rebuild a", L"vqs-rebuild b",
+                                                          L"vqs-rebuild c", L"vqs-rebuild d"}));
+  EXPECT_EQ(SelectedText(listTree_), L"vqs-rebuild c");
+  EXPECT_EQ(SelectedText(mainTree_), L"vqs-rebuild c");
+  ExpectRowsMatchTheMainTree(listTree_, mainTree_);
+  EXPECT_EQ(Height(list_.Hwnd()), heightBefore + 20);
+
+  Key(vk::kDown);
+  EXPECT_EQ(RowData(listTree_, TreeView_GetSelection(listTree_)),
+            static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(d.Hwnd())));
+  Key(vk::kReturn);
+  EXPECT_TRUE(::IsWindowVisible(d.Hwnd())) << "the highlighted window is the one shown";
+  EXPECT_FALSE(search_.IsVisible());
+}
+
+// A rebuild while the box is hidden leaves the list alone.
+TEST_F(QuickSearchTest, ARebuildWithTheBoxHiddenCopiesNothing) {
+  TestWindow b({.title = L"vqs-hidden b"});
+  OpenBox();
+  Type(L"vqs-hidden");
+  search_.Hide();
+  TestWindow a({.title = L"vqs-hidden a"});
+  main_.btnRefreshListClick();
+  EXPECT_EQ(Titles(mainTree_).size(), 2u);
+  EXPECT_EQ(Titles(listTree_), std::vector<std::wstring>{L"vqs-hidden b"});
 }
 
 TEST_F(QuickSearchTest, RowsAreCutExactlyWhenWiderThanTheListLessForty) {
@@ -176,6 +304,61 @@ TEST_F(QuickSearchTest, TheSameFilterTextAgainLeavesTheMainTreeAsItWas) {
 
   Type(L"vqs-sam");
   EXPECT_EQ(Titles(listTree_), (std::vector<std::wstring>{L"vqs-same first", L"vqs-same second"}));
+}
+
+// Characters that arrive together are taken together: one rebuild for the last text, ending in
+// exactly what typing them one at a time gives.
+TEST_F(QuickSearchTest, ABurstOfTypingRebuildsOnceAndEndsAsSlowTyping) {
+  TestWindow a({.title = L"vqs-burst alpha"});
+  TestWindow b({.title = L"vqs-burst beta"});
+  TestWindow c({.title = L"vqs-bursting gamma"});
+  OpenBox();
+  int refreshes = 0;
+  main_.SetOwnerNamesFactory([&] {
+    ++refreshes;
+    return std::make_unique<PerRefreshOwnerNames>(windows_, main_.Processes());
+  });
+  const HWND field = search_.SearchField().Hwnd();
+  const HWND status = ::GetDlgItem(main_.Hwnd(), ids::kSbMain);
+  struct State {
+    std::vector<Row> main, list;
+    std::wstring status;
+    bool listShown = false;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [&] {
+    wchar_t text[256] = {};
+    ::SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    return State{Rows(mainTree_), Rows(listTree_), text, list_.IsVisible()};
+  };
+  const std::wstring typed = L"vqs-burst ";
+
+  Type(L"");
+  refreshes = 0;
+  for (wchar_t ch : typed)
+    ::SendMessageW(field, WM_CHAR, ch, 1);  // each one handled before the next arrives
+  const State slow = state();
+  EXPECT_EQ(refreshes, static_cast<int>(typed.size()));
+  ASSERT_EQ(slow.list.size(), 2u);
+
+  Type(L"");
+  refreshes = 0;
+  for (wchar_t ch : typed)
+    ::PostMessageW(field, WM_CHAR, ch, 1);
+  ASSERT_TRUE(PumpUntil([&] {
+    return search_.SearchField().Text() == typed && !main_.FilterRebuildWaiting();
+  }));
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(state() == slow);
+
+  // A key that acts on the list while a rebuild is held back finds the list of the last text.
+  Type(L"");
+  for (wchar_t ch : std::wstring(L"vqs-bursting"))
+    ::PostMessageW(field, WM_CHAR, ch, 1);
+  ::PostMessageW(field, WM_KEYDOWN, vk::kDown, 1);
+  ASSERT_TRUE(PumpUntil([&] { return !main_.FilterRebuildWaiting() && list_.IsVisible(); }));
+  EXPECT_EQ(Titles(listTree_), std::vector<std::wstring>{L"vqs-bursting gamma"});
+  EXPECT_EQ(SelectedText(mainTree_), L"vqs-bursting gamma");
 }
 
 TEST_F(QuickSearchTest, UpAndDownMoveBothTreesAndStopAtTheEnds) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -135,10 +136,12 @@ TEST_F(TrayHotKeyTest, ShowVantrelTogglesAndOnlyItLabelsItself) {
   EXPECT_EQ(MenuCaption(menu, ids::kShowVantrel1), L"Hide Vantrel");
 }
 
-TEST_F(TrayHotKeyTest, HotKeyActsOnTheWindowsWhoseCurrentValueItCarries) {
+// The combinations registered at the first show (Ctrl+Shift+W, Ctrl+Shift+Q) act until the next
+// start, whatever the options dialog holds by then.
+TEST_F(TrayHotKeyTest, HotKeyActsAsRegisteredAtStart) {
   struct Case {
     const char* name;
-    std::uint16_t main;
+    std::uint16_t main;  // the values the dialog holds when the key is pressed
     std::uint16_t search;
     std::uint16_t pressed;
     std::pair<bool, bool> toggled;  // main window, quick search box
@@ -146,10 +149,10 @@ TEST_F(TrayHotKeyTest, HotKeyActsOnTheWindowsWhoseCurrentValueItCarries) {
   const Case cases[] = {
       {"main hotkey", kCtrlShiftW, kCtrlShiftQ, kCtrlShiftW, {true, false}},
       {"search hotkey", kCtrlShiftW, kCtrlShiftQ, kCtrlShiftQ, {false, true}},
-      {"swapped in the dialog: old main", kCtrlShiftQ, kCtrlShiftW, kCtrlShiftW, {false, true}},
-      {"swapped in the dialog: old search", kCtrlShiftQ, kCtrlShiftW, kCtrlShiftQ, {true, false}},
-      {"changed in the dialog: old main", kCtrlShiftA, kCtrlShiftQ, kCtrlShiftW, {false, false}},
-      {"both the same", kCtrlShiftW, kCtrlShiftW, kCtrlShiftW, {true, true}},
+      {"swapped in the dialog: old main", kCtrlShiftQ, kCtrlShiftW, kCtrlShiftW, {true, false}},
+      {"swapped in the dialog: old search", kCtrlShiftQ, kCtrlShiftW, kCtrlShiftQ, {false, true}},
+      {"changed in the dialog: old main", kCtrlShiftA, kCtrlShiftQ, kCtrlShiftW, {true, false}},
+      {"changed in the dialog: new main", kCtrlShiftA, kCtrlShiftQ, kCtrlShiftA, {false, false}},
       {"unknown identifier", kCtrlShiftW, kCtrlShiftQ, 0x7B, {false, false}},
   };
   for (const Case& c : cases) {
@@ -163,6 +166,51 @@ TEST_F(TrayHotKeyTest, HotKeyActsOnTheWindowsWhoseCurrentValueItCarries) {
       EXPECT_EQ(before.second != after.second, c.toggled.second) << c.name << ", press " << press;
     }
   }
+}
+
+TEST(TrayHotKey, TwoEqualHotKeysActOnBothWindows) {
+  Win32WindowManager windows;
+  TfrmQSearch search;
+  TfrmMain main(windows);
+  ASSERT_TRUE(search.Create(nullptr));
+  frmQSearch = &search;
+  ASSERT_TRUE(main.Create());
+  main.ShowMainWindow();
+  // Loaded by the show, registered by its posted after-show steps.
+  main.Settings().showSearchHotKey = kCtrlShiftW;
+  ASSERT_TRUE(PumpUntil([] { return !FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'W'); }));
+  ::SendMessageW(main.Hwnd(), WM_HOTKEY, kCtrlShiftW, 0);
+  EXPECT_FALSE(main.IsVisible());
+  EXPECT_TRUE(search.IsVisible());
+  frmQSearch = nullptr;
+}
+
+// Exit lets go of the registered combinations, not of the values changed since.
+TEST(TrayHotKey, ExitUnregistersTheRegisteredCombinations) {
+  // The exit saves "options.conf" beside the tests; it must not reach the tests that follow.
+  wchar_t exe[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring settings(exe);
+  settings = settings.substr(0, settings.find_last_of(L"\\/") + 1) + L"options.conf";
+  struct Remove {
+    std::wstring path;
+    ~Remove() { ::DeleteFileW(path.c_str()); }
+  } remove{settings};
+  ::DeleteFileW(settings.c_str());
+  Win32WindowManager windows;
+  TfrmMain main(windows);
+  ASSERT_TRUE(main.Create());
+  main.ShowMainWindow();
+  ASSERT_TRUE(PumpUntil([] { return !FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'W'); }));
+  main.Settings().showMainHotKey = kCtrlShiftA;
+  main.Settings().showSearchHotKey = kCtrlShiftA;
+  const HWND hwnd = main.Hwnd();
+  main.Exit1Click();
+  EXPECT_FALSE(::IsWindow(hwnd));
+  EXPECT_TRUE(FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'W'));
+  EXPECT_TRUE(FreeForOthers(MOD_CONTROL | MOD_SHIFT, 'Q'));
+  MSG quit;
+  ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);  // the exit's, not the runner's
 }
 
 TEST_F(TrayHotKeyTest, HotKeysAreRegisteredOnceAtTheFirstShowAndChangesWaitForARestart) {
@@ -211,6 +259,43 @@ TEST(TrayIcon, IsAddedPutBackAndTakenAwayByItsOwner) {
   }
   // Gone with the object, while its window lives on.
   EXPECT_FALSE(ShellHasIcon(owner.Hwnd(), kId));
+}
+
+// The functions this executable imports by name; it is linked from the same code as the program.
+std::vector<std::string> ImportedNames() {
+  const auto* base = reinterpret_cast<const BYTE*>(::GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  std::vector<std::string> names;
+  for (auto* module =
+           reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+       module->Name; ++module) {
+    const DWORD list = module->OriginalFirstThunk ? module->OriginalFirstThunk : module->FirstThunk;
+    for (auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + list);
+         thunk->u1.AddressOfData; ++thunk) {
+      if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal))
+        continue;
+      const auto* byName =
+          reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + thunk->u1.AddressOfData);
+      names.emplace_back(reinterpret_cast<const char*>(byName->Name));
+    }
+  }
+  return names;
+}
+
+// Run elevated, the program would never hear a normal Explorer's "TaskbarCreated" without this.
+// The filter call is looked up at run time: an import the system lacks keeps a program from
+// starting at all.
+TEST(TrayIcon, LetsTaskbarCreatedThroughWithoutImportingTheFilterCall) {
+  TestWindow owner({.title = L"Vantrel filter owner", .visible = false});
+  EXPECT_TRUE(ui::TrayIcon::AllowTaskbarCreated(owner.Hwnd()));
+  const std::vector<std::string> names = ImportedNames();
+  ASSERT_NE(std::find(names.begin(), names.end(), "RegisterHotKey"), names.end())
+      << "the import table was read";
+  for (const char* name : {"ChangeWindowMessageFilterEx", "ChangeWindowMessageFilter"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ class UpdateCheckTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(serverUp_) << "the test web server did not start";
+    // The check's answer comes back through the main window.
+    ASSERT_TRUE(main_.Create());
+    frmMain = &main_;
     ASSERT_TRUE(about_.Create(nullptr));
     frmAbout = &about_;
     ASSERT_TRUE(updater_.Create(nullptr));
@@ -87,6 +90,18 @@ class UpdateCheckTest : public ::testing::Test {
   void TearDown() override {
     frmUpdater = nullptr;
     frmAbout = nullptr;
+    frmMain = nullptr;
+  }
+
+  // Runs a check to its end: the call returns at once, the answer comes as a message.
+  static void Check(TfrmUpdater& updater, const std::wstring& address) {
+    updater.CheckVersion(address, CurrentRelease);
+    EXPECT_TRUE(PumpUntil([&] { return !updater.CheckRunning(); },
+                          kCheckTimeLimit + std::chrono::seconds(5)));
+  }
+  // The news page arrives after the window shows.
+  void WaitForNews() const {
+    EXPECT_TRUE(PumpUntil([&] { return NewsText() != L"Loading\u2026"; }));
   }
 
   std::wstring NewsText() const {
@@ -100,13 +115,16 @@ class UpdateCheckTest : public ::testing::Test {
 
   static inline SiteServer server_;
   static inline bool serverUp_ = false;
+  Win32WindowManager windows_;
+  TfrmMain main_{windows_};
   TfrmAbout about_;
   TfrmUpdater updater_;
 };
 
 TEST_F(UpdateCheckTest, ANewerReleaseShowsTheWindowWithTheNewsText) {
-  updater_.CheckVersion(server_.Root() + L"/v/3", CurrentRelease);
+  Check(updater_, server_.Root() + L"/v/3");
   ASSERT_TRUE(updater_.IsVisible());
+  WaitForNews();
   EXPECT_EQ(NewsText(),
             L"Vantrel 3 is out\r\n\r\nFaster search & a new tray menu.\r\n\r\n"
             L"First point\r\nSecond point");
@@ -137,7 +155,7 @@ TEST_F(UpdateCheckTest, OnlyANumberAboveOurReleaseShowsTheWindow) {
   };
   for (const Case& c : cases) {
     updater_.Hide();
-    updater_.CheckVersion(server_.Root() + c.path, CurrentRelease);
+    Check(updater_, server_.Root() + c.path);
     EXPECT_EQ(updater_.IsVisible(), c.shown) << std::string(c.path.begin(), c.path.end());
   }
 }
@@ -145,7 +163,7 @@ TEST_F(UpdateCheckTest, OnlyANumberAboveOurReleaseShowsTheWindow) {
 TEST_F(UpdateCheckTest, AServerThatIsDownShowsTheErrorBox) {
   const std::wstring address = L"http://127.0.0.1:1/version/vantrel.ver";
   ErrorBoxCatcher catcher;
-  updater_.CheckVersion(address, CurrentRelease);
+  Check(updater_, address);
   ASSERT_TRUE(catcher.Found());
   EXPECT_EQ(catcher.Seen().title, L"Vantrel");
   EXPECT_EQ(catcher.Seen().text, L"Cannot open URL " + address + L".");
@@ -158,7 +176,7 @@ TEST_F(UpdateCheckTest, HugeCutAndEndlessBodiesShowNothing) {
   for (const wchar_t* path : {L"/big", L"/cut", L"/trickle"}) {
     const auto start = std::chrono::steady_clock::now();
     ErrorBoxCatcher catcher;
-    updater_.CheckVersion(server_.Root() + path, CurrentRelease);
+    Check(updater_, server_.Root() + path);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(updater_.IsVisible()) << path;
     EXPECT_FALSE(catcher.Found()) << path;
@@ -168,7 +186,7 @@ TEST_F(UpdateCheckTest, HugeCutAndEndlessBodiesShowNothing) {
 }
 
 TEST_F(UpdateCheckTest, LinksAndClosing) {
-  updater_.CheckVersion(server_.Root() + L"/v/3", CurrentRelease);
+  Check(updater_, server_.Root() + L"/v/3");
   ASSERT_TRUE(updater_.IsVisible());
   const HWND hwnd = updater_.Hwnd();
 
@@ -190,17 +208,13 @@ TEST_F(UpdateCheckTest, LinksAndClosing) {
 // As the program makes them: the update window is owned by the main window, which is locked on
 // top at its default place when the check runs.
 TEST_F(UpdateCheckTest, TheMainWindowDoesNotCoverTheLinks) {
-  Win32WindowManager windows;
-  TfrmMain main(windows);
-  ASSERT_TRUE(main.Create());
+  TfrmMain& main = main_;
   TfrmUpdater owned;
   ASSERT_TRUE(owned.Create(main.Hwnd()));
   frmUpdater = &owned;
-  frmMain = &main;
   main.ShowMainWindow();
   ASSERT_TRUE(main.LockState());
-
-  owned.CheckVersion(server_.Root() + L"/v/3", CurrentRelease);
+  Check(owned, server_.Root() + L"/v/3");  // (the first show's own check runs on, unseen)
   ASSERT_TRUE(owned.IsVisible());
   for (POINT link : {POINT{360, 286}, POINT{460, 286}}) {
     ::ClientToScreen(owned.Hwnd(), &link);
@@ -212,21 +226,61 @@ TEST_F(UpdateCheckTest, TheMainWindowDoesNotCoverTheLinks) {
   ::MapWindowPoints(owned.Hwnd(), nullptr, reinterpret_cast<POINT*>(&links), 2);
   RECT overlap{};
   EXPECT_FALSE(::IntersectRect(&overlap, &mainRect, &links));
-  frmMain = nullptr;
   frmUpdater = &updater_;
+  owned.Hide();
+}
+
+// The check returns at once while the server takes its time; no second check starts while it
+// runs, and its answer, when it comes, still shows the window.
+TEST_F(UpdateCheckTest, TheCheckRunsBesideTheUserInterface) {
+  updater_.CheckVersion(server_.Root() + L"/slow/3", CurrentRelease);
+  EXPECT_TRUE(updater_.CheckRunning());
+  EXPECT_FALSE(updater_.IsVisible());
+  updater_.CheckVersion(server_.Root() + L"/v/3", CurrentRelease);
+  ASSERT_TRUE(PumpUntil([&] { return !updater_.CheckRunning(); },
+                        kCheckTimeLimit + std::chrono::seconds(5)));
+  EXPECT_TRUE(updater_.IsVisible());
+  WaitForNews();
+  EXPECT_EQ(server_.Requests(), (std::vector<std::string>{"/slow/3", "/version/vantrel.news"}));
+}
+
+// An answer that arrives once the exit has begun changes nothing and reports nothing.
+TEST_F(UpdateCheckTest, AnAnswerAfterTheExitBeganChangesNothing) {
+  // A newer release, and a server that is down.
+  for (const std::wstring& address :
+       {server_.Root() + L"/v/3", std::wstring(L"http://127.0.0.1:1/version/vantrel.ver")}) {
+    ErrorBoxCatcher catcher;
+    updater_.CheckVersion(address, CurrentRelease);
+    // Held in the queue until the exit has begun.
+    MSG answer{};
+    const auto end = std::chrono::steady_clock::now() + kCheckTimeLimit;
+    while (!::PeekMessageW(&answer, main_.Hwnd(), WM_VERSION_CHECKED, WM_VERSION_CHECKED,
+                           PM_NOREMOVE)) {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "no answer";
+      ::Sleep(10);
+    }
+    updater_.AbandonDownloads();
+    EXPECT_FALSE(updater_.CheckRunning());
+    EXPECT_TRUE(PumpUntil([&] {
+      return !::PeekMessageW(&answer, main_.Hwnd(), WM_VERSION_CHECKED, WM_VERSION_CHECKED,
+                             PM_NOREMOVE);
+    }));
+    EXPECT_FALSE(updater_.IsVisible());
+    EXPECT_FALSE(catcher.Found());
+  }
 }
 
 TEST_F(UpdateCheckTest, TheFirstShowChecksOnlyWhenAskedTo) {
-  Win32WindowManager windows;
-  TfrmMain main(windows);
+  TfrmMain& main = main_;
   main.Settings().checkForUpdates = false;
   main.RunUpdateCheck();
+  EXPECT_FALSE(updater_.CheckRunning());
   EXPECT_TRUE(server_.Requests().empty());
   EXPECT_FALSE(updater_.IsVisible());
 
   main.Settings().checkForUpdates = true;
   main.RunUpdateCheck();
-  EXPECT_TRUE(updater_.IsVisible());
+  EXPECT_TRUE(PumpUntil([&] { return updater_.IsVisible(); }));
   ASSERT_FALSE(server_.Requests().empty());
   EXPECT_EQ(server_.Requests().front(), "/version/vantrel.ver");
 }

@@ -120,13 +120,14 @@ void TreeView::Clear() const {
   CallTree(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
 }
 
-HTREEITEM TreeView::Add(HTREEITEM parent, std::wstring_view text, int image) const {
+HTREEITEM TreeView::Add(HTREEITEM parent, std::wstring_view text, int image, LPARAM data) const {
   std::wstring copy(text);
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent ? parent : TVI_ROOT;
   insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
   insert.item.pszText = copy.data();
+  insert.item.lParam = data;
   // -1 would ask the parent for the picture at every paint; "none" is its own value.
   insert.item.iImage = image < 0 ? I_IMAGENONE : image;
   insert.item.iSelectedImage = insert.item.iImage;
@@ -160,6 +161,21 @@ HTREEITEM TreeView::NextVisible(HTREEITEM item) const {
 }
 int TreeView::Count() const {
   return static_cast<int>(TreeView_GetCount(Hwnd()));
+}
+
+LPARAM TreeView::ItemData(HTREEITEM item) const {
+  TVITEMW tv{};
+  tv.mask = TVIF_PARAM;
+  tv.hItem = item;
+  return item && TreeView_GetItem(Hwnd(), &tv) ? tv.lParam : 0;
+}
+
+HTREEITEM TreeView::RootWithData(LPARAM data) const {
+  for (HTREEITEM node = Root(); node; node = NextSibling(node)) {
+    if (ItemData(node) == data)
+      return node;
+  }
+  return nullptr;
 }
 
 std::wstring TreeView::ItemText(HTREEITEM item) const {

@@ -58,7 +58,11 @@ class TreeView : public Control {
   void SetItemHeight(int height) const;
   void SetIndent(int indent) const;
   void Clear() const;
-  HTREEITEM Add(HTREEITEM parent, std::wstring_view text, int image = -1) const;
+  // `data` is the node's item data: what the node stands for, read back with ItemData.
+  HTREEITEM Add(HTREEITEM parent, std::wstring_view text, int image = -1, LPARAM data = 0) const;
+  LPARAM ItemData(HTREEITEM item) const;
+  // The first top-level node whose item data is `data`; null when there is none.
+  HTREEITEM RootWithData(LPARAM data) const;
   HTREEITEM Selected() const;
   void Select(HTREEITEM item) const;
   HTREEITEM Root() const;

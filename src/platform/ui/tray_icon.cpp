@@ -19,6 +19,7 @@ TrayIcon& TrayIcon::operator=(TrayIcon&& other) noexcept {
 
 bool TrayIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, std::wstring_view tip) {
   Remove();
+  AllowTaskbarCreated(owner);
   data_ = NOTIFYICONDATAW{};
   data_.cbSize = sizeof(data_);
   data_.hWnd = owner;
@@ -50,9 +51,29 @@ void TrayIcon::Remove() {
   ::Shell_NotifyIconW(NIM_DELETE, &remove);
 }
 
-bool TrayIcon::IsTaskbarCreated(UINT message) {
+namespace {
+
+UINT TaskbarCreatedMessage() {
   static const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
-  return taskbarCreated != 0 && message == taskbarCreated;
+  return taskbarCreated;
+}
+
+}  // namespace
+
+bool TrayIcon::IsTaskbarCreated(UINT message) {
+  return TaskbarCreatedMessage() != 0 && message == TaskbarCreatedMessage();
+}
+
+bool TrayIcon::AllowTaskbarCreated(HWND owner) {
+  // Looked up at run time, not imported: the call came with Windows 7, and a missing import
+  // would keep the program from starting at all where it is absent.
+  using ChangeFilter = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+  constexpr DWORD kAllow = 1;  // MSGFLT_ALLOW
+  static const auto change = reinterpret_cast<ChangeFilter>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")));
+  if (!change || !owner || !TaskbarCreatedMessage())
+    return false;
+  return change(owner, TaskbarCreatedMessage(), kAllow, nullptr) != FALSE;
 }
 
 }  // namespace vantrel::ui

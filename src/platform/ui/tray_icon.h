@@ -28,6 +28,9 @@ class TrayIcon {
 
   // Whether this is the message the shell broadcasts when its task bar has been made anew.
   static bool IsTaskbarCreated(UINT message);
+  // Lets that message through to the window when the program runs elevated, where message
+  // filtering would keep a normal Explorer's broadcast out; true when the system took it.
+  static bool AllowTaskbarCreated(HWND owner);
 
  private:
   NOTIFYICONDATAW data_{};

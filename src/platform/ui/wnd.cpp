@@ -57,11 +57,18 @@ void Wnd::SetFont(HFONT font) const {
   ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
+// The last resort for a form nobody destroyed: only the base part is left, so the window is
+// let go of first and ends without the form's own steps.
 Form::~Form() {
   if (Hwnd() && ::IsWindow(Hwnd())) {
     ::SetWindowLongPtrW(Hwnd(), GWLP_USERDATA, 0);
     ::DestroyWindow(Hwnd());
   }
+}
+
+void Form::Destroy() {
+  if (Hwnd())
+    ::DestroyWindow(Hwnd());  // its WM_NCDESTROY lets go of the handle
 }
 
 bool Form::CreateForm(const CreateArgs& args) {

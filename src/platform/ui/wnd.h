@@ -72,6 +72,11 @@ class Form : public Wnd {
   // The DPI a window is laid out for: that of the form of ours it lies in, else its monitor's.
   static int DpiOf(HWND hwnd);
 
+  // Destroys the window while this object still answers for it, so that the form's own
+  // WM_DESTROY steps run (freeing what it holds). The owner calls this before the object ends:
+  // the destructor is too late, as a derived form's part is gone by then.
+  void Destroy();
+
  protected:
   bool CreateForm(const CreateArgs& args);
   // The form has moved to a monitor of another DPI (already stored); the default takes the
