@@ -1,5 +1,5 @@
 # dist: the archive a Windows user takes, vantrel-x64.zip or vantrel-x86.zip after the
-# bitness of this build, holding the executable and the first-use text.
+# bitness of this build, holding the program, its command-line companion and the first-use text.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(VANTREL_DIST_ARCH x64)
 else()
@@ -10,7 +10,7 @@ set(VANTREL_DIST_ZIP ${VANTREL_DIST_DIR}/vantrel-${VANTREL_DIST_ARCH}.zip)
 
 add_custom_target(dist
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/make_zip.py ${VANTREL_DIST_ZIP} Vantrel
-          $<TARGET_FILE:vantrel> ${PROJECT_SOURCE_DIR}/docs/FIRST-USE.txt
-  DEPENDS vantrel ${PROJECT_SOURCE_DIR}/docs/FIRST-USE.txt ${PROJECT_SOURCE_DIR}/scripts/make_zip.py
+          $<TARGET_FILE:vantrel> $<TARGET_FILE:vantrelctl> ${PROJECT_SOURCE_DIR}/docs/FIRST-USE.txt
+  DEPENDS vantrel vantrelctl ${PROJECT_SOURCE_DIR}/docs/FIRST-USE.txt ${PROJECT_SOURCE_DIR}/scripts/make_zip.py
   COMMENT "Packing ${VANTREL_DIST_ZIP}"
   VERBATIM)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and its tests: native (portable rules and their unit tests), x86_64
 # Windows (program, Windows-tier tests, end-to-end tools, benchmark) and i686 Windows (the
-# program only: this machine cannot run 32-bit code, but it must compile and link).
+# program and vantrelctl only: this machine cannot run 32-bit code, but they must compile and
+# link).
 # Usage: scripts/build.sh [native] [native-asan] [x86_64] [i686] [fuzz]   (native, x86_64 and
 # i686 when none is named)
 # native-asan: the native unit tests with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -37,7 +38,7 @@ for t in "${targets[@]}"; do
     i686)
       cmake -S . -B build/i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
         -DVANTREL_TESTS=OFF >/dev/null
-      ninja -C build/i686 vantrel
+      ninja -C build/i686 vantrel vantrelctl
       ;;
     fuzz)
       cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \

@@ -5,10 +5,12 @@
 namespace vantrel {
 namespace {
 
-void BringForward(WindowManager& windows, WindowHandle window) {
-  windows.Show(window, ShowCommand::ShowNormal);
+// The foreground may be refused to a background program; that is no failure of the show.
+bool BringForward(WindowManager& windows, WindowHandle window) {
+  const bool shown = windows.Show(window, ShowCommand::ShowNormal);
   windows.SetForeground(window);
   windows.SetActive(window);
+  return shown;
 }
 
 }  // namespace
@@ -18,22 +20,22 @@ void StoreWindowRect(const WindowManager& windows, WindowHandle window, Rect& ta
     targetRect = *rect;
 }
 
-void ShowSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect) {
+bool ShowSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect) {
   StoreWindowRect(windows, window, targetRect);
-  BringForward(windows, window);
+  return BringForward(windows, window);
 }
 
-void HideSelectedWindow(WindowManager& windows, WindowHandle window) {
-  windows.Show(window, ShowCommand::Hide);
+bool HideSelectedWindow(WindowManager& windows, WindowHandle window) {
+  return windows.Show(window, ShowCommand::Hide);
 }
 
-void CenterSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect) {
+bool CenterSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect) {
   StoreWindowRect(windows, window, targetRect);
   // The size comes from the stored rectangle, so a vanished window is centred at the size of
   // the last one stored; the move then fails like every other call.
   const Point origin = CenteredOrigin(windows.PrimaryScreenSize(), targetRect);
-  windows.SetPos(window, ZOrder::Top, origin.x, origin.y, 0, 0, swp::kNoSize);
-  BringForward(windows, window);
+  const bool moved = windows.SetPos(window, ZOrder::Top, origin.x, origin.y, 0, 0, swp::kNoSize);
+  return BringForward(windows, window) && moved;
 }
 
 bool SetTopmost(WindowManager& windows, WindowHandle window, bool on) {

@@ -10,11 +10,14 @@ namespace vantrel {
 // Stores the window's rectangle; a failed query leaves the previous value.
 void StoreWindowRect(const WindowManager& windows, WindowHandle window, Rect& targetRect);
 
+// Each command answers whether its main step (the show, the hide, the move) was taken; the
+// main window does not look, the command-line companion reports a refusal.
+
 // Restores or shows the window and tries to bring it to the foreground.
-void ShowSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect);
-void HideSelectedWindow(WindowManager& windows, WindowHandle window);
+bool ShowSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect);
+bool HideSelectedWindow(WindowManager& windows, WindowHandle window);
 // Moves the window, at its size, to the centre of the primary screen, then shows it as Show does.
-void CenterSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect);
+bool CenterSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect);
 
 // Puts the window into the topmost group, or takes it out.
 bool SetTopmost(WindowManager& windows, WindowHandle window, bool on);

@@ -29,11 +29,13 @@ inline constexpr int kBtnMove = 2013;
 
 // Main menu.
 inline constexpr int kExit2 = 3001;
+inline constexpr int kSaveListAs1 = 3005;
 inline constexpr int kAllVisible1 = 3010;  // the three radio items are consecutive
 inline constexpr int kOnlyVisible1 = 3011;
 inline constexpr int kOnlyInvisible1 = 3012;
 inline constexpr int kQuickSearch1 = 3020;
 inline constexpr int kOptions1 = 3021;
+inline constexpr int kBringBack1 = 3025;
 inline constexpr int kOnlinehelp1 = 3030;
 inline constexpr int kHomepage1 = 3031;
 inline constexpr int kAbout1 = 3032;

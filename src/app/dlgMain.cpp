@@ -60,6 +60,8 @@ bool TfrmMain::Create() {
 
 void TfrmMain::CreateMenuBar() {
   HMENU file = ::CreatePopupMenu();
+  ::AppendMenuW(file, MF_STRING, ids::kSaveListAs1, L"Save List &As...");
+  ::AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(file, MF_STRING, ids::kExit2, L"E&xit");
 
   HMENU view = ::CreatePopupMenu();
@@ -68,6 +70,7 @@ void TfrmMain::CreateMenuBar() {
   ::AppendMenuW(view, MF_STRING, ids::kOnlyInvisible1, L"Only Invisible");
   ::AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(view, MF_STRING, ids::kQuickSearch1, L"&Quick Search\tCtrl+Shift+Q");
+  ::AppendMenuW(view, MF_STRING, ids::kBringBack1, L"&Bring Off-screen Windows Back");
   ::AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(view, MF_STRING, ids::kOptions1, L"&Options");
 
@@ -347,6 +350,10 @@ void TfrmMain::CommandClicked(int id) {
       return btnMoveClick();
     case ids::kExit2:
       return Exit2Click();
+    case ids::kSaveListAs1:
+      return SaveListAs1Click();
+    case ids::kBringBack1:
+      return BringBack1Click();
     case ids::kShowVantrel1:
       return ShowVantrel1Click();
     case ids::kShowQuickSearch1:

@@ -67,6 +67,10 @@ class TfrmMain final : public ui::Form {
   void cbListModeChange();
   void AllVisible1Click(int tag);
   void Exit2Click();
+  // File > Save List As...: the windows of the list, as the save dialog's format, in a file.
+  void SaveListAs1Click();
+  // View > Bring Off-screen Windows Back: what vantrelctl rescue does, then a refresh.
+  void BringBack1Click();
   void Onlinehelp1Click() const;
   void Homepage1Click() const;
   void OpenSiteAddress(const std::wstring& address) const;

@@ -3,10 +3,23 @@
 #include <windows.h>
 
 #include "platform/text_cut.h"
+#include "platform/ui/error_box.h"
 #include "platform/win32_handles.h"
 
 namespace vantrel {
 namespace {
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetMonitorInfoW(monitor, &info)) {
+    reinterpret_cast<std::vector<MonitorArea>*>(param)->push_back(MonitorArea{
+        Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom},
+        Rect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom},
+        (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  }
+  return TRUE;
+}
 
 BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
   reinterpret_cast<std::vector<WindowHandle>*>(param)->push_back(FromHwnd(hwnd));
@@ -100,12 +113,29 @@ Size Win32WindowManager::PrimaryScreenSize() const {
   return Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
+std::vector<MonitorArea> Win32WindowManager::Monitors() const {
+  std::vector<MonitorArea> monitors;
+  ::EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty())
+    return WindowManager::Monitors();
+  return monitors;
+}
+
+bool Win32WindowManager::Refused() {
+  refusal_ = ::GetLastError();
+  return false;
+}
+
+std::wstring Win32WindowManager::LastRefusal() const {
+  return refusal_ ? SystemErrorMessage(refusal_) : std::wstring();
+}
+
 bool Win32WindowManager::Show(WindowHandle window, ShowCommand command) {
   HWND hwnd = ToHwnd(window);
   if (OfOtherThread(hwnd))
-    return ::ShowWindowAsync(hwnd, static_cast<int>(command)) != FALSE;
+    return ::ShowWindowAsync(hwnd, static_cast<int>(command)) != FALSE || Refused();
   ::ShowWindow(hwnd, static_cast<int>(command));  // answers the earlier visibility
-  return ::IsWindow(hwnd) != FALSE;
+  return ::IsWindow(hwnd) != FALSE || Refused();
 }
 
 bool Win32WindowManager::SetForeground(WindowHandle window) {
@@ -122,7 +152,11 @@ bool Win32WindowManager::SetPos(WindowHandle window, ZOrder insertAfter, int x, 
   HWND after = reinterpret_cast<HWND>(static_cast<std::intptr_t>(insertAfter));
   if (OfOtherThread(hwnd))
     flags |= SWP_ASYNCWINDOWPOS;
-  return ::SetWindowPos(hwnd, after, x, y, cx, cy, flags) != FALSE;
+  return ::SetWindowPos(hwnd, after, x, y, cx, cy, flags) != FALSE || Refused();
+}
+
+bool Win32WindowManager::PostClose(WindowHandle window) {
+  return ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE || Refused();
 }
 
 }  // namespace vantrel

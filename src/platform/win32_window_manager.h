@@ -18,12 +18,20 @@ class Win32WindowManager final : public WindowManager {
   bool IsOnPrimaryMonitor(const Rect& rect) const override;
   Rect PrimaryWorkArea() const override;
   Size PrimaryScreenSize() const override;
+  std::vector<MonitorArea> Monitors() const override;
 
   bool Show(WindowHandle window, ShowCommand command) override;
   bool SetForeground(WindowHandle window) override;
   bool SetActive(WindowHandle window) override;
   bool SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx, int cy,
               unsigned flags) override;
+  bool PostClose(WindowHandle window) override;
+  std::wstring LastRefusal() const override;
+
+ private:
+  bool Refused();
+
+  unsigned long refusal_ = 0;  // the system's error code of the last refused command
 };
 
 }  // namespace vantrel

@@ -33,6 +33,14 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
+// One display monitor: its whole area and the part left free by task bars, in screen pixels.
+struct MonitorArea {
+  Rect bounds;
+  Rect workArea;
+  bool primary = false;
+  bool operator==(const MonitorArea&) const = default;
+};
+
 struct WindowState {
   bool visible = false;
   bool minimized = false;
@@ -46,6 +54,8 @@ enum class ZOrder : std::int32_t { Top = 0, Topmost = -1, NoTopmost = -2 };
 namespace swp {
 inline constexpr unsigned kNoSize = 1;
 inline constexpr unsigned kNoMove = 2;
+inline constexpr unsigned kNoZOrder = 4;
+inline constexpr unsigned kNoActivate = 0x10;
 }  // namespace swp
 
 class WindowManager {
@@ -71,6 +81,11 @@ class WindowManager {
   virtual bool IsOnPrimaryMonitor(const Rect& rect) const = 0;
   virtual Rect PrimaryWorkArea() const = 0;
   virtual Size PrimaryScreenSize() const = 0;
+  // Every display monitor in the system's order; by default the primary screen alone.
+  virtual std::vector<MonitorArea> Monitors() const {
+    const Size screen = PrimaryScreenSize();
+    return {MonitorArea{Rect{0, 0, screen.width, screen.height}, PrimaryWorkArea(), true}};
+  }
 
   // The commands never wait for a window of another thread: its thread carries them out when
   // it next handles messages, in the order they were given, and the answer only says whether
@@ -80,6 +95,10 @@ class WindowManager {
   virtual bool SetActive(WindowHandle window) = 0;
   virtual bool SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx, int cy,
                       unsigned flags) = 0;
+  // Asks the window to close (a posted WM_CLOSE); its program may still refuse.
+  virtual bool PostClose(WindowHandle window) = 0;
+  // The system's reason why the last refused command above was refused; empty when unknown.
+  virtual std::wstring LastRefusal() const { return {}; }
 };
 
 }  // namespace vantrel

@@ -543,6 +543,16 @@ class HelperProcess:
                 _kill(self.process)
 
 
+@dataclasses.dataclass
+class CtlResult:
+    """What one run of vantrelctl.exe gave: exit code, standard output and error as text, and
+    how long the run took (Wine's start of a process included)."""
+    code: int
+    out: str
+    err: str
+    seconds: float
+
+
 class AppProcess:
     """A running vantrel.exe (the Unix process of the Wine loader that runs it)."""
 
@@ -818,6 +828,16 @@ class Desktop:
             app.wait_exit(timeout)
         except (AssertionError, ProbeError):
             _kill(app.process)
+
+    def run_ctl(self, *args, timeout: float = 30.0) -> CtlResult:
+        """Runs vantrelctl.exe with the arguments on this desktop and waits for its end."""
+        exe = _find_exe("vantrelctl.exe")
+        started = time.monotonic()
+        result = subprocess.run([WINE, str(exe), *(str(a) for a in args)], env=self.env(),
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=timeout,
+                                check=False)
+        return CtlResult(result.returncode, result.stdout.decode("utf-8"),
+                         result.stderr.decode("utf-8", "replace"), time.monotonic() - started)
 
     def end(self, process):
         """Ends one process started here (a HelperProcess, AppProcess or Popen)."""

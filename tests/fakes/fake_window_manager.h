@@ -50,6 +50,11 @@ class FakeWindowManager : public WindowManager {
 
   Rect workArea{0, 0, 1920, 1040};
   Size screen{1920, 1080};
+  // Empty: the primary screen alone, from screen and workArea.
+  std::vector<MonitorArea> monitors;
+  // The reason LastRefusal gives, and whether the commands refuse with it.
+  std::wstring refusal;
+  bool refuseCommands = false;
   std::vector<FakeCall> calls;
 
   std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
@@ -89,11 +94,15 @@ class FakeWindowManager : public WindowManager {
   }
   Rect PrimaryWorkArea() const override { return workArea; }
   Size PrimaryScreenSize() const override { return screen; }
+  std::vector<MonitorArea> Monitors() const override {
+    return monitors.empty() ? WindowManager::Monitors() : monitors;
+  }
+  std::wstring LastRefusal() const override { return refusal; }
 
   bool Show(WindowHandle w, ShowCommand command) override {
     calls.push_back({"Show", w, {static_cast<long long>(command)}});
     auto it = windows_.find(w);
-    if (it == windows_.end())
+    if (it == windows_.end() || refuseCommands)
       return false;
     it->second.visible = command != ShowCommand::Hide;
     if (command == ShowCommand::ShowNormal)
@@ -111,7 +120,7 @@ class FakeWindowManager : public WindowManager {
   bool SetPos(WindowHandle w, ZOrder after, int x, int y, int cx, int cy, unsigned flags) override {
     calls.push_back({"SetPos", w, {static_cast<long long>(after), x, y, cx, cy, flags}});
     auto it = windows_.find(w);
-    if (it == windows_.end())
+    if (it == windows_.end() || refuseCommands)
       return false;
     Rect& r = it->second.rect;
     if (!(flags & swp::kNoSize)) {
@@ -123,6 +132,10 @@ class FakeWindowManager : public WindowManager {
       r = Rect{x, y, x + width, y + height};
     }
     return true;
+  }
+  bool PostClose(WindowHandle w) override {
+    calls.push_back({"PostClose", w, {}});
+    return IsWindow(w) && !refuseCommands;
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/win32_handles.h"
 #include "platform/win32_window_manager.h"
@@ -158,6 +159,36 @@ TEST(Win32WindowManager, ScreenMeasures) {
   const Rect work = windows.PrimaryWorkArea();
   EXPECT_GT(work.Width(), 0);
   EXPECT_LE(work.Width(), screen.width);
+}
+
+TEST(Win32WindowManager, MonitorsIncludeThePrimaryWithItsWorkArea) {
+  Win32WindowManager windows;
+  const std::vector<MonitorArea> monitors = windows.Monitors();
+  const auto primary = std::find_if(monitors.begin(), monitors.end(),
+                                    [](const MonitorArea& m) { return m.primary; });
+  ASSERT_NE(primary, monitors.end());
+  const Size screen = windows.PrimaryScreenSize();
+  EXPECT_EQ(primary->bounds, (Rect{0, 0, screen.width, screen.height}));
+  // Not compared with SPI_GETWORKAREA: under Wine a process may keep the work area it read
+  // first, while the monitor's own answer follows the task bar.
+  const Rect work = primary->workArea;
+  EXPECT_GT(work.Width(), 0);
+  EXPECT_GT(work.Height(), 0);
+  EXPECT_TRUE(work.left >= 0 && work.top >= 0 && work.right <= screen.width &&
+              work.bottom <= screen.height);
+}
+
+TEST(Win32WindowManager, PostCloseAsksTheWindowAndARefusalHasAReason) {
+  TestWindow window({.title = L"Vantrel close probe"});
+  Win32WindowManager windows;
+  const WindowHandle h = FromHwnd(window.Hwnd());
+  EXPECT_EQ(windows.LastRefusal(), L"");
+  ASSERT_TRUE(windows.PostClose(h));
+  // The default handling of WM_CLOSE destroys the window once it is taken from the queue.
+  EXPECT_TRUE(testing::PumpUntil([&] { return !windows.IsWindow(h); }));
+
+  EXPECT_FALSE(windows.PostClose(h));
+  EXPECT_NE(windows.LastRefusal(), L"");
 }
 
 }  // namespace

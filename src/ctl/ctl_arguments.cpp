@@ -1,0 +1,188 @@
+#include "ctl/ctl_arguments.h"
+
+#include <cstdint>
+
+namespace vantrel::ctl {
+namespace {
+
+struct CommandName {
+  std::wstring_view name;
+  Command command;
+};
+constexpr CommandName kCommands[] = {
+    {L"list", Command::List},     {L"show", Command::Show},           {L"hide", Command::Hide},
+    {L"center", Command::Center}, {L"highlight", Command::Highlight}, {L"close", Command::Close},
+    {L"rescue", Command::Rescue}, {L"--help", Command::Help},         {L"-h", Command::Help},
+    {L"/?", Command::Help},       {L"--version", Command::Version},
+};
+
+bool IsWindowCommand(Command command) {
+  return command == Command::Show || command == Command::Hide || command == Command::Center ||
+         command == Command::Highlight || command == Command::Close;
+}
+
+bool HasControlCharacter(std::wstring_view text) {
+  for (wchar_t c : text) {
+    if (static_cast<std::uint32_t>(c) < 0x20 || c == 0x7F)
+      return true;
+  }
+  return false;
+}
+
+// Quoted for the message, cut so that one line stays readable.
+std::wstring Quoted(std::wstring_view word) {
+  constexpr std::size_t kShown = 40;
+  std::wstring shown;
+  for (wchar_t c : word.substr(0, kShown))
+    shown += static_cast<std::uint32_t>(c) < 0x20 || c == 0x7F ? L'?' : c;
+  if (shown.size() == kShown && (shown.back() >= 0xD800 && shown.back() <= 0xDBFF))
+    shown.pop_back();
+  return L"\"" + shown + (word.size() > kShown ? L"...\"" : L"\"");
+}
+
+Parsed Fail(std::wstring message) {
+  return Parsed{std::nullopt, std::move(message)};
+}
+
+}  // namespace
+
+std::optional<WindowHandle> ParseHandle(std::wstring_view text) {
+  unsigned base = 10;
+  if (text.size() > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty())
+    return std::nullopt;
+  std::uint64_t value = 0;
+  for (wchar_t c : text) {
+    unsigned digit = 0;
+    if (c >= L'0' && c <= L'9')
+      digit = static_cast<unsigned>(c - L'0');
+    else if (base == 16 && c >= L'a' && c <= L'f')
+      digit = static_cast<unsigned>(c - L'a' + 10);
+    else if (base == 16 && c >= L'A' && c <= L'F')
+      digit = static_cast<unsigned>(c - L'A' + 10);
+    else
+      return std::nullopt;
+    value = value * base + digit;
+    if (value > 0xFFFFFFFFull)
+      return std::nullopt;
+  }
+  return static_cast<WindowHandle>(value);
+}
+
+Parsed ParseArguments(const std::vector<std::wstring>& words) {
+  for (const std::wstring& word : words) {
+    if (word.size() > kMaxArgumentLength) {
+      return Fail(L"an argument is " + std::to_wstring(word.size()) +
+                  L" characters long; at most " + std::to_wstring(kMaxArgumentLength) +
+                  L" are taken");
+    }
+    if (HasControlCharacter(word))
+      return Fail(L"the argument " + Quoted(word) + L" holds a control character");
+  }
+  if (words.empty())
+    return Fail(L"no command given; try vantrelctl --help");
+  for (const std::wstring& word : words) {
+    if (word == L"--help")
+      return Parsed{Request{}, {}};
+  }
+
+  Request request;
+  bool known = false;
+  for (const CommandName& entry : kCommands) {
+    if (words[0] == entry.name) {
+      request.command = entry.command;
+      known = true;
+    }
+  }
+  if (!known)
+    return Fail(L"unknown command " + Quoted(words[0]) + L"; try vantrelctl --help");
+
+  bool modeGiven = false;
+  bool formatGiven = false;
+  bool filterGiven = false;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::wstring& word = words[i];
+    auto value = [&]() -> const std::wstring* {
+      return i + 1 < words.size() ? &words[++i] : nullptr;
+    };
+    const Command command = request.command;
+    if (command == Command::List &&
+        (word == L"--all" || word == L"--visible" || word == L"--hidden")) {
+      if (modeGiven)
+        return Fail(L"give only one of --all, --visible and --hidden");
+      modeGiven = true;
+      request.listMode = word == L"--all"       ? kListAll
+                         : word == L"--visible" ? kListOnlyVisible
+                                                : kListOnlyHidden;
+    } else if (command == Command::List && word == L"--filter") {
+      const std::wstring* text = value();
+      if (!text)
+        return Fail(L"--filter needs a text");
+      if (filterGiven)
+        return Fail(L"--filter is given twice");
+      filterGiven = true;
+      request.filter = *text;
+    } else if (command == Command::List && word == L"--format") {
+      const std::wstring* name = value();
+      if (!name)
+        return Fail(L"--format needs text, csv or json");
+      const auto format = ParseListFormat(*name);
+      if (!format)
+        return Fail(L"unknown format " + Quoted(*name) + L"; use text, csv or json");
+      if (formatGiven)
+        return Fail(L"--format is given twice");
+      formatGiven = true;
+      request.format = *format;
+    } else if (IsWindowCommand(command) && word == L"--title") {
+      const std::wstring* text = value();
+      if (!text)
+        return Fail(L"--title needs a text");
+      if (text->empty())
+        return Fail(L"--title needs a text that is not empty");
+      if (request.handle || request.title)
+        return Fail(L"give one TARGET: a handle or --title TEXT");
+      request.title = *text;
+    } else if (IsWindowCommand(command) && word == L"--all-matches") {
+      request.allMatches = true;
+    } else if (command == Command::Rescue && word == L"--dry-run") {
+      request.dryRun = true;
+    } else if (IsWindowCommand(command) && !word.starts_with(L"-")) {
+      const auto handle = ParseHandle(word);
+      if (!handle)
+        return Fail(L"TARGET " + Quoted(word) + L" is not a window handle (decimal or 0x hex)");
+      if (request.handle || request.title)
+        return Fail(L"give one TARGET: a handle or --title TEXT");
+      request.handle = handle;
+    } else {
+      return Fail(L"unknown option " + Quoted(word) + L" for " + std::wstring(words[0]) +
+                  L"; try vantrelctl --help");
+    }
+  }
+  if (IsWindowCommand(request.command) && !request.handle && !request.title)
+    return Fail(words[0] + L" needs a TARGET: a window handle or --title TEXT");
+  return Parsed{request, {}};
+}
+
+std::wstring HelpText() {
+  return L"vantrelctl: lists the windows of the desktop and acts on them from the command "
+         L"line.\r\n"
+         L"\r\n"
+         L"  vantrelctl list [--all | --visible | --hidden] [--filter TEXT]\r\n"
+         L"                  [--format text | csv | json]\r\n"
+         L"      The windows Vantrel's list shows (visible ones unless told), in its order.\r\n"
+         L"  vantrelctl show | hide | center | highlight | close TARGET [--all-matches]\r\n"
+         L"      TARGET is a window handle (decimal or 0x hex) or --title TEXT (a part of the\r\n"
+         L"      title, in any case). Several matches are an error unless --all-matches.\r\n"
+         L"  vantrelctl rescue [--dry-run]\r\n"
+         L"      Brings visible windows lying outside every screen to the middle of the\r\n"
+         L"      primary screen.\r\n"
+         L"  vantrelctl --help | --version\r\n"
+         L"\r\n"
+         L"Exit codes: 0 done, 1 no window matched, 2 several matched, 3 bad arguments,\r\n"
+         L"4 the system refused.\r\n";
+}
+
+}  // namespace vantrel::ctl

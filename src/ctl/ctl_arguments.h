@@ -1,0 +1,55 @@
+// The command line of vantrelctl.exe, read into a request, with a one-line reason for anything
+// it cannot take.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inventory/list_format.h"
+#include "inventory/window_list.h"
+#include "platform/window_manager.h"
+
+namespace vantrel::ctl {
+
+// Exit codes.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitNoMatch = 1;
+inline constexpr int kExitSeveralMatched = 2;
+inline constexpr int kExitBadArguments = 3;
+inline constexpr int kExitRefused = 4;
+
+// Longer arguments are refused: no title is longer than a few hundred characters.
+inline constexpr std::size_t kMaxArgumentLength = 1024;
+
+enum class Command { Help, Version, List, Show, Hide, Center, Highlight, Close, Rescue };
+
+struct Request {
+  Command command = Command::Help;
+  // list
+  int listMode = kListOnlyVisible;
+  std::wstring filter;
+  ListFormat format = ListFormat::Text;
+  // the window commands: a handle, or a part of the title
+  std::optional<WindowHandle> handle;
+  std::optional<std::wstring> title;
+  bool allMatches = false;
+  // rescue
+  bool dryRun = false;
+};
+
+struct Parsed {
+  std::optional<Request> request;
+  std::wstring error;  // set when request is empty
+};
+
+// Decimal or 0x hexadecimal, at most 32 bits; empty when the text is not such a number.
+std::optional<WindowHandle> ParseHandle(std::wstring_view text);
+
+// The words after the program's name.
+Parsed ParseArguments(const std::vector<std::wstring>& words);
+
+std::wstring HelpText();
+
+}  // namespace vantrel::ctl

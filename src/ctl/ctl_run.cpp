@@ -1,0 +1,190 @@
+#include "ctl/ctl_run.h"
+
+#include <algorithm>
+
+#include "actions/offscreen_rescue.h"
+#include "actions/window_commands.h"
+#include "inventory/list_format.h"
+#include "inventory/window_records.h"
+#include "settings/update_check.h"
+
+namespace vantrel::ctl {
+namespace {
+
+constexpr std::wstring_view kNewLine = L"\r\n";
+
+struct Match {
+  WindowHandle handle = 0;
+  std::wstring title;
+};
+
+std::wstring Quoted(std::wstring_view text) {
+  return L"\"" + std::wstring(text) + L"\"";
+}
+
+std::wstring Verb(Command command) {
+  switch (command) {
+    case Command::Show:
+      return L"show";
+    case Command::Hide:
+      return L"hide";
+    case Command::Center:
+      return L"center";
+    case Command::Highlight:
+      return L"highlight";
+    case Command::Close:
+      return L"close";
+    default:
+      return L"";
+  }
+}
+
+// The windows the request names: the handle's window, or every titled top-level window whose
+// title holds the text, hidden ones included.
+std::vector<Match> FindTargets(const Request& request, const Services& services) {
+  const WindowManager& windows = services.windows;
+  std::vector<Match> matches;
+  if (request.handle) {
+    if (windows.IsWindow(*request.handle))
+      matches.push_back({*request.handle, windows.WindowTitle(*request.handle)});
+    return matches;
+  }
+  for (WindowHandle handle : windows.EnumerateWindows()) {
+    if (std::find(services.excluded.begin(), services.excluded.end(), handle) !=
+        services.excluded.end()) {
+      continue;
+    }
+    std::wstring title = windows.WindowTitle(handle);
+    if (!title.empty() && MatchesFilter(title, *request.title))
+      matches.push_back({handle, std::move(title)});
+  }
+  return matches;
+}
+
+// Whether the system took the command; the window's rectangle for a highlight.
+bool Apply(Command command, Services& services, WindowHandle window) {
+  WindowManager& windows = services.windows;
+  Rect rect;
+  switch (command) {
+    case Command::Show:
+      return ShowSelectedWindow(windows, window, rect);
+    case Command::Hide:
+      return HideSelectedWindow(windows, window);
+    case Command::Center:
+      return CenterSelectedWindow(windows, window, rect);
+    case Command::Close:
+      return windows.PostClose(window);
+    case Command::Highlight: {
+      const auto place = windows.WindowRect(window);
+      if (!place)
+        return false;
+      if (services.highlight)
+        services.highlight(*place);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+Outcome RunWindowCommand(const Request& request, Services& services) {
+  Outcome outcome;
+  std::vector<Match> matches = FindTargets(request, services);
+  if (matches.empty()) {
+    outcome.exitCode = kExitNoMatch;
+    outcome.err = request.handle ? L"no window has the handle " + std::to_wstring(*request.handle)
+                                 : L"no window title holds " + Quoted(*request.title);
+    outcome.err += kNewLine;
+    return outcome;
+  }
+  if (matches.size() > 1 && !request.allMatches) {
+    outcome.exitCode = kExitSeveralMatched;
+    outcome.err = std::to_wstring(matches.size()) + L" window titles hold " +
+                  Quoted(*request.title) + L"; name one by its handle, or add --all-matches:";
+    outcome.err += kNewLine;
+    for (const Match& match : matches)
+      outcome.err += L"  " + std::to_wstring(match.handle) + L"  " + match.title + L"\r\n";
+    return outcome;
+  }
+  for (const Match& match : matches) {
+    if (Apply(request.command, services, match.handle))
+      continue;
+    outcome.exitCode = kExitRefused;
+    outcome.err += L"the system refused to " + Verb(request.command) + L" window " +
+                   std::to_wstring(match.handle);
+    const std::wstring reason = services.windows.LastRefusal();
+    if (!reason.empty())
+      outcome.err += L": " + reason;
+    outcome.err += kNewLine;
+  }
+  return outcome;
+}
+
+std::wstring MoveLine(std::wstring_view verb, const RescueMove& move) {
+  return std::wstring(verb) + L" " + std::to_wstring(move.handle) + L" " + Quoted(move.title) +
+         L" from " + std::to_wstring(move.from.left) + L", " + std::to_wstring(move.from.top) +
+         L" to " + std::to_wstring(move.to.x) + L", " + std::to_wstring(move.to.y) + L" (" +
+         std::to_wstring(move.to.width) + L" x " + std::to_wstring(move.to.height) + L")\r\n";
+}
+
+Outcome RunRescue(const Request& request, Services& services) {
+  Outcome outcome;
+  const std::vector<RescueMove> moves = PlanRescue(services.windows);
+  if (moves.empty()) {
+    outcome.out = L"No window is off-screen.\r\n";
+    return outcome;
+  }
+  if (request.dryRun) {
+    for (const RescueMove& move : moves)
+      outcome.out += MoveLine(L"would move", move);
+    return outcome;
+  }
+  const std::vector<RescueMove> refused = CarryOutRescue(services.windows, moves);
+  const std::wstring reason = refused.empty() ? L"" : services.windows.LastRefusal();
+  for (const RescueMove& move : moves) {
+    const bool wasRefused = std::find(refused.begin(), refused.end(), move) != refused.end();
+    if (!wasRefused) {
+      outcome.out += MoveLine(L"moved", move);
+      continue;
+    }
+    outcome.exitCode = kExitRefused;
+    outcome.err += L"the system refused to move window " + std::to_wstring(move.handle);
+    if (!reason.empty())
+      outcome.err += L": " + reason;
+    outcome.err += kNewLine;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+std::wstring VersionText() {
+  return L"vantrelctl 1.0.0." + std::to_wstring(CurrentRelease) + L"\r\n";
+}
+
+Outcome Run(const Request& request, Services& services) {
+  switch (request.command) {
+    case Command::Help:
+      return Outcome{kExitDone, HelpText(), {}};
+    case Command::Version:
+      return Outcome{kExitDone, VersionText(), {}};
+    case Command::List: {
+      const std::vector<WindowRecord> records = CollectWindowRecords(
+          services.windows, services.owners, request.filter, request.listMode, services.compare);
+      return Outcome{kExitDone, FormatWindowList(records, request.format), {}};
+    }
+    case Command::Rescue:
+      return RunRescue(request, services);
+    default:
+      return RunWindowCommand(request, services);
+  }
+}
+
+Outcome RunWords(const std::vector<std::wstring>& words, Services& services) {
+  const Parsed parsed = ParseArguments(words);
+  if (!parsed.request)
+    return Outcome{kExitBadArguments, {}, L"vantrelctl: " + parsed.error + L"\r\n"};
+  return Run(*parsed.request, services);
+}
+
+}  // namespace vantrel::ctl

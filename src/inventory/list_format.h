@@ -1,0 +1,44 @@
+// The window list written as text for a person, as CSV (RFC 4180) or as JSON: the one
+// formatter of vantrelctl list and File > Save List As.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inventory/window_records.h"
+
+namespace vantrel {
+
+enum class ListFormat { Text, Csv, Json };
+
+// "text", "csv" or "json", in any case.
+std::optional<ListFormat> ParseListFormat(std::wstring_view name);
+
+// UTF-16 to UTF-8; a pair of surrogates becomes one character, a lone surrogate U+FFFD.
+std::string EncodeUtf8(std::wstring_view text);
+
+// One CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
+std::wstring CsvField(std::wstring_view text);
+// A JSON string with its quotes: quotes, backslashes and control characters escaped, a lone
+// surrogate as its \u escape, every other character as it is.
+std::wstring JsonString(std::wstring_view text);
+
+// The whole list in the format, lines ended by CR LF (EncodeUtf8 makes the bytes of a file or a
+// pipe). CSV and text start with a header
+// line; JSON is one array of objects with the fields handle, title, processId, program, visible,
+// left, top, width, height and monitor.
+std::wstring FormatWindowList(const std::vector<WindowRecord>& records, ListFormat format);
+
+// Where Save List As writes and in which format. The file's extension decides (.csv, .json,
+// .txt, in any case); without one of those the save dialog's filter does (1 CSV, 2 JSON,
+// 3 text), and a name without any extension gets the filter's.
+struct SaveTarget {
+  std::wstring path;
+  ListFormat format = ListFormat::Csv;
+  bool operator==(const SaveTarget&) const = default;
+};
+SaveTarget ChooseSaveTarget(std::wstring_view path, int filterIndex);
+
+}  // namespace vantrel

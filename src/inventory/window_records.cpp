@@ -1,0 +1,65 @@
+#include "inventory/window_records.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vantrel {
+
+namespace {
+
+std::int64_t OverlapArea(const Rect& a, const Rect& b) {
+  const std::int64_t width =
+      std::int64_t{std::min(a.right, b.right)} - std::int64_t{std::max(a.left, b.left)};
+  const std::int64_t height =
+      std::int64_t{std::min(a.bottom, b.bottom)} - std::int64_t{std::max(a.top, b.top)};
+  return width > 0 && height > 0 ? width * height : 0;
+}
+
+}  // namespace
+
+std::wstring MonitorName(const Rect& rect, const std::vector<MonitorArea>& monitors) {
+  std::int64_t best = 0;
+  std::size_t bestIndex = 0;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const std::int64_t area = OverlapArea(rect, monitors[i].bounds);
+    if (area > best) {
+      best = area;
+      bestIndex = i;
+    }
+  }
+  if (best == 0)
+    return L"none";
+  if (monitors[bestIndex].primary)
+    return L"primary";
+  return std::to_wstring(bestIndex + 1);
+}
+
+std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
+                                               OwnerProcessNames& owners, std::wstring_view filter,
+                                               int listMode, const TextCompare& compare) {
+  const WindowList list = CollectWindowList(windows, owners, filter, listMode, compare);
+  const std::vector<MonitorArea> monitors = windows.Monitors();
+  std::vector<WindowRecord> records;
+  records.reserve(list.branches.size());
+  for (const WindowBranch& branch : list.branches) {
+    const auto rect = windows.WindowRect(branch.handle);
+    const ProcessId processId = windows.OwnerProcessId(branch.handle);
+    if (!rect || processId == 0xFFFFFFFFu)
+      continue;  // gone while it was listed
+    WindowRecord record;
+    record.handle = branch.handle;
+    record.title = branch.title;
+    record.processId = processId;
+    for (const std::wstring& line : branch.lines) {
+      if (line.starts_with(kOwnerProcessPrefix))
+        record.program = line.substr(kOwnerProcessPrefix.size());
+    }
+    record.visible = branch.visible;
+    record.rect = *rect;
+    record.monitor = MonitorName(*rect, monitors);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+}  // namespace vantrel

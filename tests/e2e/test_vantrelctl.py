@@ -1,0 +1,257 @@
+"""vantrelctl.exe on a desktop of helper windows, and the main window's Save List As and Bring
+Off-screen Windows Back: what leaves the program is read back with Python's own parsers."""
+
+import csv
+import io
+import json
+import shutil
+import tempfile
+import unittest
+from pathlib import Path
+
+from harness import DesktopTestCase, HelperWindow, ids, wait_until
+
+EMOJI_TITLE = "E2E Ctl Smile \U0001F600 done"
+RTL_TITLE = "E2E Ctl \u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627"
+QUOTED_TITLE = 'E2E Ctl, "quoted"'
+PLAIN_TITLE = "E2E Ctl Plain"
+HIDDEN_TITLE = "E2E Ctl Hidden"
+
+
+def windows_path(path: Path) -> str:
+    """The Wine name of a Linux path (drive Z: is the root)."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+class CtlListTest(DesktopTestCase):
+    app_scope = None
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(PLAIN_TITLE, rect=(100, 120, 500, 420)),
+                HelperWindow(EMOJI_TITLE, rect=(150, 160, 550, 400)),
+                HelperWindow(RTL_TITLE, rect=(210, 230, 610, 530)),
+                HelperWindow(QUOTED_TITLE, rect=(260, 270, 560, 470)),
+                HelperWindow(HIDDEN_TITLE, visible=False, rect=(300, 300, 500, 400))]
+
+    def place(self, title):
+        left, top, right, bottom = self.probe.info(f"h:{self.helper.hwnd(title)}")["rect"]
+        return left, top, right - left, bottom - top
+
+    def test_json_parses_and_holds_every_title_and_place(self):
+        result = self.desktop.run_ctl("list", "--filter", "E2E Ctl", "--format", "json")
+        self.assertEqual(result.code, 0, result.err)
+        records = {r["title"]: r for r in json.loads(result.out)}
+        visible = [PLAIN_TITLE, EMOJI_TITLE, RTL_TITLE, QUOTED_TITLE]
+        self.assertEqual(sorted(records), sorted(visible))
+        for title in visible:
+            record = records[title]
+            self.assertEqual(record["handle"], self.helper.hwnd(title))
+            self.assertEqual((record["left"], record["top"], record["width"], record["height"]),
+                             self.place(title))
+            self.assertIs(record["visible"], True)
+            self.assertEqual(record["processId"],
+                             self.probe.info(f"h:{self.helper.hwnd(title)}")["pid"])
+            self.assertTrue(record["program"].lower().endswith("helper_windows.exe"),
+                            record["program"])
+            self.assertEqual(record["monitor"], "primary")
+
+    def test_csv_round_trips_with_hidden_windows(self):
+        result = self.desktop.run_ctl("list", "--all", "--filter", "e2e ctl", "--format", "csv")
+        self.assertEqual(result.code, 0, result.err)
+        rows = list(csv.DictReader(io.StringIO(result.out, newline="")))
+        by_title = {row["title"]: row for row in rows}
+        self.assertEqual(sorted(by_title), sorted(w.title for w in self.helper_windows()))
+        self.assertEqual(by_title[HIDDEN_TITLE]["visible"], "false")
+        self.assertEqual(by_title[QUOTED_TITLE]["visible"], "true")
+        self.assertEqual(int(by_title[EMOJI_TITLE]["handle"]), self.helper.hwnd(EMOJI_TITLE))
+        self.assertEqual(tuple(int(by_title[PLAIN_TITLE][k])
+                               for k in ("left", "top", "width", "height")),
+                         self.place(PLAIN_TITLE))
+
+    def test_hidden_mode_and_text_format(self):
+        result = self.desktop.run_ctl("list", "--hidden", "--filter", "E2E Ctl")
+        self.assertEqual(result.code, 0, result.err)
+        lines = result.out.splitlines()
+        self.assertTrue(lines[0].startswith("Handle"), lines)
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn(HIDDEN_TITLE, lines[1])
+
+
+class CtlCommandsTest(DesktopTestCase):
+    app_scope = None
+
+    def spawn(self, *windows):
+        helper = self.desktop.spawn_helper(*windows)
+        self.addCleanup(helper.stop)
+        return helper
+
+    def test_hide_and_show_by_title(self):
+        helper = self.spawn(HelperWindow("E2E Ctl Toggle", rect=(100, 100, 400, 300)))
+        window = f"h:{helper.hwnd('E2E Ctl Toggle')}"
+        result = self.desktop.run_ctl("hide", "--title", "e2e ctl toggle")
+        self.assertEqual((result.code, result.err), (0, ""))
+        wait_until(lambda: not self.probe.is_visible(window), message="the window hidden")
+        result = self.desktop.run_ctl("show", "--title", "E2E Ctl Toggle")
+        self.assertEqual((result.code, result.err), (0, ""))
+        wait_until(lambda: self.probe.is_visible(window), message="the window shown")
+
+    def test_two_matches_are_an_error_that_names_both(self):
+        helper = self.spawn(HelperWindow("E2E Ctl Twin A"), HelperWindow("E2E Ctl Twin B"))
+        result = self.desktop.run_ctl("hide", "--title", "E2E Ctl Twin")
+        self.assertEqual(result.code, 2)
+        for title in ("E2E Ctl Twin A", "E2E Ctl Twin B"):
+            self.assertIn(f"{helper.hwnd(title)}  {title}", result.err)
+            self.assertTrue(self.probe.is_visible(f"h:{helper.hwnd(title)}"))
+
+    def test_bad_input_gives_a_clear_message_and_code(self):
+        cases = [
+            (["frobnicate"], 3, "unknown command"),
+            (["list", "--colour"], 3, "unknown option"),
+            (["hide"], 3, "needs a TARGET"),
+            (["hide", "12x"], 3, "not a window handle"),
+            (["list", "--filter", "a\tb"], 3, "control character"),
+            (["show", "--title", "x" * 30000], 3, "30000 characters"),
+            (["show", "1"], 1, "no window has the handle 1"),
+            (["close", "--title", "E2E Ctl no such window"], 1, "no window title holds"),
+        ]
+        for args, code, reason in cases:
+            with self.subTest(args=args[:2]):
+                result = self.desktop.run_ctl(*args)
+                self.assertEqual(result.code, code, result.err)
+                self.assertIn(reason, result.err)
+                self.assertEqual(result.out, "")
+        result = self.desktop.run_ctl("--version")
+        self.assertEqual(result.code, 0)
+        self.assertTrue(result.out.startswith("vantrelctl "), result.out)
+
+    def test_a_hung_window_delays_neither_close_nor_list(self):
+        helper = self.spawn(HelperWindow("E2E Ctl Hung", rect=(100, 100, 400, 300)))
+        # How long Wine takes to start and end the program with nothing to wait for.
+        start_up = self.desktop.run_ctl("--version").seconds
+        helper.hang()
+        try:
+            closed = self.desktop.run_ctl("close", "--title", "E2E Ctl Hung")
+            listed = self.desktop.run_ctl("list", "--filter", "E2E Ctl Hung", "--format", "csv")
+        finally:
+            helper.resume()
+        self.assertEqual((closed.code, closed.err), (0, ""))
+        self.assertLess(closed.seconds, start_up + 1.0)
+        self.assertEqual(listed.code, 0, listed.err)
+        self.assertIn("E2E Ctl Hung", listed.out)
+        self.assertLess(listed.seconds, start_up + 1.0)
+        wait_until(lambda: not self.probe.find("*", "E2E Ctl Hung"),
+                   message="the window closed once its program recovered")
+
+    def test_highlight_returns_after_its_fade(self):
+        self.spawn(HelperWindow("E2E Ctl Lit", rect=(100, 100, 400, 300)))
+        result = self.desktop.run_ctl("highlight", "--title", "E2E Ctl Lit")
+        self.assertEqual((result.code, result.err), (0, ""))
+        # 21 ticks of 50 ms run before the overlay closes and the program may end.
+        self.assertGreaterEqual(result.seconds, 1.0)
+
+    def test_rescue_brings_a_lost_window_back_and_leaves_a_minimised_one(self):
+        helper = self.spawn(HelperWindow("E2E Ctl Far", rect=(5000, 5000, 5300, 5200)),
+                            HelperWindow("E2E Ctl Min", minimized=True))
+        far = f"h:{helper.hwnd('E2E Ctl Far')}"
+        minimised = f"h:{helper.hwnd('E2E Ctl Min')}"
+        parked = self.probe.info(minimised)["rect"]
+
+        dry = self.desktop.run_ctl("rescue", "--dry-run")
+        self.assertEqual(dry.code, 0, dry.err)
+        self.assertIn("would move", dry.out)
+        self.assertIn("E2E Ctl Far", dry.out)
+        self.assertNotIn("E2E Ctl Min", dry.out)
+        self.assertEqual(self.probe.info(far)["rect"][:2], (5000, 5000))
+
+        result = self.desktop.run_ctl("rescue")
+        self.assertEqual(result.code, 0, result.err)
+        self.assertIn("moved", result.out)
+        left, top, right, bottom = self.desktop.work_area()
+        centred = (left + (right - left - 300) // 2, top + (bottom - top - 200) // 2)
+        wait_until(lambda: self.probe.info(far)["rect"][:2] == centred,
+                   message="the lost window in the middle of the work area")
+        self.assertTrue(self.probe.info(minimised)["iconic"])
+        self.assertEqual(self.probe.info(minimised)["rect"], parked)
+        self.assertEqual(self.desktop.run_ctl("rescue").out.strip(), "No window is off-screen.")
+
+
+class SaveListAsTest(DesktopTestCase):
+    """File > Save List As..., driven through the system's save dialog."""
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow("E2E Save Plain", rect=(100, 100, 400, 300)),
+                HelperWindow("E2E Save \U0001F600 \u05e9\u05dc\u05d5\u05dd",
+                             rect=(120, 140, 420, 340))]
+
+    def setUp(self):
+        super().setUp()
+        self.folder = Path(tempfile.mkdtemp(prefix="vantrel-save-"))
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.probe.set_filter("E2E Save")
+        wait_until(lambda: len(self.probe.branches()) == 2, message="the two windows listed")
+
+    def save_through_dialog(self, path: Path):
+        self.probe.command(ids.kSaveListAs1)
+        dialog = wait_until(lambda: self.probe.find("#32770", "Save List As"),
+                            message="the save dialog")[0]
+        name_box = wait_until(lambda: [c for c in self.probe.children(f"h:{dialog}")
+                                       if c["id"] == 0x47C], message="the file name box")[0]
+        self.probe.set_text(f"h:{name_box['hwnd']}", windows_path(path))
+        self.probe.command(1, f"h:{dialog}")  # IDOK: the Save button
+        wait_until(lambda: not self.probe.find("#32770", "Save List As"),
+                   message="the save dialog closed")
+
+    def test_saved_json_is_the_list(self):
+        path = self.folder / "windows.json"
+        self.save_through_dialog(path)
+        wait_until(path.exists, message="the saved file")
+        records = json.loads(path.read_bytes().decode("utf-8"))
+        self.assertEqual(sorted(r["title"] for r in records),
+                         sorted(w.title for w in self.helper_windows()))
+        for record in records:
+            self.assertEqual(record["handle"], self.helper.hwnd(record["title"]))
+        self.assertFalse((self.folder / "windows.json.tmp").exists())
+
+    def test_saved_csv_reads_back(self):
+        path = self.folder / "windows.csv"
+        self.save_through_dialog(path)
+        wait_until(path.exists, message="the saved file")
+        rows = list(csv.DictReader(io.StringIO(path.read_bytes().decode("utf-8"), newline="")))
+        self.assertEqual(sorted(r["title"] for r in rows),
+                         sorted(w.title for w in self.helper_windows()))
+
+    def test_a_failed_write_names_the_file_and_leaves_nothing(self):
+        path = self.folder / "blocked.json"
+        (self.folder / "blocked.json.tmp").mkdir()  # where the temporary file would go
+        self.save_through_dialog(path)
+        box = wait_until(lambda: self.probe.find("#32770", "Vantrel"), message="the error box")[0]
+        texts = " ".join(c["text"] for c in self.probe.children(f"h:{box}"))
+        self.assertIn("blocked.json", texts)
+        self.probe.command(1, f"h:{box}")
+        wait_until(lambda: not self.probe.find("#32770", "Vantrel"), message="the box closed")
+        self.assertFalse(path.exists())
+
+
+class BringBackTest(DesktopTestCase):
+    """View > Bring Off-screen Windows Back."""
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow("E2E Back Far", rect=(-4000, 300, -3700, 500))]
+
+    def test_brings_the_window_back_then_says_when_none_is_lost(self):
+        far = f"h:{self.helper.hwnd('E2E Back Far')}"
+        self.probe.command(ids.kBringBack1)
+        left, top, right, bottom = self.desktop.work_area()
+        centred = (left + (right - left - 300) // 2, top + (bottom - top - 200) // 2)
+        wait_until(lambda: self.probe.info(far)["rect"][:2] == centred,
+                   message="the window in the middle of the work area")
+        self.probe.command(ids.kBringBack1)
+        wait_until(lambda: self.probe.status() == "No window is off-screen.",
+                   message="the status bar message")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ctl/ctl_arguments.h"
+#include "ctl/ctl_run.h"
+#include "fakes/fake_window_manager.h"
+
+namespace vantrel::ctl {
+namespace {
+
+using vantrel::testing::FakeCall;
+using vantrel::testing::FakeWindowManager;
+
+TEST(ParseHandle, TakesDecimalAndHexOf32Bits) {
+  struct Case {
+    std::wstring text;
+    std::optional<WindowHandle> handle;
+  };
+  const Case cases[] = {
+      {L"65552", 65552u},           {L"0x10010", 0x10010u},        {L"0XfFfF", 0xFFFFu},
+      {L"4294967295", 0xFFFFFFFFu}, {L"4294967296", std::nullopt}, {L"0x100000000", std::nullopt},
+      {L"0x", std::nullopt},        {L"", std::nullopt},           {L"12ab", std::nullopt},
+      {L"-5", std::nullopt},        {L" 5", std::nullopt},         {L"0", 0u},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseHandle(c.text), c.handle) << std::string(c.text.begin(), c.text.end());
+}
+
+TEST(ParseArguments, ReadsEveryCommandAndItsOptions) {
+  auto parse = [](std::vector<std::wstring> words) {
+    const Parsed parsed = ParseArguments(words);
+    EXPECT_TRUE(parsed.request) << std::string(parsed.error.begin(), parsed.error.end());
+    return parsed.request.value_or(Request{});
+  };
+  Request list = parse({L"list"});
+  EXPECT_EQ(list.command, Command::List);
+  EXPECT_EQ(list.listMode, kListOnlyVisible);
+  EXPECT_EQ(list.format, ListFormat::Text);
+
+  list = parse({L"list", L"--hidden", L"--filter", L"Note pad", L"--format", L"json"});
+  EXPECT_EQ(list.listMode, kListOnlyHidden);
+  EXPECT_EQ(list.filter, L"Note pad");
+  EXPECT_EQ(list.format, ListFormat::Json);
+  EXPECT_EQ(parse({L"list", L"--all"}).listMode, kListAll);
+
+  const Request hide = parse({L"hide", L"--title", L"Editor", L"--all-matches"});
+  EXPECT_EQ(hide.command, Command::Hide);
+  EXPECT_EQ(hide.title, L"Editor");
+  EXPECT_TRUE(hide.allMatches);
+
+  const Request close = parse({L"close", L"0x1f"});
+  EXPECT_EQ(close.command, Command::Close);
+  EXPECT_EQ(close.handle, 0x1Fu);
+  EXPECT_EQ(parse({L"center", L"12"}).command, Command::Center);
+  EXPECT_EQ(parse({L"highlight", L"12"}).command, Command::Highlight);
+  EXPECT_EQ(parse({L"show", L"12"}).command, Command::Show);
+  EXPECT_TRUE(parse({L"rescue", L"--dry-run"}).dryRun);
+  EXPECT_EQ(parse({L"--version"}).command, Command::Version);
+  EXPECT_EQ(parse({L"--help"}).command, Command::Help);
+  EXPECT_EQ(parse({L"list", L"--help"}).command, Command::Help);
+}
+
+TEST(ParseArguments, RefusesBadWordsWithAOneLineReason) {
+  struct Case {
+    std::vector<std::wstring> words;
+    std::wstring reasonHolds;
+  };
+  const std::wstring longWord(30000, L'x');
+  const Case cases[] = {
+      {{}, L"no command"},
+      {{L"lsit"}, L"unknown command \"lsit\""},
+      {{L"list", L"--colour"}, L"unknown option \"--colour\""},
+      {{L"list", L"--format"}, L"--format needs"},
+      {{L"list", L"--format", L"xml"}, L"unknown format \"xml\""},
+      {{L"list", L"--filter"}, L"--filter needs a text"},
+      {{L"list", L"--all", L"--hidden"}, L"only one of"},
+      {{L"list", L"--filter", L"a\tb"}, L"control character"},
+      {{L"list", L"--filter", std::wstring(L"a\x1b[2J")}, L"control character"},
+      {{L"list", L"--dry-run"}, L"unknown option"},
+      {{L"hide"}, L"needs a TARGET"},
+      {{L"hide", L"--all-matches"}, L"needs a TARGET"},
+      {{L"show", L"--title"}, L"--title needs a text"},
+      {{L"show", L"--title", L""}, L"not empty"},
+      {{L"show", L"12", L"--title", L"x"}, L"one TARGET"},
+      {{L"show", L"12", L"13"}, L"one TARGET"},
+      {{L"close", L"0xZZ"}, L"not a window handle"},
+      {{L"close", L"99999999999"}, L"not a window handle"},
+      {{L"rescue", L"12"}, L"unknown option"},
+      {{L"show", L"--title", longWord}, L"30000 characters long"},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = ParseArguments(c.words);
+    EXPECT_FALSE(parsed.request);
+    EXPECT_NE(parsed.error.find(c.reasonHolds), std::wstring::npos)
+        << std::string(parsed.error.begin(), parsed.error.end());
+    EXPECT_EQ(parsed.error.find_first_of(L"\r\n"), std::wstring::npos);
+    EXPECT_LT(parsed.error.size(), 160u);
+  }
+}
+
+class NoOwners : public OwnerProcessNames {
+ public:
+  std::wstring OwnerName(WindowHandle) override { return L"C:\\app.exe"; }
+};
+
+int Compare(std::wstring_view a, std::wstring_view b) {
+  return a.compare(b);
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  RunTest() {
+    editor =
+        windows.Add({.title = L"Editor - notes.txt", .rect = {10, 10, 410, 310}, .process = 5});
+    second = windows.Add({.title = L"Second EDITOR", .rect = {20, 20, 220, 120}, .process = 6});
+    hidden = windows.Add({.title = L"Hidden tool", .visible = false, .process = 7});
+    console = windows.Add({.title = L"vantrelctl hide --title Hidden", .process = 8});
+  }
+
+  Outcome Words(std::vector<std::wstring> words) { return RunWords(words, services); }
+
+  FakeWindowManager windows;
+  NoOwners owners;
+  std::vector<Rect> highlighted;
+  WindowHandle editor = 0, second = 0, hidden = 0, console = 0;
+  Services services{
+      windows, owners, Compare, [this](const Rect& rect) { highlighted.push_back(rect); }, {}};
+};
+
+TEST_F(RunTest, ExitCodesFollowWhatHappened) {
+  services.excluded = {console};
+  struct Case {
+    std::vector<std::wstring> words;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{L"list"}, kExitDone},
+      {{L"list", L"--filter", L"nothing like it"}, kExitDone},
+      {{L"--version"}, kExitDone},
+      {{L"hide", L"--title", L"notes"}, kExitDone},
+      {{L"hide", L"--title", L"hidden"}, kExitDone},  // the console's own title is not counted
+      {{L"hide", L"--title", L"no such window"}, kExitNoMatch},
+      {{L"hide", L"12345"}, kExitNoMatch},  // a handle that is not a window
+      {{L"hide", L"--title", L"editor"}, kExitSeveralMatched},
+      {{L"hide", L"--title", L"editor", L"--all-matches"}, kExitDone},
+      {{L"bogus"}, kExitBadArguments},
+      {{L"rescue", L"--dry-run"}, kExitDone},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Words(c.words);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << std::string(outcome.err.begin(), outcome.err.end());
+    EXPECT_EQ(outcome.err.empty(), c.exitCode == kExitDone);
+  }
+}
+
+TEST_F(RunTest, SeveralMatchesNameEveryMatchAndTouchNothing) {
+  const Outcome outcome = Words({L"close", L"--title", L"EDITOR"});
+  EXPECT_EQ(outcome.exitCode, kExitSeveralMatched);
+  EXPECT_NE(outcome.err.find(std::to_wstring(editor) + L"  Editor - notes.txt"),
+            std::wstring::npos);
+  EXPECT_NE(outcome.err.find(std::to_wstring(second) + L"  Second EDITOR"), std::wstring::npos);
+  EXPECT_TRUE(windows.calls.empty());
+}
+
+TEST_F(RunTest, CommandsAreTheMainWindowsCommands) {
+  EXPECT_EQ(Words({L"hide", std::to_wstring(editor)}).exitCode, kExitDone);
+  EXPECT_FALSE(windows.Window(editor).visible);
+  EXPECT_EQ(Words({L"show", L"--title", L"notes"}).exitCode, kExitDone);
+  EXPECT_TRUE(windows.Window(editor).visible);
+  EXPECT_EQ(windows.calls.back(), (FakeCall{"SetActive", editor, {}}));
+
+  windows.calls.clear();
+  EXPECT_EQ(Words({L"center", L"--title", L"notes"}).exitCode, kExitDone);
+  ASSERT_FALSE(windows.calls.empty());
+  EXPECT_EQ(windows.calls[0], (FakeCall{"SetPos", editor, {0, 760, 390, 0, 0, swp::kNoSize}}));
+
+  windows.calls.clear();
+  EXPECT_EQ(Words({L"close", L"--title", L"editor", L"--all-matches"}).exitCode, kExitDone);
+  EXPECT_EQ(windows.calls,
+            (std::vector<FakeCall>{{"PostClose", editor, {}}, {"PostClose", second, {}}}));
+
+  EXPECT_EQ(Words({L"highlight", L"--title", L"second"}).exitCode, kExitDone);
+  EXPECT_EQ(highlighted, (std::vector<Rect>{{20, 20, 220, 120}}));
+}
+
+TEST_F(RunTest, ARefusalGivesExitCode4WithTheSystemsReason) {
+  windows.refuseCommands = true;
+  windows.refusal = L"Access is denied.";
+  const Outcome outcome = Words({L"hide", std::to_wstring(editor)});
+  EXPECT_EQ(outcome.exitCode, kExitRefused);
+  EXPECT_EQ(outcome.err, L"the system refused to hide window " + std::to_wstring(editor) +
+                             L": Access is denied.\r\n");
+
+  windows.Add({.title = L"Far", .rect = {5000, 5000, 5400, 5300}});
+  EXPECT_EQ(Words({L"rescue"}).exitCode, kExitRefused);
+}
+
+TEST_F(RunTest, RescueSaysWhatItMovesOrWouldMove) {
+  EXPECT_EQ(Words({L"rescue"}).out, L"No window is off-screen.\r\n");
+  const WindowHandle far = windows.Add({.title = L"Far", .rect = {5000, 5000, 5400, 5300}});
+  const std::wstring line =
+      std::to_wstring(far) + L" \"Far\" from 5000, 5000 to 760, 370 (400 x 300)\r\n";
+  EXPECT_EQ(Words({L"rescue", L"--dry-run"}).out, L"would move " + line);
+  EXPECT_EQ(windows.Window(far).rect.left, 5000);
+  EXPECT_EQ(Words({L"rescue"}).out, L"moved " + line);
+  EXPECT_EQ(windows.Window(far).rect, (Rect{760, 370, 1160, 670}));
+}
+
+TEST_F(RunTest, ListWritesTheFormatAsked) {
+  const Outcome json = Words({L"list", L"--filter", L"notes", L"--format", L"json"});
+  EXPECT_EQ(json.exitCode, kExitDone);
+  EXPECT_NE(json.out.find(L"\"title\": \"Editor - notes.txt\""), std::wstring::npos);
+  const Outcome csv = Words({L"list", L"--all", L"--format", L"csv"});
+  EXPECT_NE(csv.out.find(L"Hidden tool,7,C:\\app.exe,false"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace vantrel::ctl
