@@ -32,8 +32,9 @@ echo "== native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
 ./build/native-asan/tests/unit_tests --gtest_brief=1 2>&1 | tee build/test-output/unit-asan.txt
 count_gtest build/test-output/unit-asan.txt
 
-echo "== imports of both executables (nothing newer than Windows 7)"
-if bash scripts/check-imports.sh build/x86_64/src/vantrel.exe build/i686/src/vantrel.exe; then
+echo "== imports of the executables, both bitnesses (nothing newer than Windows 7)"
+if bash scripts/check-imports.sh build/x86_64/src/vantrel.exe build/i686/src/vantrel.exe \
+  build/x86_64/src/vantrelctl.exe build/i686/src/vantrelctl.exe; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))
