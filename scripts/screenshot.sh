@@ -2,7 +2,8 @@
 # Starts vantrel.exe under Wine on its own virtual display, with a few ordinary windows
 # beside it, waits until its window list is on screen and saves a screenshot.
 # Usage: scripts/screenshot.sh OUTPUT.png   (run scripts/build.sh x86_64 first)
-# Without OUTPUT.png it makes every picture of docs/ (scripts/screenshots.py).
+# Without OUTPUT.png it makes every picture of docs/ (scripts/screenshots.py), the main window
+# and the options dialog also at 150 %.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,6 +12,14 @@ if [ $# -eq 0 ]; then
   export VANTREL_BUILD_DIR=$build
   export WINEPREFIX=${VANTREL_RUN_PREFIX:-$root/build/wineprefix-run}
   export E2E_ARTIFACTS=${E2E_ARTIFACTS:-$root/build/screenshots}
+  # The second run's prefix: the screen at 150 % (set before any program of it starts).
+  export VANTREL_SCALED_PREFIX=$WINEPREFIX-150
+  (
+    source scripts/wine-lib.sh
+    export WINEPREFIX=$VANTREL_SCALED_PREFIX
+    boot_prefix
+    set_display_scale 144
+  )
   exec python3 scripts/screenshots.py "$root/docs"
 fi
 out=$1

@@ -8,11 +8,21 @@ window(s) it shows:
   about.png        the about box
   quicksearch.png  the quick search box and its list of matches
 
+and, from a second run with the screen at 150 % (144 DPI):
+
+  screenshot-150.png  the main window
+  options-150.png     the options dialog
+
+The programs run from copies under the prefix's C:\Program Files, so the owner paths the
+pictures show are a user's, not this machine's build tree.
+
 Usage: scripts/screenshots.py [OUTPUT_FOLDER]   (run scripts/build.sh x86_64 first)
 Environment as for the end-to-end tests (VANTREL_BUILD_DIR, WINEPREFIX, XVFB_DISPLAY_BASE);
 scripts/screenshot.sh sets them.
 """
 
+import os
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -30,10 +40,12 @@ MAIL = "Inbox - Mail"
 
 
 class Shooter:
-    def __init__(self, desktop: Desktop, out: Path):
+    def __init__(self, desktop: Desktop, out: Path, scale: float = 1.0, suffix: str = ""):
         self.desktop = desktop
         self.probe = desktop.probe
         self.out = out
+        self.scale = scale
+        self.suffix = suffix
 
     def rect(self, target):
         return self.probe.info(target)["rect"]
@@ -55,7 +67,7 @@ class Shooter:
         top = max(0, min(r[1] for r in rects) - margin)
         right = min(1280, max(r[2] for r in rects) + margin)
         bottom = min(1024, max(r[3] for r in rects) + margin)
-        path = self.out / name
+        path = self.out / name.replace(".png", f"{self.suffix}.png")
         subprocess.run(["convert", str(shot), "-crop",
                         f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(path)],
                        check=True)
@@ -95,14 +107,15 @@ class Shooter:
         pages = controls[ids.kPcOptions]
         left, top = self.rect(f"h:{pages['hwnd']}")[:2]
         # A real click on the second tab, as a user switches pages.
-        self.desktop.xdotool("mousemove", str(left + 75), str(top + 10), "click", "1")
+        self.desktop.xdotool("mousemove", str(left + round(75 * self.scale)),
+                             str(top + round(10 * self.scale)), "click", "1")
         wait_until(lambda: self.probe.tabs(f"h:{pages['hwnd']}")[0] == 1,
                    message="the Colors page")
         colors = self.settled_shot("options-colors")
         self.desktop.xdotool("mousemove", "1200", "40")
         first = self.crop(general, [rect], "options-general.png", margin=0)
         second = self.crop(colors, [rect], "options-colors.png", margin=0)
-        path = self.out / "options.png"
+        path = self.out / f"options{self.suffix}.png"
         subprocess.run(["convert", "-background", "none", str(first), "-size", "16x1", "xc:none",
                         str(second), "+append", "+repage", str(path)], check=True)
         first.unlink()
@@ -140,10 +153,23 @@ class Shooter:
                   "quicksearch.png", margin=40)
 
 
-def main():
-    out = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "docs").resolve()
-    out.mkdir(parents=True, exist_ok=True)
-    desktop = Desktop().start()
+def neutral_copy(desktop: Desktop, exe: Path, folder: str, name: str) -> Path:
+    """A copy of a program in a folder of the prefix's C:\\Program Files."""
+    target = desktop.prefix / "drive_c" / "Program Files" / folder / name
+    target.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copy2(exe, target)
+    return target
+
+
+def start(prefix: str) -> Desktop:
+    desktop = Desktop(prefix=prefix).start()
+    desktop.vantrel_exe = neutral_copy(desktop, desktop.vantrel_exe, "Vantrel", "vantrel.exe")
+    desktop.helper_exe = neutral_copy(desktop, desktop.helper_exe, "Office Suite", "suite.exe")
+    return desktop
+
+
+def shoot(out: Path, prefix: str, scaled: bool):
+    desktop = start(prefix)
     try:
         helper = desktop.spawn_helper(
             HelperWindow(NOTEPAD, rect=(40, 40, 560, 420)),
@@ -151,6 +177,11 @@ def main():
             HelperWindow("Report draft - Writer", rect=(60, 560, 560, 900)),
             HelperWindow("Build output", visible=False))
         desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF)
+        if scaled:
+            shooter = Shooter(desktop, out, scale=1.5, suffix="-150")
+            shooter.main_window()
+            shooter.options()
+            return
         shooter = Shooter(desktop, out)
         shooter.main_window()
         shooter.highlight(helper)
@@ -159,6 +190,15 @@ def main():
         shooter.quick_search()
     finally:
         desktop.stop()
+
+
+def main():
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "docs").resolve()
+    out.mkdir(parents=True, exist_ok=True)
+    prefix = os.environ["WINEPREFIX"]
+    shoot(out, prefix, scaled=False)
+    # A prefix of its own with the screen at 150 %, made ready by scripts/screenshot.sh.
+    shoot(out, os.environ.get("VANTREL_SCALED_PREFIX", prefix + "-150"), scaled=True)
 
 
 if __name__ == "__main__":

@@ -32,6 +32,14 @@ echo "== native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
 ./build/native-asan/tests/unit_tests --gtest_brief=1 2>&1 | tee build/test-output/unit-asan.txt
 count_gtest build/test-output/unit-asan.txt
 
+echo "== imports of the executables, both bitnesses (nothing newer than Windows 7)"
+if bash scripts/check-imports.sh build/x86_64/src/vantrel.exe build/i686/src/vantrel.exe \
+  build/x86_64/src/vantrelctl.exe build/i686/src/vantrelctl.exe; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
+
 # Each fuzz target runs 30 s. New inputs go to the build folder; the seed corpora in the
 # repository are only read.
 run_fuzz() {  # name, seed folders...
@@ -82,6 +90,22 @@ timeout 600 "$WINE_LOADER" build/x86_64/tests/win_tests.exe --gtest_brief=1 2>&1
   tr -d '\r' | tee build/test-output/win.txt
 count_gtest build/test-output/win.txt
 stop_prefix
+
+# The layout table of every window again at 150 % and 200 %, each in a prefix of its own (booted
+# once, then kept); 200 % gets a desktop big enough for the main window's full height.
+for dpi in 144 192; do
+  echo "== Windows tier layout at $dpi DPI"
+  (
+    export WINEPREFIX=$root/build/wineprefix-$dpi
+    [ "$dpi" = 192 ] && WINE_DESKTOP_SIZE=2560x1600
+    boot_prefix
+    set_display_scale "$dpi"
+    timeout 300 "$WINE_LOADER" build/x86_64/tests/win_tests.exe --gtest_brief=1 \
+      --gtest_filter='DpiLayout.*' 2>&1 | tr -d '\r' | tee "build/test-output/win-$dpi.txt"
+    stop_prefix
+  )
+  count_gtest "build/test-output/win-$dpi.txt"
+done
 
 echo "== end-to-end under Wine"
 if [ -x tests/e2e/run.sh ]; then

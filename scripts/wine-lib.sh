@@ -60,6 +60,17 @@ REG
   fi
 }
 
+# Sets the display scale of the prefix at WINEPREFIX (LogPixels: 96 = 100 %, 144 = 150 %,
+# 192 = 200 %), once; the programs started afterwards see it.
+set_display_scale() {
+  local dpi=$1
+  [ -f "$WINEPREFIX/.vantrel-dpi-$dpi" ] && return 0
+  "$WINE_LOADER" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >/dev/null 2>&1
+  wineserver -w 2>/dev/null || true
+  touch "$WINEPREFIX/.vantrel-dpi-$dpi"
+}
+
 winepath_w() {
   # Z: maps the Unix root in every Wine prefix.
   local p

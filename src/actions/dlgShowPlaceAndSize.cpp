@@ -78,9 +78,11 @@ void TfrmShowPlaceAndSize::ApplyOpacity() const {
 // leaves its gaps unpainted; its spacing keeps the see-through shape small enough for any size.
 void TfrmShowPlaceAndSize::Shape1Paint(HDC dc) const {
   const RECT client = ClientRect();
-  const int inset = kFrameWidth / 2;
-  const int width = client.right - kFrameWidth + 1;
-  const int height = client.bottom - kFrameWidth + 1;
+  // The frame's width follows the DPI of the monitor the overlay stands on.
+  const int frameWidth = ui::ScaleForDpi(kFrameWidth, ui::WindowDpi(Hwnd()));
+  const int inset = frameWidth / 2;
+  const int width = client.right - frameWidth + 1;
+  const int height = client.bottom - frameWidth + 1;
   if (width <= 0 || height <= 0)
     return;
   const int corner = std::min(width, height) / 4;
@@ -98,7 +100,7 @@ void TfrmShowPlaceAndSize::Shape1Paint(HDC dc) const {
     ::SelectClipRgn(dc, nullptr);
   }
 
-  UniqueGdi<HPEN> framePen(::CreatePen(PS_SOLID, kFrameWidth, kFrameColor));
+  UniqueGdi<HPEN> framePen(::CreatePen(PS_SOLID, frameWidth, kFrameColor));
   SelectedObject selectedPen(dc, framePen.Get());
   SelectedObject selectedBrush(dc, ::GetStockObject(NULL_BRUSH));
   ::RoundRect(dc, inset, inset, inset + width, inset + height, corner, corner);

@@ -75,11 +75,14 @@ void DrawText(HDC dc, const wchar_t* text, int x, int y, int height, int weight,
   ::TextOutW(dc, x, y, text, static_cast<int>(::wcslen(text)));
 }
 
-// Everything outside the rounded outline, and the outline itself, drawn last.
-void DrawCorners(HDC dc) {
-  UniqueGdi<HRGN> outside(::CreateRectRgn(0, 0, kAboutWidth, kAboutHeight));
-  UniqueGdi<HRGN> inside(
-      ::CreateRoundRectRgn(0, 0, kAboutWidth + 1, kAboutHeight + 1, kCornerRadius, kCornerRadius));
+// Everything outside the rounded outline, and the outline itself, drawn last, in device pixels.
+void DrawCorners(HDC dc, int dpi) {
+  const ui::Scaler scaled(dpi);
+  const int width = scaled(kAboutWidth);
+  const int height = scaled(kAboutHeight);
+  const int radius = scaled(kCornerRadius);
+  UniqueGdi<HRGN> outside(::CreateRectRgn(0, 0, width, height));
+  UniqueGdi<HRGN> inside(::CreateRoundRectRgn(0, 0, width + 1, height + 1, radius, radius));
   ::CombineRgn(outside.Get(), outside.Get(), inside.Get(), RGN_DIFF);
   UniqueGdi<HBRUSH> key(::CreateSolidBrush(kColourKey));
   ::FillRgn(dc, outside.Get(), key.Get());
@@ -89,11 +92,11 @@ void DrawCorners(HDC dc) {
 
 }  // namespace
 
-UniqueGdi<HBITMAP> DrawAboutPicture() {
+UniqueGdi<HBITMAP> DrawAboutPicture(int dpi) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kAboutWidth;
-  info.bmiHeader.biHeight = -kAboutHeight;
+  info.bmiHeader.biWidth = ui::ScaleForDpi(kAboutWidth, dpi);
+  info.bmiHeader.biHeight = -ui::ScaleForDpi(kAboutHeight, dpi);
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
@@ -104,13 +107,16 @@ UniqueGdi<HBITMAP> DrawAboutPicture() {
   HDC dc = ::CreateCompatibleDC(nullptr);
   {
     SelectedObject selected(dc, picture.Get());
-    DrawBackground(dc);
-    DrawArt(dc);
-    DrawText(dc, L"Vantrel", 36, 150, 64, FW_BOLD, RGB(28, 52, 96));
-    DrawText(dc, L"finds and manages the windows of your desktop", 40, 222, 13, FW_NORMAL,
-             RGB(70, 90, 124));
-    DrawText(dc, L"Release 2", 40, 278, 11, FW_NORMAL, RGB(60, 80, 112));
-    DrawCorners(dc);
+    {
+      ui::DesignScale scale(dc, dpi);
+      DrawBackground(dc);
+      DrawArt(dc);
+      DrawText(dc, L"Vantrel", 36, 150, 64, FW_BOLD, RGB(28, 52, 96));
+      DrawText(dc, L"finds and manages the windows of your desktop", 40, 222, 13, FW_NORMAL,
+               RGB(70, 90, 124));
+      DrawText(dc, L"Release 2", 40, 278, 11, FW_NORMAL, RGB(60, 80, 112));
+    }
+    DrawCorners(dc, dpi);
   }
   ::DeleteDC(dc);
   return picture;

@@ -4,15 +4,16 @@
 
 #include <windows.h>
 
+#include "platform/ui/dpi.h"
 #include "platform/win32_handles.h"
 
 namespace vantrel {
 
-inline constexpr int kAboutWidth = 530;
+inline constexpr int kAboutWidth = 530;  // at 96 DPI
 inline constexpr int kAboutHeight = 311;
 inline constexpr COLORREF kColourKey = RGB(255, 0, 255);
 
-// A 24-bit picture of kAboutWidth x kAboutHeight pixels.
-UniqueGdi<HBITMAP> DrawAboutPicture();
+// A 24-bit picture of kAboutWidth x kAboutHeight scaled for dpi.
+UniqueGdi<HBITMAP> DrawAboutPicture(int dpi);
 
 }  // namespace vantrel

@@ -12,9 +12,18 @@ constexpr COLORREF kMask = RGB(255, 0, 255);
 constexpr int kCount = 9;
 constexpr int S = kButtonImageSize;
 
+// The DPI the pictures are being drawn for.
+int drawingDpi = ui::kDesignDpi;
+
+// Draws one picture of the strip in its design coordinates, scaled for the drawing DPI.
 class Painter {
  public:
-  Painter(HDC dc, int index) : dc_(dc), x0_(index * S) {}
+  // At 96 DPI the pictures are drawn as they always were, without a world transform (which
+  // would also make rectangles include their lower-right edges).
+  Painter(HDC dc, int index)
+      : dc_(dc),
+        scale_(dc, drawingDpi, Plain() ? 0 : index * ui::ScaleForDpi(S, drawingDpi)),
+        x0_(Plain() ? index * S : 0) {}
 
   void Rect(int l, int t, int r, int b, COLORREF pen, COLORREF fill, int width = 1) const {
     UniqueGdi<HPEN> p(::CreatePen(PS_SOLID, width, pen));
@@ -58,7 +67,12 @@ class Painter {
     SelectedObject sb(dc_, brush.Get());
     ::Polygon(dc_, shifted.data(), static_cast<int>(shifted.size()));
   }
-  void Pixel(int x, int y, COLORREF color) const { ::SetPixelV(dc_, x0_ + x, y, color); }
+  // A design pixel: a block of pixels once scaled.
+  void Pixel(int x, int y, COLORREF color) const {
+    UniqueGdi<HBRUSH> brush(::CreateSolidBrush(color));
+    const RECT r{x0_ + x, y, x0_ + x + 1, y + 1};
+    ::FillRect(dc_, &r, brush.Get());
+  }
   // A picture given row by row, one letter per pixel; letters missing from the palette stay
   // transparent.
   void Pixels(std::initializer_list<const char*> rows,
@@ -76,7 +90,10 @@ class Painter {
   }
 
  private:
+  static bool Plain() { return drawingDpi == ui::kDesignDpi; }
+
   HDC dc_;
+  ui::DesignScale scale_;
   int x0_;
 };
 
@@ -236,16 +253,18 @@ void DrawImages(HDC dc) {
 
 }  // namespace
 
-void AddButtonImages(const ui::ImageList& list) {
+void AddButtonImages(const ui::ImageList& list, int dpi) {
+  const int size = ui::ScaleForDpi(S, dpi);
   HDC screen = ::GetDC(nullptr);
   HDC dc = ::CreateCompatibleDC(screen);
-  UniqueGdi<HBITMAP> strip(::CreateCompatibleBitmap(screen, S * kCount, S));
+  UniqueGdi<HBITMAP> strip(::CreateCompatibleBitmap(screen, size * kCount, size));
   ::ReleaseDC(nullptr, screen);
   {
     SelectedObject selected(dc, strip.Get());
     UniqueGdi<HBRUSH> mask(::CreateSolidBrush(kMask));
-    RECT all{0, 0, S * kCount, S};
+    RECT all{0, 0, size * kCount, size};
     ::FillRect(dc, &all, mask.Get());
+    drawingDpi = dpi;
     DrawImages(dc);
   }
   ::DeleteDC(dc);

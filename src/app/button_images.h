@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-inline constexpr int kButtonImageSize = 19;
+inline constexpr int kButtonImageSize = 19;  // at 96 DPI
 
 // Indexes in the button image list; the tool bars refer to them by these numbers.
 inline constexpr int kImageShow = 0;
@@ -18,6 +18,7 @@ inline constexpr int kImageInfoClosed = 6;
 inline constexpr int kImageInfoOpen = 7;
 inline constexpr int kImageHide = 8;
 
-void AddButtonImages(const ui::ImageList& list);
+// Appends the pictures, drawn at kButtonImageSize scaled for dpi.
+void AddButtonImages(const ui::ImageList& list, int dpi);
 
 }  // namespace vantrel

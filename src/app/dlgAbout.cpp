@@ -23,7 +23,6 @@ void CentreOnActiveMonitor(HWND window) {
 }
 
 bool TfrmAbout::Create(HWND owner) {
-  picture_ = DrawAboutPicture();
   CreateArgs args;
   args.className = L"TfrmAbout";
   args.caption = L"About Vantrel";
@@ -37,8 +36,16 @@ bool TfrmAbout::Create(HWND owner) {
   args.background = nullptr;
   if (!CreateForm(args))
     return false;
+  picture_ = DrawAboutPicture(Dpi());
   ::SetLayeredWindowAttributes(Hwnd(), kColourKey, 255, LWA_COLORKEY);
   return true;
+}
+
+// The picture is drawn again for the new DPI, not stretched.
+void TfrmAbout::OnDpiChanged(int oldDpi, const RECT& suggested) {
+  picture_ = DrawAboutPicture(Dpi());
+  Form::OnDpiChanged(oldDpi, suggested);
+  ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
 // The first show centres the box; later shows keep its place.
@@ -55,7 +62,7 @@ void TfrmAbout::Paint() const {
   HDC source = ::CreateCompatibleDC(dc);
   {
     SelectedObject selected(source, picture_.Get());
-    ::BitBlt(dc, 0, 0, kAboutWidth, kAboutHeight, source, 0, 0, SRCCOPY);
+    ::BitBlt(dc, 0, 0, Scaled(kAboutWidth), Scaled(kAboutHeight), source, 0, 0, SRCCOPY);
   }
   ::DeleteDC(source);
   ::EndPaint(Hwnd(), &ps);

@@ -18,6 +18,7 @@ class TfrmAbout final : public ui::Form {
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FormShow();
   void Close() const { Hide(); }
   void Paint() const;

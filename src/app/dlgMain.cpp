@@ -5,7 +5,6 @@
 #include "app/control_ids.h"
 #include "app/forms.h"
 #include "inventory/details_panel.h"
-#include "platform/ui/font.h"
 #include "platform/win32_handles.h"
 #include "settings/updater.h"
 
@@ -33,23 +32,25 @@ HICON ProgramIcon() {
 TfrmMain::TfrmMain(WindowManager& windows) : windows_(windows) {}
 
 bool TfrmMain::Create() {
-  RECT frame{0, 0, kDesignClientWidth, kDesignClientHeight};
-  ::AdjustWindowRectEx(&frame, kMainStyle, TRUE, 0);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const Size screen = windows_.PrimaryScreenSize();
-
   CreateArgs args;
   args.className = L"TfrmMain";
   args.caption = L"Vantrel";
   args.style = kMainStyle;
-  args.x = (screen.width - width) / 2;
-  args.y = (screen.height - height) / 2;
-  args.width = width;
-  args.height = height;
+  args.x = 0;
+  args.y = 0;
+  args.width = kDesignClientWidth;
+  args.height = kDesignClientHeight;
+  args.clientSize = true;
+  args.menuBar = true;
   args.icon = ProgramIcon();
   if (!CreateForm(args))
     return false;
+  const Size screen = windows_.PrimaryScreenSize();
+  const RECT frame = WindowRect();
+  ::SetWindowPos(Hwnd(), nullptr, (screen.width - (frame.right - frame.left)) / 2,
+                 (screen.height - (frame.bottom - frame.top)) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  minHeight_ = Scaled(kMainMinHeight);
   CreateMenuBar();
   CreateControls();
   FormCreate();
@@ -87,26 +88,22 @@ void TfrmMain::CreateMenuBar() {
   TickListModeMenu(kListAll);
 }
 
+void TfrmMain::CreateImageLists() {
+  ilButtons.Create(Scaled(kButtonImageSize), Scaled(kButtonImageSize), 10);
+  AddButtonImages(ilButtons, Dpi());
+  const int icon = ui::SmallIconSize(Dpi());
+  ilWindowsIcons.Create(icon, icon, 64);
+}
+
 void TfrmMain::CreateControls() {
-  HFONT font = ui::FormFont();
-  ilButtons.Create(kButtonImageSize, kButtonImageSize, 10);
-  AddButtonImages(ilButtons);
-  ilWindowsIcons.Create(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 64);
+  HFONT font = ui::FormFont(Dpi());
+  CreateImageLists();
 
   tbMain.Create(Hwnd(), ids::kTbMain, 0, ilButtons.Get(), false);
-  tbMain.AddButtons({
-      {ids::kBtnOnTop, kImageLockOff, L"", L"Lock on desktop"},
-      {0, 0, L"", L"", 8},
-      {ids::kBtnRefreshList, kImageRefresh, L"", L"Refresh"},
-      {0, 0, L"", L"", 8},
-      {0, 0, L"", L"", 145},  // the list-mode box stands here
-      {0, 0, L"", L"", 8},
-      {ids::kTbExpandInfo, kImageInfoClosed, L"Additional Info", L"Additional Info"},
-  });
-  tbMain.SetButtonSize(26, 25);
+  AddMainButtons();
   tbMain.onClick = [this](int id) { CommandClicked(id); };
 
-  cbListMode.Create(tbMain.Hwnd(), ids::kCbListMode, 145, 120);
+  cbListMode.Create(tbMain.Hwnd(), ids::kCbListMode, Scaled(145), Scaled(120));
   cbListMode.SetFont(font);
   cbListMode.AddItem(L"All");
   cbListMode.AddItem(L"Only Visible");
@@ -115,11 +112,11 @@ void TfrmMain::CreateControls() {
   cbListMode.onChange = [this] { cbListModeChange(); };
 
   pnWinInfo.Create(Hwnd(), ids::kPnWinInfo);
-  pnWinInfo.SetBounds(0, 0, kDesignClientWidth, kDesignPanelHeight);
+  pnWinInfo.SetBounds(0, 0, Scaled(kDesignClientWidth), Scaled(kDesignPanelHeight));
   lWinInfo.Create(pnWinInfo.Hwnd(), ids::kLWinInfo,
                   WS_VISIBLE | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY);
   lWinInfo.SetFont(font);
-  lWinInfo.SetItemHeight(kDetailsItemHeight);
+  lWinInfo.SetItemHeight(Scaled(kDetailsItemHeight));
   for (std::wstring_view line : kDesignDetailsLines)
     lWinInfo.AddItem(line);
   CreateWinInfoMenu();
@@ -131,7 +128,7 @@ void TfrmMain::CreateControls() {
   // The tree's item tips are a topmost popup. Left owned by the main window, it sits just above
   // it, and Wine then keeps the main window out of the topmost group when it is locked on top.
   ::SetWindowLongPtrW(TreeView_GetToolTips(tvWindows.Hwnd()), GWLP_HWNDPARENT, 0);
-  tvWindows.SetIndent(19);
+  tvWindows.SetIndent(Scaled(19));
   tvWindows.onClick = [this] { tvWindowsClick(); };
   tvWindows.onDblClick = [this] { tvWindowsDblClick(); };
   tvWindows.onExpanding = [this](HTREEITEM node) { return tvWindowsExpanding(node); };
@@ -159,27 +156,78 @@ void TfrmMain::CreateControls() {
 
   tbActions.Create(Hwnd(), ids::kTbActions, 0, ilButtons.Get(), true);
   tbActions.SetFont(font);
-  // Narrow padding and a small gap between picture and caption, so that all four captions fit
-  // the window at its default width.
-  ::SendMessageW(tbActions.Hwnd(), TB_SETPADDING, 0, MAKELPARAM(6, 6));
-  ::SendMessageW(tbActions.Hwnd(), TB_SETLISTGAP, 2, 0);
-  tbActions.AddButtons({
-      {ids::kBtnToFront, kImageShow, L"Show",
-       L"Show window (Restore if minimized or make visible if hidden)"},
-      {ids::kBtnHide, kImageHide, L"Hide", L""},
-      {ids::kBtnHightlight, kImageHighlight, L" Highlight", L"Highlight window area on screen."},
-      {0, 0, L"", L"", 8},
-      {ids::kBtnMove, kImageCenter, L"To Center",
-       L"Move window to screen center or to specified place"},
-  });
+  AddActionButtons();
   tbActions.onClick = [this](int id) { CommandClicked(id); };
 
   sbMain.Create(Hwnd(), ids::kSbMain);
   sbMain.SetFont(font);
 }
 
+// The tool bars' buttons, with the separators and sizes for the window's DPI.
+void TfrmMain::AddMainButtons() {
+  tbMain.AddButtons({
+      {ids::kBtnOnTop, lockState_ ? kImageLockOn : kImageLockOff, L"", L"Lock on desktop"},
+      {0, 0, L"", L"", Scaled(8)},
+      {ids::kBtnRefreshList, kImageRefresh, L"", L"Refresh"},
+      {0, 0, L"", L"", Scaled(8)},
+      {0, 0, L"", L"", Scaled(145)},  // the list-mode box stands here
+      {0, 0, L"", L"", Scaled(8)},
+      {ids::kTbExpandInfo, WinInfoOpen() ? kImageInfoOpen : kImageInfoClosed, L"Additional Info",
+       L"Additional Info"},
+  });
+  tbMain.SetButtonSize(Scaled(26), Scaled(25));
+}
+
+void TfrmMain::AddActionButtons() {
+  // Narrow padding and a small gap between picture and caption, so that all four captions fit
+  // the window at its default width.
+  ::SendMessageW(tbActions.Hwnd(), TB_SETPADDING, 0, MAKELPARAM(Scaled(6), Scaled(6)));
+  ::SendMessageW(tbActions.Hwnd(), TB_SETLISTGAP, static_cast<WPARAM>(Scaled(2)), 0);
+  tbActions.AddButtons({
+      {ids::kBtnToFront, kImageShow, L"Show",
+       L"Show window (Restore if minimized or make visible if hidden)"},
+      {ids::kBtnHide, kImageHide, L"Hide", L""},
+      {ids::kBtnHightlight, kImageHighlight, L" Highlight", L"Highlight window area on screen."},
+      {0, 0, L"", L"", Scaled(8)},
+      {ids::kBtnMove, kImageCenter, L"To Center",
+       L"Move window to screen center or to specified place"},
+  });
+}
+
+// Moved to a monitor of another scale: fonts, pictures and every size made again for it.
+void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
+  const HFONT font = ui::FormFont(Dpi());
+  const ui::Wnd* const controls[] = {&cbListMode, &lWinInfo,  &tvWindows,
+                                     &eFilter,    &tbActions, &sbMain};
+  for (const ui::Wnd* control : controls) {
+    control->SetFont(font);
+  }
+  CreateImageLists();
+  ui::Toolbar* const bars[] = {&tbMain, &tbActions};
+  for (ui::Toolbar* bar : bars) {
+    bar->ClearButtons();
+    bar->SetImageList(ilButtons.Get());
+  }
+  AddMainButtons();
+  AddActionButtons();
+  ::SetWindowPos(cbListMode.Hwnd(), nullptr, 0, 0, Scaled(145), Scaled(120),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  tvWindows.SetItemHeight(Scaled(20));
+  tvWindows.SetIndent(Scaled(19));
+  lWinInfo.SetItemHeight(Scaled(kDetailsItemHeight));
+  minHeight_ = Scaled(kMainMinHeight);
+  ::SetWindowPos(Hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  tvWindowsClick();  // the details panel's height follows its line height
+  const RECT panel = pnWinInfo.WindowRect();
+  SetMinimumHeight(
+      MainMinimumHeight(WinInfoOpen(), panel.bottom - panel.top, Scaled(kMainMinHeight)));
+  RefreshWindowList(eFilter.Text());  // the window icons again at their new size
+  Layout();
+}
+
 void TfrmMain::FormCreate() {
-  tvWindows.SetItemHeight(20);
+  tvWindows.SetItemHeight(Scaled(20));
   FirstShow = true;
   CreateTrayIcon();
 }
@@ -190,10 +238,11 @@ void TfrmMain::Layout() {
   int top = 0;
   int bottom = client.bottom;
 
-  tbMain.SetBounds(0, top, width, kToolbarHeight);
+  const int toolbarHeight = Scaled(kToolbarHeight);
+  tbMain.SetBounds(0, top, width, toolbarHeight);
   const RECT slot = tbMain.ButtonRect(4);
-  cbListMode.SetBounds(slot.left, slot.top + 2, slot.right - slot.left, 120);
-  top += kToolbarHeight;
+  cbListMode.SetBounds(slot.left, slot.top + Scaled(2), slot.right - slot.left, Scaled(120));
+  top += toolbarHeight;
 
   if (WinInfoOpen()) {
     const RECT panel = pnWinInfo.WindowRect();
@@ -205,11 +254,12 @@ void TfrmMain::Layout() {
 
   ::SendMessageW(sbMain.Hwnd(), WM_SIZE, 0, 0);
   bottom -= sbMain.Height();
-  const int actionsHeight = kToolbarHeight;
+  const int actionsHeight = toolbarHeight;
   bottom -= actionsHeight;
   tbActions.SetBounds(0, bottom, width, actionsHeight);
-  bottom -= kFilterHeight;
-  eFilter.SetBounds(0, bottom, width, kFilterHeight);
+  const int filterHeight = Scaled(kFilterHeight);
+  bottom -= filterHeight;
+  eFilter.SetBounds(0, bottom, width, filterHeight);
   tvWindows.SetBounds(0, top, width, bottom > top ? bottom - top : 0);
 }
 
@@ -363,7 +413,7 @@ LRESULT TfrmMain::OnNotify(NMHDR* header) {
 }
 
 void TfrmMain::OnGetMinMaxInfo(MINMAXINFO* info) const {
-  info->ptMinTrackSize.x = kMinWidth;
+  info->ptMinTrackSize.x = Scaled(kMinWidth);
   info->ptMinTrackSize.y = minHeight_;
 }
 
@@ -395,6 +445,7 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Layout();
       return 0;
+
     case WM_GETMINMAXINFO:
       OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;

@@ -133,7 +133,11 @@ class TfrmMain final : public ui::Form {
   Point SearchBoxPlaceToSave() const;
   void ApplyRefreshTimer(bool enabled, int seconds);
   void CreateMenuBar();
+  void CreateImageLists();
   void CreateControls();
+  void AddMainButtons();
+  void AddActionButtons();
+  void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void Layout();
   void CommandClicked(int id);
   void TickListModeMenu(int index);

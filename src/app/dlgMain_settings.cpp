@@ -13,7 +13,7 @@
 namespace vantrel {
 namespace {
 
-// The quick search box's outer size as laid out.
+// The quick search box's outer size as laid out at 96 DPI.
 constexpr Size kSearchBoxSize{240, 65};
 
 Size VirtualScreenSize() {
@@ -36,10 +36,11 @@ void TfrmMain::OpenSettingsFile() {
 void TfrmMain::LoadSettings() {
   SyncStartupBox();
   settings_ = ReadSettings(settingsFile_->Copy(), VirtualScreenSize());
+  ScaleDefaultMainSize(settingsFile_->Copy(), Dpi(), settings_);
   ApplyStoredMainBounds();
-  const Point search =
-      QuickSearchPlace(settings_.searchX, settings_.searchY, windows_.PrimaryWorkArea(),
-                       VirtualScreenSize(), kSearchBoxSize);
+  const Point search = QuickSearchPlace(
+      settings_.searchX, settings_.searchY, windows_.PrimaryWorkArea(), VirtualScreenSize(),
+      Size{Scaled(kSearchBoxSize.width), Scaled(kSearchBoxSize.height)});
   SetSearchBoxPlace(search.x, search.y);
   cbListMode.SetSelectedIndex(settings_.listType);
   TickListModeMenu(cbListMode.SelectedIndex());

@@ -11,11 +11,11 @@ namespace {
 
 static_assert(kHotKeyAlt == MOD_ALT && kHotKeyControl == MOD_CONTROL && kHotKeyShift == MOD_SHIFT);
 
-HICON TrayPicture() {
-  static HICON icon = static_cast<HICON>(
-      ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  return icon;
+// The program icon at the small-icon size of dpi (shared: the system keeps one per size).
+HICON SmallProgramIcon(int dpi) {
+  const int size = ui::SmallIconSize(dpi);
+  return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1),
+                                         IMAGE_ICON, size, size, LR_SHARED));
 }
 
 // The box runs its own show and hide steps on these changes.
@@ -47,7 +47,10 @@ void TfrmMain::CreateTrayIcon() {
   ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kShowOptions1, L"Show Options");
   ::AppendMenuW(pmTray.Get(), MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kExit1, L"&Exit");
-  CoolTrayIcon1.Add(Hwnd(), ids::kTrayIcon, ids::kTrayIconMessage, TrayPicture(), L"Vantrel");
+  CoolTrayIcon1.Add(Hwnd(), ids::kTrayIcon, ids::kTrayIconMessage, SmallProgramIcon(Dpi()),
+                    L"Vantrel");
+  // The title bar's icon at the size of this DPI too, not the class's shrunk large one.
+  ::SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallProgramIcon(Dpi())));
 }
 
 // Only a right click does something; the menu is opened when the button comes up.

@@ -99,7 +99,7 @@ void TfrmMain::tvWindowsClick() {
   ::SetWindowPos(pnWinInfo.Hwnd(), nullptr, 0, 0, panel.right - panel.left, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (WinInfoOpen()) {
-    SetMinimumHeight(MainMinimumHeight(true, height));
+    SetMinimumHeight(MainMinimumHeight(true, height, Scaled(kMainMinHeight)));
     Layout();
   }
 }
@@ -113,7 +113,7 @@ void TfrmMain::tbExpandInfoClick() {
     pnWinInfo.Hide();
   }
   tbMain.SetImage(ids::kTbExpandInfo, open ? kImageInfoOpen : kImageInfoClosed);
-  SetMinimumHeight(MainMinimumHeight(open, Height(pnWinInfo.WindowRect())));
+  SetMinimumHeight(MainMinimumHeight(open, Height(pnWinInfo.WindowRect()), Scaled(kMainMinHeight)));
   Layout();
 }
 

@@ -17,8 +17,8 @@ int DetailsPanelHeight(int lineCount, int itemHeight) {
   return (lineCount + 1) * itemHeight;
 }
 
-int MainMinimumHeight(bool panelOpen, int panelHeight) {
-  return kMainMinHeight + (panelOpen ? panelHeight : 0);
+int MainMinimumHeight(bool panelOpen, int panelHeight, int minimumHeight) {
+  return minimumHeight + (panelOpen ? panelHeight : 0);
 }
 
 std::wstring CopiedLinesText(std::span<const PanelLine> lines, bool multiSelect,

@@ -19,7 +19,7 @@ inline constexpr int kDetailsItemHeight = 13;
 inline constexpr std::array<std::wstring_view, 6> kDesignDetailsLines = {
     L"Window:", L"Owner Process:", L"Handle:", L"Position:", L"State:", L"Visibility:"};
 
-inline constexpr int kMainMinHeight = 224;
+inline constexpr int kMainMinHeight = 224;  // pixel numbers here are at 96 DPI
 inline constexpr std::size_t kCopyBufferSize = 1024;
 inline constexpr std::size_t kCopyLineLimit = 255;
 
@@ -30,8 +30,9 @@ std::vector<std::wstring> DetailsPanelLines(std::wstring_view title,
 // One blank line's worth more than the lines, so the last line never sits on the edge.
 int DetailsPanelHeight(int lineCount, int itemHeight);
 
-// The panel counts once while it is open, whatever its history of toggles and shows.
-int MainMinimumHeight(bool panelOpen, int panelHeight);
+// The panel counts once while it is open, whatever its history of toggles and shows;
+// minimumHeight is kMainMinHeight scaled for the window's DPI.
+int MainMinimumHeight(bool panelOpen, int panelHeight, int minimumHeight = kMainMinHeight);
 
 struct PanelLine {
   std::wstring text;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/keys.h"
-#include "settings/colour_value.h"
+#include "platform/colour_value.h"
 
 namespace vantrel {
 

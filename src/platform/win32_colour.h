@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "settings/colour_value.h"
+#include "platform/colour_value.h"
 
 namespace vantrel {
 

@@ -22,6 +22,10 @@ constexpr wchar_t kCaption[] = L"Vantrel Quick Search";
 // SC_MOVE with the caption hit-test code: the system's move loop, as if dragged by a title bar.
 constexpr WPARAM kDragMove = 0xF012;
 
+RECT ScaledRect(const RECT& design, const ui::Scaler& scaled) {
+  return RECT{scaled(design.left), scaled(design.top), scaled(design.right), scaled(design.bottom)};
+}
+
 bool Inside(const RECT& r, POINT at) {
   return at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom;
 }
@@ -60,13 +64,13 @@ bool TfrmQSearch::Create(HWND owner) {
 
 void TfrmQSearch::FormCreate() {
   ::SetLayeredWindowAttributes(Hwnd(), kFuchsia, 0, LWA_COLORKEY);
-  art_ = DrawQuickSearchArt();
+  art_ = DrawQuickSearchArt(Dpi());
   measure_ = ::CreateCompatibleDC(nullptr);
-  measureFont_ = ::SelectObject(measure_, QuickSearchFont());
+  measureFont_ = ::SelectObject(measure_, QuickSearchFont(Dpi()));
 
   eSearch.Create(Hwnd(), ids::kESearch);
-  eSearch.SetBounds(22, 29, 168, 21);
-  eSearch.SetFont(QuickSearchFont());
+  eSearch.PlaceScaled({22, 29, 168, 21});
+  eSearch.SetFont(QuickSearchFont(Dpi()));
   eSearch.onTextChanged = [this] { eSearchChange(); };
   eSearch.onKeyDown = [this](unsigned key, ShiftState shift) {
     eSearchKeyDown(key, shift);
@@ -95,7 +99,8 @@ void TfrmQSearch::FormShow() {
   const RECT self = WindowRect();
   const ShowPlace show = PlaceAtShow(
       Point{SavedLeft, SavedTop}, Size{self.right - self.left, self.bottom - self.top},
-      PrimaryWorkArea(), Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
+      PrimaryWorkArea(), Size{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+      Scaled(kSnapDistance));
   SavedLeft = show.saved.x;
   SavedTop = show.saved.y;
   ::SetWindowPos(Hwnd(), nullptr, show.place.x, show.place.y, 0, 0,
@@ -162,7 +167,7 @@ void TfrmQSearch::MainListRebuilt() {
 
 void TfrmQSearch::CopyMainList(bool selectFirst) const {
   FillQuickList(selectFirst);
-  frmQuickList->SetListHeight(QuickListHeight(frmMain->WindowTree().Count()));
+  frmQuickList->SetListHeight(frmQuickList->Scaled(QuickListHeight(frmMain->WindowTree().Count())));
   frmQuickList->PlaceNearSearchBox();
 }
 
@@ -175,7 +180,7 @@ void TfrmQSearch::FillQuickList(bool selectFirst) const {
   const int widthOfA = TextWidth(measure_, L"A");
   frmQuickList->SetIcons(ImageList_Duplicate(frmMain->WindowIcons()));
   list.CopyFrom(main, [&](std::wstring_view text) {
-    return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA);
+    return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA, Scaled(kRowTextSlack));
   });
   HTREEITEM row = nullptr;
   if (!selectFirst) {
@@ -258,9 +263,10 @@ void TfrmQSearch::FormMouseDown() {
 }
 
 TfrmQSearch::Picture TfrmQSearch::PictureAt(POINT at) const {
-  if (Inside(kGoRect, at))
+  const ui::Scaler scaled(Dpi());
+  if (Inside(ScaledRect(kGoRect, scaled), at))
     return Picture::Go;
-  if (Inside(kCloseRect, at))
+  if (Inside(ScaledRect(kCloseRect, scaled), at))
     return Picture::Close;
   return Picture::None;
 }
@@ -269,7 +275,8 @@ void TfrmQSearch::SetGoHover(bool hover) {
   if (hover == goHover_)
     return;
   goHover_ = hover;
-  ::InvalidateRect(Hwnd(), &kGoRect, FALSE);
+  const RECT go = ScaledRect(kGoRect, ui::Scaler(Dpi()));
+  ::InvalidateRect(Hwnd(), &go, FALSE);
 }
 
 void TfrmQSearch::OnMouseMove(POINT at) {
@@ -288,7 +295,8 @@ void TfrmQSearch::OnWindowPosChanging(WINDOWPOS& pos) const {
     const RECT self = WindowRect();
     size = Size{self.right - self.left, self.bottom - self.top};
   }
-  const Point snapped = SnapToWorkArea(Point{pos.x, pos.y}, size, PrimaryWorkArea());
+  const Point snapped =
+      SnapToWorkArea(Point{pos.x, pos.y}, size, PrimaryWorkArea(), Scaled(kSnapDistance));
   pos.x = snapped.x;
   pos.y = snapped.y;
 }
@@ -299,18 +307,19 @@ void TfrmQSearch::FormPaint() {
   if (HDC source = ::CreateCompatibleDC(dc)) {
     {
       SelectedObject picture(source, art_.background.Get());
-      ::BitBlt(dc, 0, 0, kBoxWidth, kBoxHeight, source, 0, 0, SRCCOPY);
+      ::BitBlt(dc, 0, 0, Scaled(kBoxWidth), Scaled(kBoxHeight), source, 0, 0, SRCCOPY);
     }
     ::DeleteDC(source);
   }
   {
-    SelectedObject font(dc, QuickSearchFont());
+    SelectedObject font(dc, QuickSearchFont(Dpi()));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, RGB(255, 255, 255));
-    ::TextOutW(dc, 22, 8, kCaption, static_cast<int>(std::size(kCaption) - 1));
+    ::TextOutW(dc, Scaled(22), Scaled(8), kCaption, static_cast<int>(std::size(kCaption) - 1));
   }
-  DrawKeyed(dc, goHover_ ? art_.goHover.Get() : art_.goNormal.Get(), kGoRect.left, kGoRect.top);
-  DrawKeyed(dc, art_.close.Get(), kCloseRect.left, kCloseRect.top);
+  DrawKeyed(dc, goHover_ ? art_.goHover.Get() : art_.goNormal.Get(), Scaled(kGoRect.left),
+            Scaled(kGoRect.top));
+  DrawKeyed(dc, art_.close.Get(), Scaled(kCloseRect.left), Scaled(kCloseRect.top));
   ::EndPaint(Hwnd(), &paint);
 }
 
@@ -401,6 +410,26 @@ LRESULT TfrmQSearch::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
+}
+
+// Pictures and the measuring font again for the new DPI; the list follows the box.
+void TfrmQSearch::OnDpiChanged(int oldDpi, const RECT& suggested) {
+  art_ = DrawQuickSearchArt(Dpi());
+  ::SelectObject(measure_, QuickSearchFont(Dpi()));
+  charWidths_.clear();
+  Form::OnDpiChanged(oldDpi, suggested);
+  if (frmQuickList && frmQuickList->IsVisible())
+    frmQuickList->PlaceNearSearchBox();
+}
+
+RECT TfrmQSearch::CaptionBounds() const {
+  SIZE size{};
+  ::GetTextExtentPoint32W(measure_, kCaption, static_cast<int>(std::size(kCaption) - 1), &size);
+  return RECT{Scaled(22), Scaled(8), Scaled(22) + size.cx, Scaled(8) + size.cy};
+}
+
+RECT TfrmQSearch::PictureBounds(bool go) const {
+  return ScaledRect(go ? kGoRect : kCloseRect, ui::Scaler(Dpi()));
 }
 
 }  // namespace vantrel

@@ -27,6 +27,10 @@ class TfrmQSearch final : public ui::Form {
   void ShowOrFront();
 
   const ui::Edit& SearchField() const { return eSearch; }
+  // Where the caption text and the go (or close) picture are drawn, in client pixels.
+  RECT CaptionBounds() const;
+  RECT PictureBounds(bool go) const;
+  const QuickSearchArt& Art() const { return art_; }
   // The main window has built its list again (its timer, Refresh, a command): an open quick
   // list is copied again, its selection on the window the main list has selected.
   void MainListRebuilt();
@@ -40,6 +44,7 @@ class TfrmQSearch final : public ui::Form {
   enum class Picture { None, Go, Close };
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FormCreate();
   void FormShow();
   void FormHide();

@@ -43,8 +43,8 @@ void TfrmQuickList::FormCreate() {
   ::SetWindowPos(tvWindows.Hwnd(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   ::SetWindowLongPtrW(TreeView_GetToolTips(tvWindows.Hwnd()), GWLP_HWNDPARENT, 0);
-  tvWindows.SetFont(QuickSearchFont());
-  tvWindows.SetItemHeight(kQuickListRowHeight);
+  tvWindows.SetFont(QuickSearchFont(Dpi()));
+  tvWindows.SetItemHeight(Scaled(kQuickListRowHeight));
   TreeView_SetBkColor(tvWindows.Hwnd(), kBlue);
   TreeView_SetTextColor(tvWindows.Hwnd(), kWhite);
   tvWindows.onExpanding = [this](HTREEITEM node) { return tvWindowsExpanding(node); };
@@ -58,9 +58,9 @@ void TfrmQuickList::FormCreate() {
 
 void TfrmQuickList::Layout() const {
   const RECT client = ClientRect();
-  const int height = client.bottom - 2 * kQuickListMargin;
-  tvWindows.SetBounds(kQuickListMargin, kQuickListMargin, client.right - 2 * kQuickListMargin,
-                      height > 0 ? height : 0);
+  const int margin = Scaled(kQuickListMargin);
+  const int height = client.bottom - 2 * margin;
+  tvWindows.SetBounds(margin, margin, client.right - 2 * margin, height > 0 ? height : 0);
   // A list cut to the screen scrolls; the selected row stays in sight.
   if (HTREEITEM selected = tvWindows.Selected())
     TreeView_EnsureVisible(tvWindows.Hwnd(), selected);
@@ -90,8 +90,8 @@ void TfrmQuickList::PlaceNearSearchBox() const {
   const int wanted = wantedHeight_ > 0 ? wantedHeight_ : self.bottom - self.top;
   const QuickListPlace place = ::vantrel::PlaceNearSearchBox(
       Rect{box.left, box.top, box.right, box.bottom}, Size{self.right - self.left, wanted},
-      Rect{work.left, work.top, work.right, work.bottom}, virtualScreen, kQuickListRowHeight,
-      kQuickListMargin);
+      Rect{work.left, work.top, work.right, work.bottom}, virtualScreen,
+      Scaled(kQuickListRowHeight), Scaled(kQuickListMargin));
   ::SetWindowPos(Hwnd(), nullptr, place.corner.x, place.corner.y, self.right - self.left,
                  place.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -108,7 +108,7 @@ void TfrmQuickList::FormPaint() const {
   {
     SelectedObject brush(dc, blue.Get());
     SelectedObject pen(dc, ::GetStockObject(BLACK_PEN));
-    ::RoundRect(dc, 0, 0, client.right, client.bottom, 10, 10);
+    ::RoundRect(dc, 0, 0, client.right, client.bottom, Scaled(10), Scaled(10));
   }
   ::EndPaint(Hwnd(), &paint);
 }
@@ -124,7 +124,7 @@ LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
   // this form's see-through key: the selected row would be a hole in the list.
   if (selected)
     draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
-  ::SelectObject(draw.nmcd.hdc, selected ? QuickSearchBoldFont() : QuickSearchFont());
+  ::SelectObject(draw.nmcd.hdc, selected ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi()));
   return CDRF_NEWFONT;
 }
 
@@ -134,6 +134,14 @@ bool TfrmQuickList::tvWindowsExpanding(HTREEITEM /*node*/) const {
 
 void TfrmQuickList::tvWindowsKeyDown(unsigned key, ShiftState shift) const {
   frmMain->eFilterKeyDown(tvWindows.Hwnd(), key, shift);
+}
+
+void TfrmQuickList::OnDpiChanged(int oldDpi, const RECT& suggested) {
+  Form::OnDpiChanged(oldDpi, suggested);
+  tvWindows.SetItemHeight(Scaled(kQuickListRowHeight));
+  Layout();
+  if (frmQSearch)
+    PlaceNearSearchBox();
 }
 
 LRESULT TfrmQuickList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -32,6 +32,7 @@ class TfrmQuickList final : public ui::Form {
   bool tvWindowsExpanding(HTREEITEM node) const;
   void tvWindowsKeyDown(unsigned key, ShiftState shift) const;
   void Layout() const;
+  void OnDpiChanged(int oldDpi, const RECT& suggested) override;
 
   struct ImageListTraits {
     using Handle = HIMAGELIST;

@@ -58,8 +58,10 @@ COLORREF Blend(COLORREF from, COLORREF to, int step, int steps) {
              mix(GetBValue(from), GetBValue(to)));
 }
 
-HBITMAP DrawBackground() {
-  constexpr int kWidth = 240, kHeight = 65, kCorner = 18;
+// Drawn in device pixels: the outline is a region, which no world transform scales.
+HBITMAP DrawBackground(int dpi) {
+  const ui::Scaler scaled(dpi);
+  const int kWidth = scaled(240), kHeight = scaled(65), kCorner = scaled(18);
   Canvas canvas(kWidth, kHeight);
   UniqueGdi<HRGN> panel(::CreateRoundRectRgn(0, 0, kWidth + 1, kHeight + 1, kCorner, kCorner));
   ::SelectClipRgn(canvas.Dc(), panel.Get());
@@ -71,10 +73,11 @@ HBITMAP DrawBackground() {
   return canvas.Take();
 }
 
-HBITMAP DrawGo(COLORREF face, COLORREF rim) {
+HBITMAP DrawGo(COLORREF face, COLORREF rim, int dpi) {
   constexpr int kSize = 21;
-  Canvas canvas(kSize, kSize);
+  Canvas canvas(ui::ScaleForDpi(kSize, dpi), ui::ScaleForDpi(kSize, dpi));
   HDC dc = canvas.Dc();
+  ui::DesignScale scale(dc, dpi);
   {
     UniqueGdi<HBRUSH> brush(::CreateSolidBrush(face));
     UniqueGdi<HPEN> pen(::CreatePen(PS_SOLID, 1, rim));
@@ -93,10 +96,11 @@ HBITMAP DrawGo(COLORREF face, COLORREF rim) {
   return canvas.Take();
 }
 
-HBITMAP DrawClose() {
+HBITMAP DrawClose(int dpi) {
   constexpr int kSize = 19;
-  Canvas canvas(kSize, kSize);
+  Canvas canvas(ui::ScaleForDpi(kSize, dpi), ui::ScaleForDpi(kSize, dpi));
   HDC dc = canvas.Dc();
+  ui::DesignScale scale(dc, dpi);
   UniqueGdi<HPEN> pen(::CreatePen(PS_SOLID, 3, RGB(222, 36, 36)));
   SelectedObject p(dc, pen.Get());
   ::MoveToEx(dc, 5, 5, nullptr);
@@ -106,31 +110,30 @@ HBITMAP DrawClose() {
   return canvas.Take();
 }
 
-HFONT MakeFont(int weight) {
-  return ::CreateFontW(-11, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+HFONT MakeFont(int weight, int dpi) {
+  ui::FontSpec spec;
+  spec.pixelHeight = -11;
+  spec.weight = weight;
+  return ui::FontForDpi(spec, dpi);
 }
 
 }  // namespace
 
-QuickSearchArt DrawQuickSearchArt() {
+QuickSearchArt DrawQuickSearchArt(int dpi) {
   QuickSearchArt art;
-  art.background.Reset(DrawBackground());
-  art.goNormal.Reset(DrawGo(RGB(40, 160, 64), RGB(20, 100, 36)));
-  art.goHover.Reset(DrawGo(RGB(110, 214, 126), RGB(40, 150, 60)));
-  art.close.Reset(DrawClose());
+  art.background.Reset(DrawBackground(dpi));
+  art.goNormal.Reset(DrawGo(RGB(40, 160, 64), RGB(20, 100, 36), dpi));
+  art.goHover.Reset(DrawGo(RGB(110, 214, 126), RGB(40, 150, 60), dpi));
+  art.close.Reset(DrawClose(dpi));
   return art;
 }
 
-HFONT QuickSearchFont() {
-  static HFONT font = MakeFont(FW_NORMAL);
-  return font;
+HFONT QuickSearchFont(int dpi) {
+  return MakeFont(FW_NORMAL, dpi);
 }
 
-HFONT QuickSearchBoldFont() {
-  static HFONT font = MakeFont(FW_BOLD);
-  return font;
+HFONT QuickSearchBoldFont(int dpi) {
+  return MakeFont(FW_BOLD, dpi);
 }
 
 void DrawKeyed(HDC dc, HBITMAP picture, int x, int y) {

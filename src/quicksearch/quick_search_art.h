@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "platform/ui/dpi.h"
 #include "platform/win32_handles.h"
 
 namespace vantrel {
@@ -18,11 +19,12 @@ struct QuickSearchArt {
   UniqueGdi<HBITMAP> close;       // 19 x 19
 };
 
-QuickSearchArt DrawQuickSearchArt();
+// The pictures at their design sizes scaled for dpi.
+QuickSearchArt DrawQuickSearchArt(int dpi);
 
-// Tahoma at height -11, whatever the screen's DPI: the face of the box and its list.
-HFONT QuickSearchFont();
-HFONT QuickSearchBoldFont();
+// Tahoma at height -11 at 96 DPI, scaled for dpi: the face of the box and its list.
+HFONT QuickSearchFont(int dpi);
+HFONT QuickSearchBoldFont(int dpi);
 
 // Draws `picture` at (x, y), leaving its fuchsia pixels undrawn.
 void DrawKeyed(HDC dc, HBITMAP picture, int x, int y);

@@ -13,8 +13,9 @@ int ShortenedLength(int listWidth, int widthOfA) {
   return listWidth / widthOfA - 5;
 }
 
-std::wstring ShortenedRowText(std::wstring_view text, int textWidth, int listWidth, int widthOfA) {
-  if (textWidth <= listWidth - 40)
+std::wstring ShortenedRowText(std::wstring_view text, int textWidth, int listWidth, int widthOfA,
+                              int slack) {
+  if (textWidth <= listWidth - slack)
     return std::wstring(text);
   const int keep = ShortenedLength(listWidth, widthOfA);
   if (keep <= 0)
@@ -54,25 +55,25 @@ QuickListPlace PlaceNearSearchBox(const Rect& box, Size wanted, const Rect& work
   return place;
 }
 
-Point SnapToWorkArea(Point at, Size box, const Rect& workArea) {
-  if (std::abs(workArea.left - at.x) <= kSnapDistance)
+Point SnapToWorkArea(Point at, Size box, const Rect& workArea, int distance) {
+  if (std::abs(workArea.left - at.x) <= distance)
     at.x = workArea.left;
-  if (std::abs(workArea.right - box.width - at.x) <= kSnapDistance)
+  if (std::abs(workArea.right - box.width - at.x) <= distance)
     at.x = workArea.right - box.width;
-  if (std::abs(workArea.top - at.y) <= kSnapDistance)
+  if (std::abs(workArea.top - at.y) <= distance)
     at.y = workArea.top;
-  if (std::abs(workArea.bottom - box.height - at.y) <= kSnapDistance)
+  if (std::abs(workArea.bottom - box.height - at.y) <= distance)
     at.y = workArea.bottom - box.height;
   return at;
 }
 
-ShowPlace PlaceAtShow(Point saved, Size box, const Rect& workArea, Size screen) {
-  const Point first = SnapToWorkArea(saved, box, workArea);
+ShowPlace PlaceAtShow(Point saved, Size box, const Rect& workArea, Size screen, int snapDistance) {
+  const Point first = SnapToWorkArea(saved, box, workArea, snapDistance);
   if (first.y <= workArea.top || first.y >= workArea.Height())
     saved.y = (screen.height - box.height) / 2;
   if (first.x <= workArea.left || first.x >= workArea.Width())
     saved.x = (screen.width - box.width) / 2;
-  return ShowPlace{saved, SnapToWorkArea(saved, box, workArea)};
+  return ShowPlace{saved, SnapToWorkArea(saved, box, workArea, snapDistance)};
 }
 
 }  // namespace vantrel

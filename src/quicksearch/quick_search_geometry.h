@@ -9,20 +9,22 @@
 
 namespace vantrel {
 
-inline constexpr int kSnapDistance = 10;
+inline constexpr int kSnapDistance = 10;  // pixel numbers here are at 96 DPI
 inline constexpr int kQuickListTreeWidth = 339;
 inline constexpr int kQuickListWidth = 359;
 inline constexpr int kQuickListMargin = 10;
 inline constexpr int kQuickListRowHeight = 20;
 inline constexpr int kQuickListEmptyHeight = 20;
+inline constexpr int kRowTextSlack = 40;
 
 // How many characters of a row's text are kept before "...": the list width measured in
 // widths of "A", less five. Zero or less keeps none. A zero width of "A" keeps none.
 int ShortenedLength(int listWidth, int widthOfA);
 
-// The text a row of the quick list shows: unchanged while it is no wider than the list less 40
-// pixels, else cut to ShortenedLength characters and "...".
-std::wstring ShortenedRowText(std::wstring_view text, int textWidth, int listWidth, int widthOfA);
+// The text a row of the quick list shows: unchanged while it is no wider than the list less
+// `slack` pixels (40 at 96 DPI), else cut to ShortenedLength characters and "...".
+std::wstring ShortenedRowText(std::wstring_view text, int textWidth, int listWidth, int widthOfA,
+                              int slack = kRowTextSlack);
 
 // The quick list's height for a main tree of `nodeCount` nodes, detail lines included: 20 per
 // window plus 26, and 20 when the tree is empty or holds a single node.
@@ -45,7 +47,7 @@ QuickListPlace PlaceNearSearchBox(const Rect& box, Size wanted, const Rect& work
 
 // A box at `at` of size `box`, pulled onto each work-area edge within kSnapDistance pixels;
 // the right and bottom edges win over the left and top.
-Point SnapToWorkArea(Point at, Size box, const Rect& workArea);
+Point SnapToWorkArea(Point at, Size box, const Rect& workArea, int distance = kSnapDistance);
 
 struct ShowPlace {
   Point saved;  // SavedLeft, SavedTop after the show
@@ -55,6 +57,7 @@ struct ShowPlace {
 // The box's place at a show: the saved corner as snapping leaves it; each coordinate that lands
 // on or before the work area's top or left edge, or at or beyond its height or width taken as a
 // number, is centred on the primary screen instead (and remembered).
-ShowPlace PlaceAtShow(Point saved, Size box, const Rect& workArea, Size screen);
+ShowPlace PlaceAtShow(Point saved, Size box, const Rect& workArea, Size screen,
+                      int snapDistance = kSnapDistance);
 
 }  // namespace vantrel

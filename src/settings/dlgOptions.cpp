@@ -4,13 +4,13 @@
 #include "app/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
-#include "platform/ui/font.h"
 #include "settings/settings_file.h"
 #include "settings/shortcut_value.h"
 
 namespace vantrel {
 namespace {
 
+// Every number here is a 96-DPI design number; the control layer scales it for the dialog.
 constexpr int kClientWidth = 331;
 constexpr int kClientHeight = 423;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -30,8 +30,7 @@ constexpr wchar_t kRefreshTimeHint[] = L"Minimum time is 3 seconds, maximum - 12
 
 // A place given inside a group box, moved into the page that holds both.
 ui::Bounds In(const ui::GroupBox& group, int x, int y, int width, int height) {
-  POINT origin{0, 0};
-  ::MapWindowPoints(group.Hwnd(), ::GetParent(group.Hwnd()), &origin, 1);
+  const ui::Bounds origin = group.DesignBounds().value_or(ui::Bounds{});
   return {origin.x + x, origin.y + y, width, height};
 }
 
@@ -52,8 +51,6 @@ void MakeContainer(const ui::Panel& panel) {
 }  // namespace
 
 bool TfrmOptions::Create(HWND owner) {
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   CreateArgs args;
   args.className = L"TfrmOptions";
   args.caption = L"Vantrel Options";
@@ -61,8 +58,9 @@ bool TfrmOptions::Create(HWND owner) {
   args.exStyle = kExStyle;
   args.x = 0;
   args.y = 0;
-  args.width = frame.right - frame.left;
-  args.height = frame.bottom - frame.top;
+  args.width = kClientWidth;
+  args.height = kClientHeight;
+  args.clientSize = true;
   args.parent = owner;
   if (!CreateForm(args))
     return false;
@@ -91,8 +89,8 @@ void TfrmOptions::CreateControls() {
 
   pnButtons.Create(Hwnd(), ids::kPnButtons);
   MakeContainer(pnButtons);
-  pnButtons.SetBounds(kPnButtonsBounds.x, kPnButtonsBounds.y, kPnButtonsBounds.width,
-                      kPnButtonsBounds.height);
+  const ui::Bounds buttons = Scaled(kPnButtonsBounds);
+  pnButtons.SetBounds(buttons.x, buttons.y, buttons.width, buttons.height);
   pnButtons.Show();
   btnOK.Create(pnButtons.Hwnd(), ids::kBtnOK, L"&OK", {243, 0, 75, 25});
   btnOK.onClick = [this] { btnOKClick(); };
@@ -152,9 +150,7 @@ void TfrmOptions::CreateGeneralPage() {
   at = At(gpGeneralListOptions, 40, 93);
   lbRefreshTime.Create(page, ids::kLbRefreshTime, L"Refresh time: ", at.x, at.y);
   eRefreshTime.Create(page, ids::kERefreshTime, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL);
-  eRefreshTime.SetFont(ui::FormFont());
-  const ui::Bounds field = In(gpGeneralListOptions, 114, 89, 31, 21);
-  eRefreshTime.SetBounds(field.x, field.y, field.width, field.height);
+  eRefreshTime.PlaceScaled(In(gpGeneralListOptions, 114, 89, 31, 21));
   eRefreshTime.onExit = [this] { UpDownRefreshTimeChange(); };
   UpDownRefreshTime.Create(page, ids::kUpDownRefreshTime, eRefreshTime,
                            In(gpGeneralListOptions, 145, 89, 16, 21), kMinRefreshTime,

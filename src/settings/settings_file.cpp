@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
+
+#include "platform/ui/dpi_scale.h"
 
 namespace vantrel {
 namespace {
@@ -113,6 +116,18 @@ void WriteSettings(IniFile& file, const SettingsValues& values) {
     else if (auto* shortcut = std::get_if<std::uint16_t S::*>(&key.holder))
       file.WriteInteger(key.section, key.key, values.*(*shortcut));
   }
+}
+
+void ScaleDefaultMainSize(const IniFile& file, int dpi, SettingsValues& values) {
+  const SettingsValues defaults;
+  const auto stored = [&file](std::string_view key) {
+    constexpr std::int32_t kNone = INT32_MIN;
+    return file.ReadInteger("Position", key, kNone) != kNone;
+  };
+  if (!stored("MainWidth"))
+    values.mainWidth = ui::ScaleForDpi(defaults.mainWidth, dpi);
+  if (!stored("MainHeight"))
+    values.mainHeight = ui::ScaleForDpi(defaults.mainHeight, dpi);
 }
 
 std::optional<Placement> StoredMainBounds(const SettingsValues& values, const Rect& workArea) {

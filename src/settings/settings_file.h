@@ -46,6 +46,10 @@ SettingsValues ReadSettings(const IniFile& file, Size virtualScreen);
 // Every key written into the copy.
 void WriteSettings(IniFile& file, const SettingsValues& values);
 
+// The main window's size where the file has none (or no whole number): the default, a 96-DPI
+// design size, scaled for dpi. A stored size is the screen's pixels and stays as it is.
+void ScaleDefaultMainSize(const IniFile& file, int dpi, SettingsValues& values);
+
 // The main window's stored bounds, when their top-left corner may be used.
 std::optional<Placement> StoredMainBounds(const SettingsValues& values, const Rect& workArea);
 // The main window centred on the primary screen, kept off the left and top of the virtual

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/window_manager.h"
-#include "settings/colour_value.h"
+#include "platform/colour_value.h"
 
 namespace vantrel {
 

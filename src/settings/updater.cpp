@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 
 #include "app/about_picture.h"
@@ -69,17 +71,39 @@ bool TfrmUpdater::Create(HWND owner) {
     return false;
   ::SetLayeredWindowAttributes(Hwnd(), kColourKey, 255, LWA_COLORKEY);
 
-  LOGFONTW face{};
-  ::GetObjectW(ui::FormFont(), sizeof(face), &face);
-  face.lfWeight = FW_BOLD;
-  face.lfUnderline = TRUE;
-  linkFont_.Reset(::CreateFontIndirectW(&face));
-
   newsText_.Create(Hwnd(), ids::kUpdaterWebBrowser1,
                    WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
-  newsText_.SetFont(ui::FormFont());
-  newsText_.SetBounds(32, 72, 449, 193);
+  newsText_.PlaceScaled({32, 72, 449, 193});
   return true;
+}
+
+HFONT TfrmUpdater::LinkFont() const {
+  ui::FontSpec link;
+  link.weight = FW_BOLD;
+  link.underline = true;
+  return ui::FontForDpi(link, Dpi());
+}
+
+// The design place, widened to the caption where the bold face runs past it, so the whole
+// caption is the link.
+RECT TfrmUpdater::LinkBounds(int id) const {
+  const Link* link = FindLink(id);
+  const RECT& b = link->bounds;
+  RECT bounds{Scaled(b.left), Scaled(b.top), Scaled(b.right), Scaled(b.bottom)};
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, LinkFont());
+  SIZE text{};
+  ::GetTextExtentPoint32W(dc, link->caption, static_cast<int>(::wcslen(link->caption)), &text);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  bounds.right = std::max<LONG>(bounds.right, bounds.left + text.cx);
+  bounds.bottom = std::max<LONG>(bounds.bottom, bounds.top + text.cy);
+  return bounds;
+}
+
+void TfrmUpdater::OnDpiChanged(int oldDpi, const RECT& suggested) {
+  picture_ = DrawAboutPicture(Dpi());
+  Form::OnDpiChanged(oldDpi, suggested);
 }
 
 void TfrmUpdater::CheckVersion(std::wstring_view address, int release) {
@@ -109,9 +133,11 @@ void TfrmUpdater::AbandonDownloads() {
 // Runs at every change from hidden to visible. The news page comes later, from its own thread;
 // a download still running from an earlier show fills the text when it ends.
 void TfrmUpdater::FormShow() {
-  if (frmAbout)
+  if (frmAbout && frmAbout->Dpi() == Dpi())
     picture_.Reset(static_cast<HBITMAP>(
         ::CopyImage(frmAbout->Picture(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  else
+    picture_ = DrawAboutPicture(Dpi());
   if (!placed_) {
     Place();
     placed_ = true;
@@ -140,8 +166,11 @@ void TfrmUpdater::Place() const {
   Rect obstacle;
   if (frmMain && frmMain->IsVisible())
     obstacle = toRect(frmMain->WindowRect());
-  const Point corner = PlaceClearOf(toRect(monitor.rcMonitor), toRect(monitor.rcWork),
-                                    Size{kAboutWidth, kAboutHeight}, kUpdaterLinks, obstacle);
+  const Rect links{Scaled(kUpdaterLinks.left), Scaled(kUpdaterLinks.top),
+                   Scaled(kUpdaterLinks.right), Scaled(kUpdaterLinks.bottom)};
+  const Point corner =
+      PlaceClearOf(toRect(monitor.rcMonitor), toRect(monitor.rcWork),
+                   Size{Scaled(kAboutWidth), Scaled(kAboutHeight)}, links, obstacle);
   ::SetWindowPos(Hwnd(), nullptr, corner.x, corner.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -162,7 +191,8 @@ void TfrmUpdater::Label2MouseLeave() {
 
 int TfrmUpdater::LinkAt(POINT client) const {
   for (const Link& link : kLinks) {
-    if (::PtInRect(&link.bounds, client))
+    const RECT bounds = LinkBounds(link.id);
+    if (::PtInRect(&bounds, client))
       return link.id;
   }
   return 0;
@@ -193,10 +223,10 @@ bool TfrmUpdater::OnSetCursor() const {
 
 void TfrmUpdater::PaintLink(HDC dc, int id) const {
   const Link* link = FindLink(id);
-  SelectedObject font(dc, linkFont_.Get());
+  SelectedObject font(dc, LinkFont());
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, hotLink_ == id ? kHotLinkColour : kLinkColour);
-  RECT bounds = link->bounds;
+  RECT bounds = LinkBounds(id);
   ::DrawTextW(dc, link->caption, -1, &bounds, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
 }
 
@@ -206,7 +236,7 @@ void TfrmUpdater::Paint() const {
   HDC source = ::CreateCompatibleDC(dc);
   {
     SelectedObject selected(source, picture_.Get());
-    ::BitBlt(dc, 0, 0, kAboutWidth, kAboutHeight, source, 0, 0, SRCCOPY);
+    ::BitBlt(dc, 0, 0, Scaled(kAboutWidth), Scaled(kAboutHeight), source, 0, 0, SRCCOPY);
   }
   ::DeleteDC(source);
   for (const Link& link : kLinks)

@@ -34,9 +34,13 @@ class TfrmUpdater final : public ui::Form {
   void Label2Click() const { Hide(); }
   // Which link is under the mouse (0 none, else its control id), shown in red.
   int HotLink() const { return hotLink_; }
+  // A link's place in the client area and its font, at the window's DPI.
+  RECT LinkBounds(int id) const;
+  HFONT LinkFont() const;
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FormShow();
   void NewsLoaded(LPARAM lParam);
   void Place() const;
@@ -52,7 +56,6 @@ class TfrmUpdater final : public ui::Form {
   int release_ = 0;
   DownloadThread news_;
   UniqueGdi<HBITMAP> picture_;
-  UniqueGdi<HFONT> linkFont_;
   ui::Edit newsText_;
   int hotLink_ = 0;
   bool placed_ = false;

@@ -114,6 +114,30 @@ TEST(SettingsFileFormat, MissingFileGivesEveryDefault) {
   EXPECT_EQ(values.showSearchHotKey, 24657);
 }
 
+TEST(SettingsFileFormat, DefaultMainSizeIsScaledAndAStoredOneKept) {
+  struct Case {
+    const char* file;
+    int dpi;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {"", 96, 304, 416},
+      {"", 144, 456, 624},
+      {"", 192, 608, 832},
+      {"[Position]\nMainWidth=500\nMainHeight=600\n", 144, 500, 600},
+      {"[Position]\nMainWidth=wide\n", 144, 456, 624},
+      {"[Position]\nMainHeight=300\n", 192, 608, 300},
+  };
+  for (const Case& c : cases) {
+    const IniFile file = IniFile::Parse(c.file);
+    SettingsValues values = ReadSettings(file, kOneMonitor);
+    ScaleDefaultMainSize(file, c.dpi, values);
+    EXPECT_EQ(values.mainWidth, c.width) << c.file << " at " << c.dpi;
+    EXPECT_EQ(values.mainHeight, c.height) << c.file << " at " << c.dpi;
+  }
+}
+
 TEST(SettingsFileFormat, RefreshTimeIsBroughtIntoItsRange) {
   struct Case {
     const char* stored;

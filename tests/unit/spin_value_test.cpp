@@ -4,7 +4,7 @@
 #include <string>
 
 #include "settings/settings_file.h"
-#include "settings/spin_value.h"
+#include "platform/spin_value.h"
 
 namespace vantrel {
 namespace {

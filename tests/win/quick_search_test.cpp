@@ -197,7 +197,7 @@ TEST_F(QuickSearchTest, CopiesTheMainTreeWithItsImagesAndCutsWideRows) {
   ASSERT_EQ(Titles(mainTree_).size(), 2u);
 
   HDC dc = ::CreateCompatibleDC(nullptr);
-  HGDIOBJ old = ::SelectObject(dc, QuickSearchFont());
+  HGDIOBJ old = ::SelectObject(dc, QuickSearchFont(search_.Dpi()));
   SIZE a_size{};
   ::GetTextExtentPoint32W(dc, L"A", 1, &a_size);
   ::SelectObject(dc, old);
@@ -265,7 +265,7 @@ TEST_F(QuickSearchTest, ARebuildWithTheBoxHiddenCopiesNothing) {
 TEST_F(QuickSearchTest, RowsAreCutExactlyWhenWiderThanTheListLessForty) {
   // Two titles either side of the limit, as the text extent of the box's font measures them.
   HDC dc = ::CreateCompatibleDC(nullptr);
-  HGDIOBJ old = ::SelectObject(dc, QuickSearchFont());
+  HGDIOBJ old = ::SelectObject(dc, QuickSearchFont(search_.Dpi()));
   auto width = [dc](const std::wstring& text) {
     SIZE size{};
     ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);

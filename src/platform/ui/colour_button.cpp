@@ -111,9 +111,9 @@ void ColourPalette::Finish(Result result) {
 RECT ColourPalette::CellRect(int index) const {
   const int column = index % kColumns;
   const int row = index / kColumns;
-  const int left = kMargin + column * (kCell + kGap);
-  const int top = kMargin + row * (kCell + kGap);
-  return RECT{left, top, left + kCell, top + kCell};
+  const int left = Scaled(kMargin + column * (kCell + kGap));
+  const int top = Scaled(kMargin + row * (kCell + kGap));
+  return RECT{left, top, left + Scaled(kCell), top + Scaled(kCell)};
 }
 
 void ColourPalette::Paint() const {
@@ -171,7 +171,7 @@ LRESULT ColourPalette::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 bool ColourButton::Create(HWND parent, int id, Bounds bounds) {
   if (!CreateControl(WC_BUTTONW, L"", WS_VISIBLE | BS_OWNERDRAW, 0, parent, id))
     return false;
-  SetBounds(bounds.x, bounds.y, bounds.width, bounds.height);
+  PlaceScaled(bounds);
   return true;
 }
 
@@ -235,7 +235,10 @@ bool ColourButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
   if (pushed)
     ::OffsetRect(&face, 1, 1);
 
-  RECT swatch{face.left + 2, face.top + 2, face.right - kArrowWidth, face.bottom - 2};
+  const Scaler scaled(Form::DpiOf(Hwnd()));
+  const int arrowWidth = scaled(kArrowWidth);
+  RECT swatch{face.left + scaled(2), face.top + scaled(2), face.right - arrowWidth,
+              face.bottom - scaled(2)};
   ::FrameRect(dc, &swatch, ::GetSysColorBrush(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
   ::InflateRect(&swatch, -1, -1);
   HBRUSH fill = ::CreateSolidBrush(ToColorRef(colour_));
@@ -243,11 +246,12 @@ bool ColourButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
   ::DeleteObject(fill);
 
   // The drop-down arrow: a small triangle pointing down.
-  const int centreX = face.right - kArrowWidth / 2 - 1;
+  const int centreX = face.right - arrowWidth / 2 - 1;
   const int centreY = (face.top + face.bottom) / 2;
+  const int rows = scaled(3);
   HBRUSH arrow = ::GetSysColorBrush(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
-  for (int row = 0; row < 3; ++row) {
-    RECT line{centreX - 2 + row, centreY - 1 + row, centreX + 3 - row, centreY + row};
+  for (int row = 0; row < rows; ++row) {
+    RECT line{centreX - rows + 1 + row, centreY - 1 + row, centreX + rows - row, centreY + row};
     ::FillRect(dc, &line, arrow);
   }
   return true;

@@ -10,7 +10,7 @@
 
 #include "platform/ui/dialog_controls.h"
 #include "platform/ui/wnd.h"
-#include "settings/colour_value.h"
+#include "platform/colour_value.h"
 
 namespace vantrel::ui {
 

@@ -70,6 +70,8 @@ ImageList::~ImageList() {
 }
 
 bool ImageList::Create(int width, int height, int initial) {
+  if (list_)
+    ::ImageList_Destroy(list_);
   list_ = ::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, initial, initial);
   return list_ != nullptr;
 }
@@ -434,6 +436,17 @@ void Toolbar::AddButtons(const std::vector<ToolButton>& buttons) {
     items.push_back(item);
   }
   ::SendMessageW(Hwnd(), TB_ADDBUTTONSW, items.size(), reinterpret_cast<LPARAM>(items.data()));
+}
+
+void Toolbar::ClearButtons() {
+  const auto count = static_cast<int>(::SendMessageW(Hwnd(), TB_BUTTONCOUNT, 0, 0));
+  for (int i = count - 1; i >= 0; --i)
+    ::SendMessageW(Hwnd(), TB_DELETEBUTTON, static_cast<WPARAM>(i), 0);
+  buttons_.clear();
+}
+
+void Toolbar::SetImageList(HIMAGELIST images) const {
+  ::SendMessageW(Hwnd(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
 }
 
 void Toolbar::SetButtonSize(int width, int height) const {

@@ -39,6 +39,7 @@ class ImageList {
   ImageList(const ImageList&) = delete;
   ImageList& operator=(const ImageList&) = delete;
 
+  // Makes the list afresh (a list made before is destroyed).
   bool Create(int width, int height, int initial = 16);
   HIMAGELIST Get() const { return list_; }
   void Clear() const;
@@ -142,6 +143,8 @@ class Toolbar : public Control {
  public:
   bool Create(HWND parent, int id, DWORD style, HIMAGELIST images, bool captions);
   void AddButtons(const std::vector<ToolButton>& buttons);
+  void ClearButtons();
+  void SetImageList(HIMAGELIST images) const;
   void SetButtonSize(int width, int height) const;
   void SetImage(int commandId, int image) const;
   RECT ButtonRect(int index) const;

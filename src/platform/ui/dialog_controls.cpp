@@ -3,14 +3,20 @@
 #include <string>
 
 #include "platform/ui/font.h"
-#include "settings/spin_value.h"
+#include "platform/spin_value.h"
 
 namespace vantrel::ui {
 namespace {
 
-void Place(const Wnd& control, Bounds b) {
-  control.SetBounds(b.x, b.y, b.width, b.height);
-  control.SetFont(FormFont());
+// The text's extent in the form font at dpi.
+SIZE TextExtent(HWND hwnd, const std::wstring& text, int dpi) {
+  HDC dc = ::GetDC(hwnd);
+  HGDIOBJ old = ::SelectObject(dc, FormFont(dpi));
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(hwnd, dc);
+  return size;
 }
 
 }  // namespace
@@ -23,7 +29,7 @@ bool CheckBox::Create(HWND parent, int id, std::wstring_view text, Bounds bounds
     style |= WS_DISABLED;
   if (!CreateControl(WC_BUTTONW, std::wstring(text).c_str(), style, 0, parent, id))
     return false;
-  Place(*this, bounds);
+  PlaceScaled(bounds);
   return true;
 }
 
@@ -49,7 +55,7 @@ bool PushButton::Create(HWND parent, int id, std::wstring_view text, Bounds boun
                      WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, parent, id)) {
     return false;
   }
-  Place(*this, bounds);
+  PlaceScaled(bounds);
   return true;
 }
 
@@ -66,13 +72,16 @@ bool Label::Create(HWND parent, int id, std::wstring_view text, int x, int y) {
   const std::wstring copy(text);
   if (!CreateControl(WC_STATICW, copy.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, parent, id))
     return false;
-  HDC dc = ::GetDC(Hwnd());
-  HGDIOBJ old = ::SelectObject(dc, FormFont());
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc, copy.c_str(), static_cast<int>(copy.size()), &size);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(Hwnd(), dc);
-  Place(*this, {x, y, size.cx + 1, size.cy});
+  PlaceScaled({x, y, 0, 0});
+  ApplyDpi(Form::DpiOf(Hwnd()));
+  return true;
+}
+
+// Sized to the text in the font of the new DPI, not in proportion: text does not scale evenly.
+bool Label::ApplyDpi(int dpi) {
+  const Bounds at = *DesignBounds();
+  const SIZE size = TextExtent(Hwnd(), Text(), dpi);
+  SetBounds(ScaleForDpi(at.x, dpi), ScaleForDpi(at.y, dpi), size.cx + 1, size.cy);
   return true;
 }
 
@@ -83,7 +92,7 @@ bool GroupBox::Create(HWND parent, int id, std::wstring_view caption, Bounds bou
                      id)) {
     return false;
   }
-  Place(*this, bounds);
+  PlaceScaled(bounds);
   return true;
 }
 
@@ -93,7 +102,7 @@ bool TabControl::Create(HWND parent, int id, Bounds bounds) {
   if (!CreateControl(WC_TABCONTROLW, L"", WS_VISIBLE | WS_TABSTOP, 0, parent, id)) {
     return false;
   }
-  Place(*this, bounds);
+  PlaceScaled(bounds);
   return true;
 }
 
@@ -106,13 +115,28 @@ void TabControl::AddPage(std::wstring_view caption, Wnd& page) {
   ::SendMessageW(Hwnd(), TCM_INSERTITEMW, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&item));
   pages_.push_back(page.Hwnd());
-  const RECT display = DisplayRect();
-  RECT area = display;
-  ::MapWindowPoints(Hwnd(), ::GetParent(page.Hwnd()), reinterpret_cast<POINT*>(&area), 2);
   // Right after the tabs (and the pages before it) in the z-order, which is the tab order.
   const HWND after = pages_.size() > 1 ? pages_[pages_.size() - 2] : Hwnd();
-  ::SetWindowPos(page.Hwnd(), after, area.left, area.top, area.right - area.left,
-                 area.bottom - area.top, SWP_NOACTIVATE);
+  ::SetWindowPos(page.Hwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PlacePages();
+  ShowSelectedPage();
+}
+
+bool TabControl::ApplyDpi(int dpi) {
+  Control::ApplyDpi(dpi);
+  PlacePages();
+  return true;
+}
+
+// Every page over the display area, and the tabs cut away there.
+void TabControl::PlacePages() const {
+  const RECT display = DisplayRect();
+  for (HWND page : pages_) {
+    RECT area = display;
+    ::MapWindowPoints(Hwnd(), ::GetParent(page), reinterpret_cast<POINT*>(&area), 2);
+    ::SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left,
+                   area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // The tabs lie above their pages, so they are cut away over the display area, where the pages
   // paint.
   const RECT whole = ClientRect();
@@ -121,7 +145,6 @@ void TabControl::AddPage(std::wstring_view caption, Wnd& page) {
   ::CombineRgn(shape, shape, hole, RGN_DIFF);
   ::DeleteObject(hole);
   ::SetWindowRgn(Hwnd(), shape, TRUE);  // the window owns the region from here
-  ShowSelectedPage();
 }
 
 int TabControl::SelectedIndex() const {
@@ -161,7 +184,7 @@ bool HotKeyEdit::Create(HWND parent, int id, Bounds bounds) {
   // A key alone, or with Shift alone, would take that key from every program once registered:
   // such a combination gets Alt added, as the usual hotkey edit does.
   ::SendMessageW(Hwnd(), HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(HOTKEYF_ALT, 0));
-  Place(*this, bounds);
+  PlaceScaled(bounds);
   return true;
 }
 
@@ -194,7 +217,7 @@ bool UpDown::Create(HWND parent, int id, Edit& buddy, Bounds bounds, int minimum
   maximum_ = maximum;
   ::SendMessageW(Hwnd(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy.Hwnd()), 0);
   ::SendMessageW(Hwnd(), UDM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
-  Place(*this, bounds);
+  PlaceScaled(bounds);
   SetPosition(minimum);
   return true;
 }

@@ -1,4 +1,5 @@
-// Thin wrappers of the controls a dialog page is made of. Events are plain callbacks.
+// Thin wrappers of the controls a dialog page is made of. Events are plain callbacks. Bounds
+// are 96-DPI design numbers, scaled for the DPI of the form the control lies in.
 #pragma once
 
 #include <windows.h>
@@ -14,14 +15,6 @@
 #include "platform/ui/wnd.h"
 
 namespace vantrel::ui {
-
-// Where a control goes inside its parent, in pixels.
-struct Bounds {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
 
 class CheckBox : public Control {
  public:
@@ -48,7 +41,9 @@ class PushButton : public Control {
 // A static text sized to its text in the control font.
 class Label : public Control {
  public:
+  // At a 96-DPI design place.
   bool Create(HWND parent, int id, std::wstring_view text, int x, int y);
+  bool ApplyDpi(int dpi) override;
 };
 
 class GroupBox : public Control {
@@ -66,8 +61,10 @@ class TabControl : public Control {
   void Select(int index);
   // The display area below the tabs, in the control's client coordinates.
   RECT DisplayRect() const;
+  bool ApplyDpi(int dpi) override;
 
  private:
+  void PlacePages() const;
   bool OnNotify(NMHDR* header, LRESULT& result) override;
   void ShowSelectedPage() const;
 

@@ -1,10 +1,4 @@
 #pragma once
 
-#include <windows.h>
-
-namespace vantrel::ui {
-
-// Tahoma 8 pt, the face of every form; one instance for the whole run.
-HFONT FormFont();
-
-}  // namespace vantrel::ui
+// The fonts of the forms are made per DPI by the scaling helper.
+#include "platform/ui/dpi.h"

@@ -89,10 +89,44 @@ bool Form::CreateForm(const CreateArgs& args) {
     if (!::RegisterClassExW(&wc))
       return false;
   }
-  HWND hwnd =
-      ::CreateWindowExW(args.exStyle, args.className, args.caption, args.style, args.x, args.y,
-                        args.width, args.height, args.parent, args.menu, instance, this);
-  return hwnd != nullptr;
+  // Made at the owner's DPI (or the system's), and sized again below should the monitor it
+  // opens on have another.
+  const int createDpi = args.parent ? WindowDpi(args.parent) : SystemDpi();
+  const auto sizeAt = [&args](int dpi) {
+    if (args.width == CW_USEDEFAULT || args.height == CW_USEDEFAULT)
+      return SIZE{args.width, args.height};
+    const int width = ScaleForDpi(args.width, dpi);
+    const int height = ScaleForDpi(args.height, dpi);
+    if (!args.clientSize)
+      return SIZE{width, height};
+    const bool menu = args.menuBar || (args.menu && !(args.style & WS_CHILD));
+    return FrameForClient(width, height, args.style, menu, args.exStyle, dpi);
+  };
+  const SIZE size = sizeAt(createDpi);
+  HWND hwnd = ::CreateWindowExW(args.exStyle, args.className, args.caption, args.style, args.x,
+                                args.y, size.cx, size.cy, args.parent, args.menu, instance, this);
+  if (!hwnd)
+    return false;
+  if (dpi_ != createDpi && args.width != CW_USEDEFAULT) {
+    const SIZE own = sizeAt(dpi_);
+    ::SetWindowPos(hwnd, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return true;
+}
+
+int Form::DpiOf(HWND hwnd) {
+  const HWND root = ::GetAncestor(hwnd, GA_ROOT);
+  if (root && reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(root, GWLP_WNDPROC)) == Proc) {
+    if (const auto* form = reinterpret_cast<const Form*>(::GetWindowLongPtrW(root, GWLP_USERDATA)))
+      return form->dpi_;
+  }
+  return WindowDpi(hwnd);
+}
+
+void Form::OnDpiChanged(int oldDpi, const RECT& suggested) {
+  ::SetWindowPos(Hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RescaleChildren(Hwnd(), oldDpi, dpi_);
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,6 +137,7 @@ LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_NCCREATE) {
     auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     form->Attach(hwnd);
+    form->dpi_ = WindowDpi(hwnd);
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
   auto* form = reinterpret_cast<Form*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -127,6 +162,14 @@ LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (child->OnNotify(header, result))
         return result;
     }
+  }
+  if (message == kWmDpiChanged) {
+    // The new DPI from the message itself (both words carry it), not asked of the system.
+    const int oldDpi = form->dpi_;
+    form->dpi_ = SaneDpi(LOWORD(wParam));
+    if (form->dpi_ != oldDpi && lParam != 0)
+      form->OnDpiChanged(oldDpi, *reinterpret_cast<const RECT*>(lParam));
+    return 0;
   }
   if (message == WM_CLOSE && form->HidesOnClose()) {
     form->CloseForm();
@@ -161,6 +204,22 @@ bool Control::CreateControl(const wchar_t* className, const wchar_t* text, DWORD
     return false;
   Attach(hwnd);
   Controls()[hwnd] = this;
+  return true;
+}
+
+void Control::PlaceScaled(Bounds design) {
+  design_ = design;
+  const int dpi = Form::DpiOf(Hwnd());
+  const Bounds b = Scaler(dpi)(design);
+  SetBounds(b.x, b.y, b.width, b.height);
+  SetFont(FormFont(dpi));
+}
+
+bool Control::ApplyDpi(int dpi) {
+  if (!design_)
+    return false;
+  const Bounds b = Scaler(dpi)(*design_);
+  SetBounds(b.x, b.y, b.width, b.height);
   return true;
 }
 

@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/ui/dpi.h"
 
 namespace vantrel::ui {
 
@@ -43,10 +46,15 @@ class Form : public Wnd {
     const wchar_t* caption = L"";
     DWORD style = WS_OVERLAPPEDWINDOW;
     DWORD exStyle = 0;
-    int x = CW_USEDEFAULT;
+    int x = CW_USEDEFAULT;  // screen pixels
     int y = CW_USEDEFAULT;
+    // A 96-DPI design size, scaled for the DPI the form is made at (CW_USEDEFAULT is kept).
     int width = CW_USEDEFAULT;
     int height = CW_USEDEFAULT;
+    // The size is the client area's; the frame is added for the DPI.
+    bool clientSize = false;
+    // A menu bar is set after creation: the frame counts it.
+    bool menuBar = false;
     HWND parent = nullptr;
     HMENU menu = nullptr;
     HICON icon = nullptr;
@@ -56,6 +64,14 @@ class Form : public Wnd {
 
   ~Form() override;
 
+  // The DPI the form is laid out for: its monitor's, followed on WM_DPICHANGED.
+  int Dpi() const { return dpi_; }
+  // A 96-DPI design number in pixels for the form's DPI.
+  int Scaled(int design) const { return ScaleForDpi(design, dpi_); }
+  Bounds Scaled(Bounds design) const { return Scaler(dpi_)(design); }
+  // The DPI a window is laid out for: that of the form of ours it lies in, else its monitor's.
+  static int DpiOf(HWND hwnd);
+
   // Destroys the window while this object still answers for it, so that the form's own
   // WM_DESTROY steps run (freeing what it holds). The owner calls this before the object ends:
   // the destructor is too late, as a derived form's part is gone by then.
@@ -63,6 +79,9 @@ class Form : public Wnd {
 
  protected:
   bool CreateForm(const CreateArgs& args);
+  // The form has moved to a monitor of another DPI (already stored); the default takes the
+  // suggested rectangle and lays the children out again for the new DPI.
+  virtual void OnDpiChanged(int oldDpi, const RECT& suggested);
   // Messages not taken by a child's wrapper; the default passes them to DefWindowProc.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -75,7 +94,12 @@ class Form : public Wnd {
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  int dpi_ = kDesignDpi;
 };
+
+// WM_DPICHANGED, which the Windows 7 headers do not know.
+inline constexpr UINT kWmDpiChanged = 0x02E0;
 
 // A wrapper of a common control or other system-class child window.
 class Control : public Wnd {
@@ -91,6 +115,14 @@ class Control : public Wnd {
   // A WM_DRAWITEM for this owner-drawn control; true when drawn.
   virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
+  // Places the control at 96-DPI design bounds scaled for its window's DPI, in the form font.
+  // The design bounds are kept, so a change of DPI places it again.
+  void PlaceScaled(Bounds design);
+  const std::optional<Bounds>& DesignBounds() const { return design_; }
+  // Lays the control out for a new DPI; true when it did (otherwise it is scaled in
+  // proportion by its parent's layout).
+  virtual bool ApplyDpi(int dpi);
+
  protected:
   bool CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
                      HWND parent, int id);
@@ -104,6 +136,8 @@ class Control : public Wnd {
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR data);
+
+  std::optional<Bounds> design_;
 };
 
 }  // namespace vantrel::ui

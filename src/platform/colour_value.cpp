@@ -1,4 +1,4 @@
-#include "settings/colour_value.h"
+#include "platform/colour_value.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "settings/spin_value.h"
+#include "platform/spin_value.h"
 
 #include <algorithm>
 #include <cstdint>

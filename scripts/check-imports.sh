@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Fails when an executable imports a function that Windows 7 does not have: such functions are
+# looked up at run time, so that the program keeps starting on Windows 7 SP1.
+# Usage: scripts/check-imports.sh EXE...
+set -uo pipefail
+# The functions of Windows 8 and later that a program of this kind is tempted to call directly.
+newer='GetDpiForWindow|GetDpiForSystem|GetDpiForMonitor|GetSystemMetricsForDpi|AdjustWindowRectExForDpi|SystemParametersInfoForDpi|SetThreadDpiAwarenessContext|GetThreadDpiAwarenessContext|SetProcessDpiAwarenessContext|SetProcessDpiAwareness|GetProcessDpiAwareness|GetDpiFromDpiAwarenessContext|AreDpiAwarenessContextsEqual|GetAwarenessFromDpiAwarenessContext|GetWindowDpiAwarenessContext|EnableNonClientDpiScaling|LogicalToPhysicalPointForPerMonitorDPI|PhysicalToLogicalPointForPerMonitorDPI|GetSystemDpiForProcess|OpenThreadDesktop|GetCurrentPackageId|SetThreadDescription|GetSystemTimePreciseAsFileTime|CreateFile2|PathCchCombine|GetDpiForShellUIComponent'
+status=0
+for exe in "$@"; do
+  if [ ! -f "$exe" ]; then
+    echo "imports: $exe is missing" >&2
+    status=1
+    continue
+  fi
+  # objdump lists each imported function under its DLL; "shcore.dll" is Windows 8.1's.
+  table=$(x86_64-w64-mingw32-objdump -p "$exe" 2>/dev/null || objdump -p "$exe")
+  found=$(echo "$table" | grep -Eiw "$newer|DLL Name: (shcore|api-ms-win-[a-z0-9-]+)\.dll" || true)
+  if [ -n "$found" ]; then
+    echo "imports: $exe imports what Windows 7 lacks:" >&2
+    echo "$found" >&2
+    status=1
+  else
+    echo "imports: $exe imports nothing newer than Windows 7"
+  fi
+done
+exit $status
