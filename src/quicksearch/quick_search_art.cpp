@@ -111,10 +111,10 @@ HBITMAP DrawClose(int dpi) {
 }
 
 HFONT MakeFont(int weight, int dpi) {
-  ui::FontSpec spec;
-  spec.pixelHeight = -11;
-  spec.weight = weight;
-  return ui::FontForDpi(spec, dpi);
+  ui::FontSpec font;
+  font.pixelHeight = -11;
+  font.weight = weight;
+  return ui::FontForDpi(font, dpi);
 }
 
 }  // namespace

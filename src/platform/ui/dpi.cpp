@@ -101,17 +101,17 @@ SIZE FrameForClient(int clientWidth, int clientHeight, DWORD style, bool menu, D
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
-HFONT FontForDpi(const FontSpec& spec, int dpi) {
+HFONT FontForDpi(const FontSpec& wanted, int dpi) {
   dpi = SaneDpi(dpi);
-  FontKey key{std::wstring(spec.face), spec.points, spec.pixelHeight, spec.weight,
-              spec.underline,          dpi};
+  FontKey key{std::wstring(wanted.face), wanted.points, wanted.pixelHeight, wanted.weight,
+              wanted.underline,          dpi};
   FontStore& store = Fonts();
   if (auto it = store.byKey.find(key); it != store.byKey.end())
     return it->second;
-  const int height = spec.pixelHeight != 0 ? ScaleForDpi(spec.pixelHeight, dpi)
-                                           : -MulDivRounded(spec.points, dpi, 72);
+  const int height = wanted.pixelHeight != 0 ? ScaleForDpi(wanted.pixelHeight, dpi)
+                                           : -MulDivRounded(wanted.points, dpi, 72);
   HFONT font =
-      ::CreateFontW(height, 0, 0, 0, spec.weight, FALSE, spec.underline, FALSE, DEFAULT_CHARSET,
+      ::CreateFontW(height, 0, 0, 0, wanted.weight, FALSE, wanted.underline, FALSE, DEFAULT_CHARSET,
                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                     DEFAULT_PITCH | FF_DONTCARE, std::get<0>(key).c_str());
   if (!font)
@@ -121,17 +121,17 @@ HFONT FontForDpi(const FontSpec& spec, int dpi) {
   return font;
 }
 
-bool SpecOfFont(HFONT font, FontSpec& spec) {
+bool SpecOfFont(HFONT font, FontSpec& wanted) {
   const FontStore& store = Fonts();
   auto it = store.bySpec.find(font);
   if (it == store.bySpec.end())
     return false;
   // The face lives on in the store's key, so the view stays valid.
-  spec.face = std::get<0>(store.byKey.find(it->second)->first);
-  spec.points = std::get<1>(it->second);
-  spec.pixelHeight = std::get<2>(it->second);
-  spec.weight = std::get<3>(it->second);
-  spec.underline = std::get<4>(it->second);
+  wanted.face = std::get<0>(store.byKey.find(it->second)->first);
+  wanted.points = std::get<1>(it->second);
+  wanted.pixelHeight = std::get<2>(it->second);
+  wanted.weight = std::get<3>(it->second);
+  wanted.underline = std::get<4>(it->second);
   return true;
 }
 
@@ -183,9 +183,9 @@ void RescaleChildren(HWND parent, int oldDpi, int newDpi) {
   std::vector<Control*> laidOut;
   for (const Child& child : children) {
     if (auto* font = reinterpret_cast<HFONT>(::SendMessageW(child.hwnd, WM_GETFONT, 0, 0))) {
-      FontSpec spec;
-      if (SpecOfFont(font, spec))
-        ::SendMessageW(child.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontForDpi(spec, newDpi)),
+      FontSpec wanted;
+      if (SpecOfFont(font, wanted))
+        ::SendMessageW(child.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontForDpi(wanted, newDpi)),
                        FALSE);
     }
     Control* control = Control::FromHwnd(child.hwnd);

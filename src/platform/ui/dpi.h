@@ -57,9 +57,9 @@ struct FontSpec {
   int weight = FW_NORMAL;
   bool underline = false;
 };
-HFONT FontForDpi(const FontSpec& spec, int dpi);
-// The spec a font of FontForDpi was made from, or false for a font of anyone else.
-bool SpecOfFont(HFONT font, FontSpec& spec);
+HFONT FontForDpi(const FontSpec& wanted, int dpi);
+// What a font of FontForDpi was made from, or false for a font of anyone else.
+bool SpecOfFont(HFONT font, FontSpec& wanted);
 // Tahoma 8 pt, the face of every form.
 HFONT FormFont(int dpi);
 
