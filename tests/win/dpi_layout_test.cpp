@@ -315,23 +315,7 @@ class DpiLayout : public ::testing::Test {
     frmQuickList = nullptr;
   }
 
-  HWND Item(HWND root, int id) const {
-    struct Search {
-      int id;
-      HWND found;
-    } search{id, nullptr};
-    ::EnumChildWindows(
-        root,
-        [](HWND child, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
-          if (::GetDlgCtrlID(child) != s->id)
-            return TRUE;
-          s->found = child;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
+  HWND Item(HWND root, int id) const { return testing::FindControl(root, id); }
 
   void ShowMainWithDetails() {
     main_.ShowMainWindow();

@@ -22,25 +22,8 @@
 namespace vantrel {
 namespace {
 
+using testing::FindControl;
 using testing::TestWindow;
-
-HWND FindControl(HWND root, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  ::EnumChildWindows(
-      root,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (::GetDlgCtrlID(child) != s->id)
-          return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 std::wstring TextOf(HWND hwnd) {
   wchar_t text[256] = {};
