@@ -36,14 +36,19 @@ bool TfrmAbout::Create(HWND owner) {
   args.background = nullptr;
   if (!CreateForm(args))
     return false;
-  picture_ = DrawAboutPicture(Dpi());
   ::SetLayeredWindowAttributes(Hwnd(), kColourKey, 255, LWA_COLORKEY);
   return true;
 }
 
+HBITMAP TfrmAbout::Picture() {
+  if (!picture_)
+    picture_ = DrawAboutPicture(Dpi());
+  return picture_.Get();
+}
+
 // The picture is drawn again for the new DPI, not stretched.
 void TfrmAbout::OnDpiChanged(int oldDpi, const RECT& suggested) {
-  picture_ = DrawAboutPicture(Dpi());
+  picture_.Reset();
   Form::OnDpiChanged(oldDpi, suggested);
   ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
@@ -56,12 +61,12 @@ void TfrmAbout::FormShow() {
   placed_ = true;
 }
 
-void TfrmAbout::Paint() const {
+void TfrmAbout::Paint() {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(Hwnd(), &ps);
   HDC source = ::CreateCompatibleDC(dc);
   {
-    SelectedObject selected(source, picture_.Get());
+    SelectedObject selected(source, Picture());
     ::BitBlt(dc, 0, 0, Scaled(kAboutWidth), Scaled(kAboutHeight), source, 0, 0, SRCCOPY);
   }
   ::DeleteDC(source);

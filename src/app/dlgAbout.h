@@ -10,8 +10,9 @@ namespace vantrel {
 class TfrmAbout final : public ui::Form {
  public:
   bool Create(HWND owner);
-  // Image1's picture, which the update window copies.
-  HBITMAP Picture() const { return picture_.Get(); }
+  // Image1's picture, drawn at its first use; the update window shows it too when both windows
+  // are at one DPI.
+  HBITMAP Picture();
 
   void Image1Click() { Close(); }
   void FormDeactivate() { Close(); }
@@ -21,7 +22,7 @@ class TfrmAbout final : public ui::Form {
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FormShow();
   void Close() const { Hide(); }
-  void Paint() const;
+  void Paint();
 
   UniqueGdi<HBITMAP> picture_;
   bool placed_ = false;

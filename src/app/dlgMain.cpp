@@ -5,6 +5,7 @@
 #include "app/control_ids.h"
 #include "app/forms.h"
 #include "inventory/details_panel.h"
+#include "platform/ui/startup_trace.h"
 #include "platform/win32_handles.h"
 #include "settings/updater.h"
 
@@ -45,6 +46,7 @@ bool TfrmMain::Create() {
   args.icon = ProgramIcon();
   if (!CreateForm(args))
     return false;
+  ui::StartupStep("main window's form");
   const Size screen = windows_.PrimaryScreenSize();
   const RECT frame = WindowRect();
   ::SetWindowPos(Hwnd(), nullptr, (screen.width - (frame.right - frame.left)) / 2,
@@ -53,8 +55,10 @@ bool TfrmMain::Create() {
   minHeight_ = Scaled(kMainMinHeight);
   CreateMenuBar();
   CreateControls();
+  ui::StartupStep("main window's controls");
   FormCreate();
   Layout();
+  ui::StartupStep("main window created");
   return true;
 }
 
@@ -229,7 +233,7 @@ void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
 void TfrmMain::FormCreate() {
   tvWindows.SetItemHeight(Scaled(20));
   FirstShow = true;
-  CreateTrayIcon();
+  CreateTrayMenu();
 }
 
 void TfrmMain::Layout() {
@@ -274,21 +278,39 @@ void TfrmMain::ShowMainWindow() {
 
 // Runs at every change from hidden to visible, whoever showed the window.
 void TfrmMain::FormShow() {
-  OpenSettingsFile();
-  if (FirstShow)
-    LoadSettings();
+  if (!(FirstShow && settingsLoaded_)) {
+    OpenSettingsFile();
+    if (FirstShow)
+      LoadSettings();
+  }
+  ui::StartupStep("window shown");
   if (lockState_ && IsVisible()) {
     lockState_ = false;
     btnOnTopClick();
   }
   RefreshWindowList(eFilter.Text());
+  ui::StartupStep("list filled");
   ::SetFocus(eFilter.Hwnd());
   ::PostMessageW(Hwnd(), WM_AFTER_SHOW, 0, 0);
 }
 
+// The stored place and size are taken while the window is still hidden: moving and sizing it
+// once it is on screen costs a repaint of every control.
+void TfrmMain::LoadSettingsBeforeFirstShow() {
+  if (!FirstShow || settingsLoaded_)
+    return;
+  OpenSettingsFile();
+  LoadSettings();
+  settingsLoaded_ = true;
+  ui::StartupStep("settings loaded, window still hidden");
+}
+
 void TfrmMain::AfterShow() {
   if (FirstShow) {
+    AddTrayIcon();
+    ui::StartupStep("tray icon");
     RegisterGlobalHotKeys();
+    ui::StartupStep("hotkeys");
     Show();
     if (settings_.hideMainWindow)
       Hide();
@@ -449,6 +471,10 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
       OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;
+    case WM_SHOWWINDOW:
+      if (wParam && lParam == 0)
+        LoadSettingsBeforeFirstShow();
+      break;
     case WM_WINDOWPOSCHANGED:
       if (reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
         FormShow();

@@ -48,6 +48,8 @@ class TfrmMain final : public ui::Form {
   std::optional<WindowHandle> SelectedWindowHandle();
   // Typed characters that came together are waiting for one rebuild for the last of them.
   bool FilterRebuildWaiting() const { return filterRebuildWaiting_; }
+  // The first show has run its last steps (tray icon, hotkeys), which follow the filled list.
+  bool StartedUp() const { return !FirstShow; }
   void FlushFilterRebuild();
 
   // Command handlers, named as the controls and menu items they belong to.
@@ -162,7 +164,9 @@ class TfrmMain final : public ui::Form {
   void AfterCloseTimer();
   SearchOptions CurrentSearchOptions() const;
   void SetMinimumHeight(int height);
-  void CreateTrayIcon();
+  void CreateTrayMenu();
+  void AddTrayIcon();
+  void LoadSettingsBeforeFirstShow();
   void CoolTrayIcon1Notify(LPARAM mouseMessage);
   void RegisterGlobalHotKeys();
   void WMHotKey(WPARAM identifier);
@@ -196,6 +200,7 @@ class TfrmMain final : public ui::Form {
   ui::TrayIcon CoolTrayIcon1;
 
   bool FirstShow = true;
+  bool settingsLoaded_ = false;
   bool ExitRequested = false;
   bool lockState_ = false;
   // The combinations registered at the first show: they act, and are let go at exit, whatever

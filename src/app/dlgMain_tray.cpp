@@ -40,17 +40,21 @@ void SetMenuCaption(HMENU menu, int id, const wchar_t* caption) {
 
 }  // namespace
 
-void TfrmMain::CreateTrayIcon() {
+void TfrmMain::CreateTrayMenu() {
   pmTray.Reset(::CreatePopupMenu());
   ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kShowVantrel1, L"Show &Vantrel");
   ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kShowQuickSearch1, L"Show &Quick Search");
   ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kShowOptions1, L"Show Options");
   ::AppendMenuW(pmTray.Get(), MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(pmTray.Get(), MF_STRING, ids::kExit1, L"&Exit");
+  // The title bar's icon at the size of this DPI, not the class's shrunk large one.
+  ::SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallProgramIcon(Dpi())));
+}
+
+// Put up once the list is on screen: the shell's answer is a round trip to another process.
+void TfrmMain::AddTrayIcon() {
   CoolTrayIcon1.Add(Hwnd(), ids::kTrayIcon, ids::kTrayIconMessage, SmallProgramIcon(Dpi()),
                     L"Vantrel");
-  // The title bar's icon at the size of this DPI too, not the class's shrunk large one.
-  ::SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallProgramIcon(Dpi())));
 }
 
 // Only a right click does something; the menu is opened when the button comes up.

@@ -4,6 +4,7 @@
 
 #include "app/control_ids.h"
 #include "app/program_forms.h"
+#include "platform/ui/startup_trace.h"
 
 namespace vantrel {
 
@@ -28,14 +29,20 @@ bool ProgramForms::Create() {
     return false;
   HWND owner = main.Hwnd();
   about.Create(owner);
+  ui::StartupStep("about box created");
   options.Create(owner);
   options.Bind(main.Settings());
+  ui::StartupStep("options dialog created");
   // Topmost windows stay unowned: an owned topmost popup keeps its owner out of the topmost
   // group under Wine, which would defeat the main window's lock.
   search.Create(nullptr);
+  ui::StartupStep("quick search box created");
   overlay.Create();
+  ui::StartupStep("highlight frame created");
   quickList.Create(nullptr);
+  ui::StartupStep("quick list created");
   updater.Create(owner);
+  ui::StartupStep("update window created");
   return true;
 }
 

@@ -64,7 +64,6 @@ bool TfrmQSearch::Create(HWND owner) {
 
 void TfrmQSearch::FormCreate() {
   ::SetLayeredWindowAttributes(Hwnd(), kFuchsia, 0, LWA_COLORKEY);
-  art_ = DrawQuickSearchArt(Dpi());
   measure_ = ::CreateCompatibleDC(nullptr);
   measureFont_ = ::SelectObject(measure_, QuickSearchFont(Dpi()));
 
@@ -301,12 +300,19 @@ void TfrmQSearch::OnWindowPosChanging(WINDOWPOS& pos) const {
   pos.y = snapped.y;
 }
 
+const QuickSearchArt& TfrmQSearch::Art() const {
+  if (!art_.background)
+    art_ = DrawQuickSearchArt(Dpi());
+  return art_;
+}
+
 void TfrmQSearch::FormPaint() {
+  const QuickSearchArt& art = Art();
   PAINTSTRUCT paint;
   HDC dc = ::BeginPaint(Hwnd(), &paint);
   if (HDC source = ::CreateCompatibleDC(dc)) {
     {
-      SelectedObject picture(source, art_.background.Get());
+      SelectedObject picture(source, art.background.Get());
       ::BitBlt(dc, 0, 0, Scaled(kBoxWidth), Scaled(kBoxHeight), source, 0, 0, SRCCOPY);
     }
     ::DeleteDC(source);
@@ -317,9 +323,9 @@ void TfrmQSearch::FormPaint() {
     ::SetTextColor(dc, RGB(255, 255, 255));
     ::TextOutW(dc, Scaled(22), Scaled(8), kCaption, static_cast<int>(std::size(kCaption) - 1));
   }
-  DrawKeyed(dc, goHover_ ? art_.goHover.Get() : art_.goNormal.Get(), Scaled(kGoRect.left),
+  DrawKeyed(dc, goHover_ ? art.goHover.Get() : art.goNormal.Get(), Scaled(kGoRect.left),
             Scaled(kGoRect.top));
-  DrawKeyed(dc, art_.close.Get(), Scaled(kCloseRect.left), Scaled(kCloseRect.top));
+  DrawKeyed(dc, art.close.Get(), Scaled(kCloseRect.left), Scaled(kCloseRect.top));
   ::EndPaint(Hwnd(), &paint);
 }
 
@@ -414,7 +420,7 @@ LRESULT TfrmQSearch::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Pictures and the measuring font again for the new DPI; the list follows the box.
 void TfrmQSearch::OnDpiChanged(int oldDpi, const RECT& suggested) {
-  art_ = DrawQuickSearchArt(Dpi());
+  art_ = QuickSearchArt{};
   ::SelectObject(measure_, QuickSearchFont(Dpi()));
   charWidths_.clear();
   Form::OnDpiChanged(oldDpi, suggested);

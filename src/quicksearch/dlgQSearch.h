@@ -30,7 +30,8 @@ class TfrmQSearch final : public ui::Form {
   // Where the caption text and the go (or close) picture are drawn, in client pixels.
   RECT CaptionBounds() const;
   RECT PictureBounds(bool go) const;
-  const QuickSearchArt& Art() const { return art_; }
+  // The box's pictures, drawn at their first use.
+  const QuickSearchArt& Art() const;
   // The main window has built its list again (its timer, Refresh, a command): an open quick
   // list is copied again, its selection on the window the main list has selected.
   void MainListRebuilt();
@@ -60,7 +61,7 @@ class TfrmQSearch final : public ui::Form {
   Picture PictureAt(POINT at) const;
 
   ui::Edit eSearch;
-  QuickSearchArt art_;
+  mutable QuickSearchArt art_;
   HDC measure_ = nullptr;  // the box's font, for the widths of the list's rows
   HGDIOBJ measureFont_ = nullptr;
   mutable std::vector<int> charWidths_;  // advance widths by character, -1 until measured

@@ -62,13 +62,12 @@ bool TfrmOptions::Create(HWND owner) {
   args.height = kClientHeight;
   args.clientSize = true;
   args.parent = owner;
-  if (!CreateForm(args))
-    return false;
-  CreateControls();
-  return true;
+  return CreateForm(args);
 }
 
 void TfrmOptions::CreateControls() {
+  if (pcOptions.Hwnd())
+    return;
   pcOptions.Create(Hwnd(), ids::kPcOptions, kPcOptionsBounds);
   pgGeneral.Create(Hwnd(), ids::kPgGeneral);
   pgGeneral.SetText(L"General");
@@ -113,7 +112,11 @@ void TfrmOptions::CreateGeneralPage() {
                               {kPageInset, top, kGroupWidth, kGeneralListOptionsHeight});
 
   cbStartup.Create(page, ids::kCbStartup, L"Start with Windows", In(gbStartUp, 24, 24, 153, 17));
-  cbStartup.onClick = [this] { cbStartupClick(); };
+  cbStartup.SetChecked(startupTicked_);
+  cbStartup.onClick = [this] {
+    startupTicked_ = cbStartup.Checked();
+    cbStartupClick();
+  };
   cbHideMainWin.Create(page, ids::kCbHideMainWin, L"Do not show main window",
                        In(gbStartUp, 24, 47, 153, 17));
   cbHideMainWin.onClick = [this] { settings_->hideMainWindow = cbHideMainWin.Checked(); };
@@ -250,6 +253,7 @@ void TfrmOptions::ShowModal() {
 
 // Runs at every change from hidden to visible: the controls show the live values.
 void TfrmOptions::FormShow(WINDOWPOS& pos) {
+  CreateControls();
   refreshing_ = true;
   const SettingsValues& s = *settings_;
   cbHideMainWin.SetChecked(s.hideMainWindow);
@@ -323,13 +327,15 @@ void TfrmOptions::btnOKClick() {
 // The start-up value in the registry follows the tick at once, not at OK.
 void TfrmOptions::cbStartupClick() {
   if (frmMain)
-    frmMain->StartupBoxClicked(cbStartup.Checked());
+    frmMain->StartupBoxClicked(startupTicked_);
 }
 
 void TfrmOptions::SetStartupTicked(bool ticked) {
-  if (cbStartup.Checked() == ticked)
+  if (startupTicked_ == ticked)
     return;
-  cbStartup.SetChecked(ticked);
+  startupTicked_ = ticked;
+  if (cbStartup.Hwnd())
+    cbStartup.SetChecked(ticked);
   cbStartupClick();
 }
 

@@ -22,12 +22,13 @@ class TfrmOptions final : public ui::Form {
 
   void btnOKClick();
   void cbStartupClick();
-  bool StartupTicked() const { return cbStartup.Checked(); }
+  bool StartupTicked() const { return startupTicked_; }
   // Ticks or unticks "Start with Windows" from code; a change runs cbStartupClick as a click does.
   void SetStartupTicked(bool ticked);
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The controls are made at the first showing; nothing reads them before.
   void CreateControls();
   void CreateGeneralPage();
   void CreateColorsPage();
@@ -41,6 +42,7 @@ class TfrmOptions final : public ui::Form {
   SettingsValues ownSettings_;
   SettingsValues* settings_ = &ownSettings_;
   bool placed_ = false;
+  bool startupTicked_ = false;  // "Start with Windows", kept while the controls do not exist
   bool modal_ = false;
   bool refreshing_ = false;
   HWND focusedControl_ = nullptr;

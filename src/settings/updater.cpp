@@ -70,10 +70,6 @@ bool TfrmUpdater::Create(HWND owner) {
   if (!CreateForm(args))
     return false;
   ::SetLayeredWindowAttributes(Hwnd(), kColourKey, 255, LWA_COLORKEY);
-
-  newsText_.Create(Hwnd(), ids::kUpdaterWebBrowser1,
-                   WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
-  newsText_.PlaceScaled({32, 72, 449, 193});
   return true;
 }
 
@@ -102,8 +98,22 @@ RECT TfrmUpdater::LinkBounds(int id) const {
 }
 
 void TfrmUpdater::OnDpiChanged(int oldDpi, const RECT& suggested) {
-  picture_ = DrawAboutPicture(Dpi());
   Form::OnDpiChanged(oldDpi, suggested);
+  ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+// The about box's picture when both windows are at one DPI, so that one copy is kept; else one
+// drawn for this window.
+HBITMAP TfrmUpdater::PictureToShow() {
+  if (frmAbout && frmAbout->Dpi() == Dpi()) {
+    ownPicture_.Reset();
+    return frmAbout->Picture();
+  }
+  if (!ownPicture_ || ownPictureDpi_ != Dpi()) {
+    ownPicture_ = DrawAboutPicture(Dpi());
+    ownPictureDpi_ = Dpi();
+  }
+  return ownPicture_.Get();
 }
 
 void TfrmUpdater::CheckVersion(std::wstring_view address, int release) {
@@ -133,11 +143,11 @@ void TfrmUpdater::AbandonDownloads() {
 // Runs at every change from hidden to visible. The news page comes later, from its own thread;
 // a download still running from an earlier show fills the text when it ends.
 void TfrmUpdater::FormShow() {
-  if (frmAbout && frmAbout->Dpi() == Dpi())
-    picture_.Reset(static_cast<HBITMAP>(
-        ::CopyImage(frmAbout->Picture(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  else
-    picture_ = DrawAboutPicture(Dpi());
+  if (!newsText_.Hwnd()) {
+    newsText_.Create(Hwnd(), ids::kUpdaterWebBrowser1,
+                     WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
+    newsText_.PlaceScaled({32, 72, 449, 193});
+  }
   if (!placed_) {
     Place();
     placed_ = true;
@@ -230,12 +240,12 @@ void TfrmUpdater::PaintLink(HDC dc, int id) const {
   ::DrawTextW(dc, link->caption, -1, &bounds, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
 }
 
-void TfrmUpdater::Paint() const {
+void TfrmUpdater::Paint() {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(Hwnd(), &ps);
   HDC source = ::CreateCompatibleDC(dc);
   {
-    SelectedObject selected(source, picture_.Get());
+    SelectedObject selected(source, PictureToShow());
     ::BitBlt(dc, 0, 0, Scaled(kAboutWidth), Scaled(kAboutHeight), source, 0, 0, SRCCOPY);
   }
   ::DeleteDC(source);

@@ -49,13 +49,15 @@ class TfrmUpdater final : public ui::Form {
   int LinkAt(POINT client) const;
   void OnMouseMove(LPARAM lParam);
   bool OnSetCursor() const;
-  void Paint() const;
+  void Paint();
+  HBITMAP PictureToShow();
   void PaintLink(HDC dc, int id) const;
 
   DownloadThread check_;
   int release_ = 0;
   DownloadThread news_;
-  UniqueGdi<HBITMAP> picture_;
+  UniqueGdi<HBITMAP> ownPicture_;  // only while the about box is at another DPI
+  int ownPictureDpi_ = 0;
   ui::Edit newsText_;
   int hotLink_ = 0;
   bool placed_ = false;

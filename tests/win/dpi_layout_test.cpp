@@ -317,6 +317,11 @@ class DpiLayout : public ::testing::Test {
 
   HWND Item(HWND root, int id) const { return testing::FindControl(root, id); }
 
+  static void OpenOnce(const ui::Form& form) {
+    form.Show();
+    form.Hide();
+  }
+
   void ShowMainWithDetails() {
     main_.ShowMainWindow();
     ASSERT_TRUE(PumpUntil([&] { return main_.IsVisible(); }));
@@ -391,7 +396,11 @@ TEST_F(DpiLayout, EveryWindowFitsItsTextsAndPicturesAtTheScreensScale) {
          ShowMainWithDetails();
          CheckMain(check, true);
        }},
-      {"options dialog, every page", [&](LayoutCheck& check) { CheckOptions(check, true); }},
+      {"options dialog, every page",
+       [&](LayoutCheck& check) {
+         OpenOnce(options_);  // its controls are made at its first showing
+         CheckOptions(check, true);
+       }},
       {"quick search box and list",
        [&](LayoutCheck& check) {
          ShowMainWithDetails();
@@ -439,6 +448,8 @@ TEST_F(DpiLayout, EveryWindowFitsItsTextsAndPicturesAtTheScreensScale) {
        }},
       {"update window",
        [&](LayoutCheck& check) {
+         OpenOnce(updater_);  // the news area is made at the first showing
+         updater_.AbandonDownloads();
          const HWND hwnd = updater_.Hwnd();
          const RECT frame = updater_.WindowRect();
          ExpectSize(check, hwnd, "window", SIZE{Width(frame), Height(frame)}, kAboutWidth,
@@ -533,6 +544,8 @@ TEST_F(DpiLayout, FormsFollowWmDpiChanged) {
   }
   {
     SCOPED_TRACE("options dialog at " + std::to_string(to));
+    // Moved before its first showing, it makes its controls at the DPI it has then.
+    OpenOnce(options_);
     LayoutCheck check(to);
     CheckOptions(check, false);
     const HWND startup = Item(options_.Hwnd(), ids::kCbStartup);

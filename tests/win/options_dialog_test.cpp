@@ -86,7 +86,31 @@ class OptionsDialogTest : public ::testing::Test {
   TfrmOptions dialog_;
 };
 
-TEST_F(OptionsDialogTest, FormHasItsCaptionBorderSizeAndFont) {
+// The dialog makes its controls at its first showing: these tests look at them after one.
+class OptionsDialogShownTest : public OptionsDialogTest {
+ protected:
+  void SetUp() override {
+    OptionsDialogTest::SetUp();
+    dialog_.Show();
+    dialog_.Hide();
+  }
+};
+
+TEST_F(OptionsDialogTest, ControlsAreMadeAtTheFirstShowing) {
+  EXPECT_EQ(::GetWindow(dialog_.Hwnd(), GW_CHILD), nullptr);
+  dialog_.Show();
+  const HWND tabs = Item(ids::kPcOptions);
+  const HWND ok = Item(ids::kBtnOK);
+  dialog_.Hide();
+  EXPECT_NE(tabs, nullptr);
+  EXPECT_NE(ok, nullptr);
+  dialog_.Show();  // the second showing keeps the same controls
+  EXPECT_EQ(Item(ids::kPcOptions), tabs);
+  EXPECT_EQ(Item(ids::kBtnOK), ok);
+  dialog_.Hide();
+}
+
+TEST_F(OptionsDialogShownTest, FormHasItsCaptionBorderSizeAndFont) {
   EXPECT_EQ(TextOf(dialog_.Hwnd()), L"Vantrel Options");
   const RECT client = dialog_.ClientRect();
   EXPECT_EQ(client.right, 331);
@@ -105,7 +129,7 @@ TEST_F(OptionsDialogTest, FormHasItsCaptionBorderSizeAndFont) {
   EXPECT_EQ(font.lfHeight, -11);
 }
 
-TEST_F(OptionsDialogTest, PagesGeneralColorsThenSearchGeneralShownFirst) {
+TEST_F(OptionsDialogShownTest, PagesGeneralColorsThenSearchGeneralShownFirst) {
   const HWND tabs = Item(ids::kPcOptions);
   const RECT place = RectIn(tabs, dialog_.Hwnd());
   EXPECT_EQ(place.left, 3);
@@ -130,7 +154,7 @@ TEST_F(OptionsDialogTest, PagesGeneralColorsThenSearchGeneralShownFirst) {
   EXPECT_FALSE(::GetWindowLongPtrW(Item(ids::kPgSearch), GWL_STYLE) & WS_VISIBLE);
 }
 
-TEST_F(OptionsDialogTest, SearchPageHoldsItsThreeOptionsUnticked) {
+TEST_F(OptionsDialogShownTest, SearchPageHoldsItsThreeOptionsUnticked) {
   const HWND page = Item(ids::kPgSearch);
   const HWND group = Item(ids::kGbSearchOptions);
   ASSERT_TRUE(page && group);
@@ -165,7 +189,7 @@ TEST_F(OptionsDialogTest, SearchPageHoldsItsThreeOptionsUnticked) {
   dialog_.Hide();
 }
 
-TEST_F(OptionsDialogTest, OkAloneInTheButtonPanel) {
+TEST_F(OptionsDialogShownTest, OkAloneInTheButtonPanel) {
   const HWND panel = Item(ids::kPnButtons);
   const RECT place = RectIn(panel, dialog_.Hwnd());
   EXPECT_EQ(place.left, 3);
@@ -186,7 +210,7 @@ TEST_F(OptionsDialogTest, OkAloneInTheButtonPanel) {
   EXPECT_NE(::GetDlgCtrlID(ok), IDOK);
 }
 
-TEST_F(OptionsDialogTest, GroupsStackedWithTheirCaptionsAndHeights) {
+TEST_F(OptionsDialogShownTest, GroupsStackedWithTheirCaptionsAndHeights) {
   struct Case {
     int id;
     int page;
@@ -215,7 +239,7 @@ TEST_F(OptionsDialogTest, GroupsStackedWithTheirCaptionsAndHeights) {
   EXPECT_GE(page.bottom - page.top, 3 + 126 + 82 + 124);
 }
 
-TEST_F(OptionsDialogTest, ControlsSitInTheirGroupsWithTheirTexts) {
+TEST_F(OptionsDialogShownTest, ControlsSitInTheirGroupsWithTheirTexts) {
   struct Case {
     int id;
     int group;
@@ -488,13 +512,19 @@ TEST_F(OptionsDialogTest, CentredFirstThenOpensWhereItWasLast) {
   EXPECT_EQ(second.top, 50);
 }
 
+// Ticked at start, before the dialog has ever been shown, the box shows it at the first opening.
 TEST_F(OptionsDialogTest, StartupTickFromCodeActsAsAClick) {
   EXPECT_FALSE(dialog_.StartupTicked());
   dialog_.SetStartupTicked(true);
   EXPECT_TRUE(dialog_.StartupTicked());
+  dialog_.Show();
   EXPECT_TRUE(Checked(ids::kCbStartup));
   dialog_.SetStartupTicked(false);
   EXPECT_FALSE(Checked(ids::kCbStartup));
+  EXPECT_FALSE(dialog_.StartupTicked());
+  Click(ids::kCbStartup);
+  EXPECT_TRUE(dialog_.StartupTicked());
+  dialog_.Hide();
 }
 
 // The dialog over the real main window: OK saves, which writes "options.conf" and sets the

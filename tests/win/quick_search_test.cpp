@@ -160,7 +160,8 @@ class QuickSearchTest : public ::testing::Test {
     ASSERT_TRUE(search_.Create(nullptr));
     ASSERT_TRUE(list_.Create(nullptr));
     main_.ShowMainWindow();
-    ASSERT_TRUE(PumpUntil([&] { return main_.IsVisible(); }));
+    // Its tray icon comes after the list, and can bring the shell's tray window with it.
+    ASSERT_TRUE(PumpUntil([&] { return main_.IsVisible() && main_.StartedUp(); }));
     main_.AllVisible1Click(kListAll);
     mainTree_ = ::GetDlgItem(main_.Hwnd(), ids::kTvWindows);
     listTree_ = list_.Tree().Hwnd();
