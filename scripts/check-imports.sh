@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Fails when an executable imports a function that Windows 7 does not have: such functions are
-# looked up at run time, so that the program keeps starting on Windows 7 SP1.
+# looked up at run time, so that the program keeps starting on Windows 7 SP1. Fails too when it
+# imports a library that start-up does not need (the web client, the shell, the common
+# dialogs): those are loaded at their first use, so that a start loads none of them.
 # Usage: scripts/check-imports.sh EXE...
 set -uo pipefail
 # The functions of Windows 8 and later that a program of this kind is tempted to call directly.
 newer='GetDpiForWindow|GetDpiForSystem|GetDpiForMonitor|GetSystemMetricsForDpi|AdjustWindowRectExForDpi|SystemParametersInfoForDpi|SetThreadDpiAwarenessContext|GetThreadDpiAwarenessContext|SetProcessDpiAwarenessContext|SetProcessDpiAwareness|GetProcessDpiAwareness|GetDpiFromDpiAwarenessContext|AreDpiAwarenessContextsEqual|GetAwarenessFromDpiAwarenessContext|GetWindowDpiAwarenessContext|EnableNonClientDpiScaling|LogicalToPhysicalPointForPerMonitorDPI|PhysicalToLogicalPointForPerMonitorDPI|GetSystemDpiForProcess|OpenThreadDesktop|GetCurrentPackageId|SetThreadDescription|GetSystemTimePreciseAsFileTime|CreateFile2|PathCchCombine|GetDpiForShellUIComponent'
+late='DLL Name: (wininet|shell32|comdlg32)\.dll'
 status=0
 for exe in "$@"; do
   if [ ! -f "$exe" ]; then
@@ -21,6 +24,12 @@ for exe in "$@"; do
     status=1
   else
     echo "imports: $exe imports nothing newer than Windows 7"
+  fi
+  early=$(echo "$table" | grep -Ei "$late" || true)
+  if [ -n "$early" ]; then
+    echo "imports: $exe loads at start what it should load at first use:" >&2
+    echo "$early" >&2
+    status=1
   fi
 done
 exit $status

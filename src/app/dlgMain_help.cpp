@@ -1,10 +1,9 @@
 // The Help menu: the two pages of the maker's web site and the about box.
 #include "app/dlgMain.h"
 
-#include <shellapi.h>
-
 #include "app/dlgAbout.h"
 #include "app/forms.h"
+#include "platform/system_library.h"
 #include "platform/ui/error_box.h"
 #include "settings/site_addresses.h"
 
@@ -22,7 +21,7 @@ void TfrmMain::OpenSiteAddress(const std::wstring& address) const {
     ShowInformationBox(Hwnd(), kNoWebSite);
     return;
   }
-  ::ShellExecuteW(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellOpen(address);
 }
 
 void TfrmMain::Onlinehelp1Click() const {

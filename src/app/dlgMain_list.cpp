@@ -1,4 +1,6 @@
 // The window list of the main window: rebuilding the tree, the list modes and the filter.
+#include <unordered_map>
+
 #include "app/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
@@ -28,9 +30,15 @@ void TfrmMain::FillTree(const WindowList& list) {
   tvWindows.Clear();
   ilWindowsIcons.Clear();
   tvWindows.SetImageList(ilWindowsIcons.Get());
+  // Many windows share their class's icon: each icon is drawn into the list once.
+  std::unordered_map<IconHandle, int> images;
+  images.reserve(list.branches.size());
   // Each node carries its window, so a view drawn from the tree finds it without the texts.
   for (const WindowBranch& branch : list.branches) {
-    const int image = ilWindowsIcons.AddIcon(reinterpret_cast<HICON>(branch.icon));
+    auto [known, added] = images.try_emplace(branch.icon, -1);
+    if (added)
+      known->second = ilWindowsIcons.AddIcon(reinterpret_cast<HICON>(branch.icon));
+    const int image = known->second;
     const auto window = static_cast<LPARAM>(branch.handle);
     HTREEITEM node = tvWindows.Add(nullptr, branch.title, image, window);
     for (const std::wstring& line : branch.lines)

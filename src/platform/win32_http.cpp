@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/system_library.h"
 #include "platform/win32_handles.h"
 
 namespace vantrel {
@@ -13,10 +14,37 @@ namespace {
 
 constexpr wchar_t kAgent[] = L"Oskaro Updater 1.0";
 
+// The web client, and the network libraries it brings, are loaded by the first request on the
+// thread that makes it, not at start.
+struct WinInet {
+  template <typename Function>
+  static Function Find(const char* name) {
+    return SystemFunction<Function>(L"wininet.dll", name);
+  }
+  decltype(&::InternetOpenW) open = Find<decltype(&::InternetOpenW)>("InternetOpenW");
+  decltype(&::InternetOpenUrlW) openUrl = Find<decltype(&::InternetOpenUrlW)>("InternetOpenUrlW");
+  decltype(&::InternetSetOptionW) setOption =
+      Find<decltype(&::InternetSetOptionW)>("InternetSetOptionW");
+  decltype(&::InternetQueryDataAvailable) dataAvailable =
+      Find<decltype(&::InternetQueryDataAvailable)>("InternetQueryDataAvailable");
+  decltype(&::InternetReadFile) readFile = Find<decltype(&::InternetReadFile)>("InternetReadFile");
+  decltype(&::InternetCloseHandle) closeHandle =
+      Find<decltype(&::InternetCloseHandle)>("InternetCloseHandle");
+
+  bool Complete() const {
+    return open && openUrl && setOption && dataAvailable && readFile && closeHandle;
+  }
+};
+
+const WinInet& Api() {
+  static const WinInet api;
+  return api;
+}
+
 struct InternetTraits {
   using Handle = HINTERNET;
   static Handle None() { return nullptr; }
-  static void Close(Handle h) { ::InternetCloseHandle(h); }
+  static void Close(Handle h) { Api().closeHandle(h); }
 };
 using UniqueInternet = UniqueHandle<InternetTraits>;
 
@@ -27,7 +55,7 @@ DWORD WaitFor(const Deadline& deadline) {
 }
 
 void SetTimeout(HINTERNET handle, DWORD option, DWORD milliseconds) {
-  ::InternetSetOptionW(handle, option, &milliseconds, sizeof(milliseconds));
+  Api().setOption(handle, option, &milliseconds, sizeof(milliseconds));
 }
 
 class Win32BodyReader final : public BodyReader {
@@ -40,11 +68,11 @@ class Win32BodyReader final : public BodyReader {
   std::size_t Read(char* buffer, std::size_t size) override {
     SetTimeout(request_.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, WaitFor(deadline_));
     DWORD available = 0;
-    if (!::InternetQueryDataAvailable(request_.Get(), &available, 0, 0) || available == 0)
+    if (!Api().dataAvailable(request_.Get(), &available, 0, 0) || available == 0)
       return 0;
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(available, size));
     DWORD read = 0;
-    ::InternetReadFile(request_.Get(), buffer, wanted, &read);
+    Api().readFile(request_.Get(), buffer, wanted, &read);
     return read;
   }
 
@@ -60,8 +88,12 @@ class Win32BodyReader final : public BodyReader {
 std::unique_ptr<BodyReader> Win32HttpClient::Open(std::wstring_view address,
                                                   const Deadline& deadline, HttpFailure& failure) {
   failure = HttpFailure::kNone;
+  if (!Api().Complete()) {
+    failure = HttpFailure::kInitialize;
+    return nullptr;
+  }
   UniqueInternet session(
-      ::InternetOpenW(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+      Api().open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!session) {
     failure = HttpFailure::kInitialize;
     return nullptr;
@@ -71,7 +103,7 @@ std::unique_ptr<BodyReader> Win32HttpClient::Open(std::wstring_view address,
   SetTimeout(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, wait);
   SetTimeout(session.Get(), INTERNET_OPTION_SEND_TIMEOUT, wait);
   SetTimeout(session.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, wait);
-  UniqueInternet request(::InternetOpenUrlW(session.Get(), std::wstring(address).c_str(), nullptr,
+  UniqueInternet request(Api().openUrl(session.Get(), std::wstring(address).c_str(), nullptr,
                                             0, INTERNET_FLAG_RELOAD, 0));
   if (!request) {
     failure = HttpFailure::kOpenAddress;

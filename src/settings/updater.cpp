@@ -1,6 +1,5 @@
 #include "settings/updater.h"
 
-#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "app/dlgAbout.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
+#include "platform/system_library.h"
 #include "platform/ui/error_box.h"
 #include "platform/ui/font.h"
 #include "settings/news_text.h"
@@ -186,7 +186,7 @@ void TfrmUpdater::Place() const {
 }
 
 void TfrmUpdater::Label1Click() const {
-  ::ShellExecuteW(nullptr, nullptr, Site().installer.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellOpen(Site().installer);
 }
 
 void TfrmUpdater::Label2MouseEnter(int link) {

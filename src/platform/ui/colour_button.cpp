@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "platform/system_library.h"
 #include "platform/win32_colour.h"
 
 namespace vantrel::ui {
@@ -18,12 +19,7 @@ constexpr COLORREF kPaletteColours[] = {
 // not at every start.
 using ChooseColorFn = BOOL(WINAPI*)(LPCHOOSECOLORW);
 ChooseColorFn ChooseColorEntry() {
-  static const ChooseColorFn entry = [] {
-    HMODULE module = ::LoadLibraryW(L"comdlg32.dll");
-    return module ? reinterpret_cast<ChooseColorFn>(
-                        reinterpret_cast<void*>(::GetProcAddress(module, "ChooseColorW")))
-                  : nullptr;
-  }();
+  static const auto entry = SystemFunction<ChooseColorFn>(L"comdlg32.dll", "ChooseColorW");
   return entry;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/system_library.h"
+
 namespace vantrel::ui {
 namespace {
 
@@ -12,12 +14,8 @@ namespace {
 // every start.
 using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
 GetSaveFileNameFn GetSaveFileNameEntry() {
-  static const GetSaveFileNameFn entry = [] {
-    HMODULE module = ::LoadLibraryW(L"comdlg32.dll");
-    return module ? reinterpret_cast<GetSaveFileNameFn>(
-                        reinterpret_cast<void*>(::GetProcAddress(module, "GetSaveFileNameW")))
-                  : nullptr;
-  }();
+  static const auto entry =
+      SystemFunction<GetSaveFileNameFn>(L"comdlg32.dll", "GetSaveFileNameW");
   return entry;
 }
 

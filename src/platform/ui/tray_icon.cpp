@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/system_library.h"
+
 namespace vantrel::ui {
+namespace {
+
+// The shell is loaded when the icon is first put up, after the list is on screen.
+BOOL NotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
+  static const auto notify =
+      SystemFunction<decltype(&::Shell_NotifyIconW)>(L"shell32.dll", "Shell_NotifyIconW");
+  return notify ? notify(message, data) : FALSE;
+}
+
+}  // namespace
 
 TrayIcon::TrayIcon(TrayIcon&& other) noexcept
     : data_(other.data_), held_(std::exchange(other.held_, false)) {}
@@ -38,7 +50,7 @@ bool TrayIcon::Readd() {
     return false;
   // Held from here on even when the shell refused: a later Remove then still asks it to let go.
   held_ = true;
-  return ::Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
+  return NotifyIcon(NIM_ADD, &data_) != FALSE;
 }
 
 void TrayIcon::Remove() {
@@ -48,7 +60,7 @@ void TrayIcon::Remove() {
   remove.cbSize = sizeof(remove);
   remove.hWnd = data_.hWnd;
   remove.uID = data_.uID;
-  ::Shell_NotifyIconW(NIM_DELETE, &remove);
+  NotifyIcon(NIM_DELETE, &remove);
 }
 
 namespace {
