@@ -1,5 +1,7 @@
 #include "platform/win32_process_table.h"
 
+#include <algorithm>
+
 #include "platform/ui/error_box.h"
 #include "platform/win32_handles.h"
 
@@ -86,20 +88,42 @@ std::wstring Win32ProcessTable::ProcessImageName(ProcessId id) const {
   return std::wstring(buffer, ::wcsnlen(buffer, kPathCharacters));
 }
 
+namespace {
+
+// An ended process can still be opened while anyone holds a handle to it.
+bool StillRuns(HANDLE process) {
+  DWORD exitCode = 0;
+  return ::GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+}
+
+}  // namespace
+
 std::optional<std::uint64_t> Win32ProcessTable::ProcessStartTime(ProcessId id) const {
+  if (auto known = held_.find(id); known != held_.end()) {
+    if (StillRuns(known->second.handle.Get()))
+      return known->second.started;
+    held_.erase(known);  // ended: the identifier is free for a new process again
+    return std::nullopt;
+  }
   UniqueKernelHandle process(::OpenProcess(kQueryLimited, FALSE, id));
   if (!process)
     process = UniqueKernelHandle(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, id));
-  if (!process)
-    return std::nullopt;
-  // An ended process can still be opened while anyone holds a handle to it.
-  DWORD exitCode = 0;
-  if (!::GetExitCodeProcess(process.Get(), &exitCode) || exitCode != STILL_ACTIVE)
+  if (!process || !StillRuns(process.Get()))
     return std::nullopt;
   FILETIME created{}, exited{}, kernel{}, user{};
   if (!::GetProcessTimes(process.Get(), &created, &exited, &kernel, &user))
     return std::nullopt;
-  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  const std::uint64_t started =
+      (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  held_.emplace(id, HeldProcess{std::move(process), started});
+  if (held_.size() >= sweepAt_)
+    SweepEnded();
+  return started;
+}
+
+void Win32ProcessTable::SweepEnded() const {
+  std::erase_if(held_, [](const auto& entry) { return !StillRuns(entry.second.handle.Get()); });
+  sweepAt_ = std::max<size_t>(64, held_.size() * 2);
 }
 
 std::optional<std::wstring> Win32ProcessTable::EndProcess(ProcessId id) {

@@ -5,7 +5,10 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <unordered_map>
+
 #include "platform/process_table.h"
+#include "platform/win32_handles.h"
 
 namespace vantrel {
 
@@ -29,6 +32,19 @@ class Win32ProcessTable final : public ProcessTable {
   using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32W*);
   using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
   using ModuleFileNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, wchar_t*, DWORD);
+
+  // Ended processes held open are let go once the held ones have doubled since the last sweep.
+  void SweepEnded() const;
+
+  // Processes whose start time was read, held open: while a handle is held the identifier
+  // cannot go to another process, so the next question costs one look at whether the process
+  // still runs instead of opening it and reading its times again.
+  struct HeldProcess {
+    UniqueKernelHandle handle;
+    std::uint64_t started = 0;
+  };
+  mutable std::unordered_map<ProcessId, HeldProcess> held_;
+  mutable size_t sweepAt_ = 64;
 
   WindowsVersion version_;
   HMODULE psapi_ = nullptr;

@@ -184,6 +184,9 @@ TEST(ProcessNames, StartTimeIsSteadyWhileTheProcessRunsAndGoneAfter) {
   const auto started = processes.ProcessStartTime(helper.Id());
   ASSERT_TRUE(started.has_value());
   EXPECT_GE(*started, *own);
+  // Asked again, the table answers from the process it holds open: as a fresh look would.
+  EXPECT_EQ(processes.ProcessStartTime(helper.Id()), started);
+  EXPECT_EQ(Win32ProcessTable().ProcessStartTime(helper.Id()), started);
 
   OwnerNameCache cache;
   const WindowHandle window = FromHwnd(helper.Window());
