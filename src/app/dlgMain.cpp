@@ -129,6 +129,7 @@ void TfrmMain::CreateControls() {
   tvWindows.Create(Hwnd(), ids::kTvWindows,
                    WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_SHOWSELALWAYS);
   tvWindows.SetFont(font);
+  tvWindows.SetImageList(ilWindowsIcons.Get());
   // The tree's item tips are a topmost popup. Left owned by the main window, it sits just above
   // it, and Wine then keeps the main window out of the topmost group when it is locked on top.
   ::SetWindowLongPtrW(TreeView_GetToolTips(tvWindows.Hwnd()), GWLP_HWNDPARENT, 0);
@@ -207,6 +208,7 @@ void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
     control->SetFont(font);
   }
   CreateImageLists();
+  tvWindows.SetImageList(ilWindowsIcons.Get());
   ui::Toolbar* const bars[] = {&tbMain, &tbActions};
   for (ui::Toolbar* bar : bars) {
     bar->ClearButtons();

@@ -26,10 +26,10 @@ void TfrmMain::RefreshWindowList(std::wstring_view filter) {
 }
 
 void TfrmMain::FillTree(const WindowList& list) {
-  ::SendMessageW(tvWindows.Hwnd(), WM_SETREDRAW, FALSE, 0);
+  tvWindows.SetRedraw(false);
   tvWindows.Clear();
+  // The list stays the tree's: set again, it would make the tree measure every row anew.
   ilWindowsIcons.Clear();
-  tvWindows.SetImageList(ilWindowsIcons.Get());
   // Many windows share their class's icon: each icon is drawn into the list once.
   std::unordered_map<IconHandle, int> images;
   images.reserve(list.branches.size());
@@ -44,8 +44,7 @@ void TfrmMain::FillTree(const WindowList& list) {
     for (const std::wstring& line : branch.lines)
       tvWindows.Add(node, line, -1, window);
   }
-  ::SendMessageW(tvWindows.Hwnd(), WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(tvWindows.Hwnd(), nullptr, TRUE);
+  tvWindows.SetRedraw(true);
   SelectBranchAfterRebuild(list);
 }
 

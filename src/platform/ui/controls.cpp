@@ -116,6 +116,12 @@ void TreeView::SetIndent(int indent) const {
   TreeView_SetIndent(Hwnd(), indent);
 }
 
+void TreeView::SetRedraw(bool on) const {
+  CallTree(WM_SETREDRAW, on ? TRUE : FALSE, 0);
+  if (on)
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
 void TreeView::Clear() const {
   CallTree(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
 }
@@ -192,11 +198,10 @@ std::wstring TreeView::ItemText(HTREEITEM item) const {
 
 void TreeView::CopyFrom(const TreeView& source,
                         const std::function<std::wstring(std::wstring_view)>& rowText) const {
-  ::SendMessageW(Hwnd(), WM_SETREDRAW, FALSE, 0);
+  SetRedraw(false);
   Clear();
   CopyChildren(source, TVI_ROOT, TVI_ROOT, rowText);
-  ::SendMessageW(Hwnd(), WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(Hwnd(), nullptr, TRUE);
+  SetRedraw(true);
 }
 
 void TreeView::CopyChildren(const TreeView& source, HTREEITEM from, HTREEITEM to,

@@ -58,6 +58,8 @@ class TreeView : public Control {
   void SetItemHeight(int height) const;
   void SetIndent(int indent) const;
   void Clear() const;
+  // Drawing held off while the nodes are replaced, and back on (the tree repaints once).
+  void SetRedraw(bool on) const;
   // `data` is the node's item data: what the node stands for, read back with ItemData.
   HTREEITEM Add(HTREEITEM parent, std::wstring_view text, int image = -1, LPARAM data = 0) const;
   LPARAM ItemData(HTREEITEM item) const;
