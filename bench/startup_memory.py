@@ -12,7 +12,8 @@ order rotates. Every ratio is taken within a round and printed as the lower quar
 upper quartile of those per-round ratios.
 
 Memory: the resident size (VmRSS) of the Wine process once settled after start, in interleaved
-rounds as well (medians), and after 1000 refreshes.
+rounds as well (medians), and after 1000 refreshes; then one start of the v6 floor and of the
+program read by part from /proc/<pid>/smaps (each library, the theme file, private memory).
 
 Reuses the end-to-end harness (Xvfb, the Wine prefix, the virtual desktop, probe.exe).
 Environment: VANTREL_BUILD_DIR, WINEPREFIX, XVFB_DISPLAY_BASE as for the end-to-end tests;
@@ -55,6 +56,36 @@ def settled_rss(pid: int) -> int:
             return now
         last = now
     return last
+
+
+def memory_parts(pid: int, exe_name: str) -> dict:
+    """Resident KiB of a Wine process by part, from /proc/<pid>/smaps."""
+    parts = {}
+    part = None
+    for line in Path(f"/proc/{pid}/smaps").read_text().splitlines():
+        fields = line.split()
+        if fields and "-" in fields[0] and len(fields) >= 5 and not fields[0].endswith(":"):
+            path = fields[5] if len(fields) > 5 else ""
+            name = path.rsplit("/", 1)[-1].lower()
+            if exe_name.lower() in name:
+                part = "the program's own image"
+            elif name.startswith("comctl32"):
+                part = "comctl32 (common controls)"
+            elif name.startswith("uxtheme"):
+                part = "uxtheme (themes)"
+            elif "/wine/" in path:
+                part = f"Wine: {name}"
+            elif name.endswith((".ttf", ".ttc", ".otf", ".cache-8")) or "fontconfig" in path:
+                part = "fonts"
+            elif path.startswith("/") and (".so" in name or "/lib" in path):
+                part = "Linux libraries (X11, freetype, libc)"
+            elif path in ("", "[heap]") or path.startswith("[anon") or path.startswith("[stack"):
+                part = "private memory (heaps, stacks, our objects)"
+            else:
+                part = f"other: {name or path}"
+        elif fields and fields[0] == "Rss:" and part:
+            parts[part] = parts.get(part, 0) + int(fields[1])
+    return parts
 
 
 def quartiles(values) -> tuple:
@@ -161,6 +192,14 @@ def main(argv):
                 process, _ = timed_start(desktop, exe, ready)
                 memory[name].append(settled_rss(process.pid))
                 stop(process)
+        # One more start of the v6 floor and of the program, read by part.
+        parts = {}
+        for name in ("v6", "vantrel"):
+            exe, ready, stop = programs[name]
+            process, _ = timed_start(desktop, exe, ready)
+            settled_rss(process.pid)
+            parts[name] = memory_parts(process.pid, exe.name)
+            stop(process)
         process, _ = timed_start(desktop, desktop.vantrel_exe, vantrel_ready)
         start_kib = settled_rss(process.pid)
         probe.send_command_repeated(ids.kBtnRefreshList, args.refreshes)
@@ -177,6 +216,20 @@ def main(argv):
               f"{'adds to v6':>11} {'after ' + str(args.refreshes):>12} {'growth MiB':>11}")
         print(f"{bare:10.2f} {v6:13.2f} {vantrel:12.2f} {vantrel / v6:11.2f} "
               f"{vantrel - v6:11.2f} {after_kib / mib:12.2f} {(after_kib - start_kib) / mib:11.2f}")
+        print()
+        print("resident memory by part, one start of each (KiB)")
+        print(f"{'part':<46} {'v6 floor':>9} {'vantrel':>9} {'adds':>7}")
+        rest = [0, 0]
+        for part in sorted(set(parts["v6"]) | set(parts["vantrel"]),
+                           key=lambda p: parts["v6"].get(p, 0) - parts["vantrel"].get(p, 0)):
+            a, b = parts["v6"].get(part, 0), parts["vantrel"].get(part, 0)
+            if abs(b - a) < 32:  # the parts both load alike
+                rest[0] += a
+                rest[1] += b
+                continue
+            print(f"{part:<46} {a:9d} {b:9d} {b - a:7d}")
+        print(f"{'everything else (alike in both)':<46} {rest[0]:9d} {rest[1]:9d} "
+              f"{rest[1] - rest[0]:7d}")
     finally:
         desktop.stop()
     return 0
