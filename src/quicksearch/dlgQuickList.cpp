@@ -92,6 +92,11 @@ void TfrmQuickList::PlaceNearSearchBox() const {
       Rect{box.left, box.top, box.right, box.bottom}, Size{self.right - self.left, wanted},
       Rect{work.left, work.top, work.right, work.bottom}, virtualScreen,
       Scaled(kQuickListRowHeight), Scaled(kQuickListMargin));
+  // Most keystrokes leave the list where it is; moving a window costs a round trip or two.
+  if (self.left == place.corner.x && self.top == place.corner.y &&
+      self.bottom - self.top == place.height) {
+    return;
+  }
   ::SetWindowPos(Hwnd(), nullptr, place.corner.x, place.corner.y, self.right - self.left,
                  place.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
