@@ -177,10 +177,11 @@ void TfrmQSearch::FillQuickList(bool selectFirst) const {
   const RECT tree = list.WindowRect();
   const int listWidth = tree.right - tree.left;
   const int widthOfA = TextWidth(measure_, L"A");
-  frmQuickList->SetIcons(ImageList_Duplicate(frmMain->WindowIcons()));
-  list.CopyFrom(main, [&](std::wstring_view text) {
+  HIMAGELIST icons = ImageList_Duplicate(frmMain->WindowIcons());
+  list.CopyFrom(main, icons, [&](std::wstring_view text) {
     return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA, Scaled(kRowTextSlack));
   });
+  frmQuickList->KeepIcons(icons);
   HTREEITEM row = nullptr;
   if (!selectFirst) {
     HTREEITEM selected = main.Selected();

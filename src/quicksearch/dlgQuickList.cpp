@@ -70,8 +70,7 @@ void TfrmQuickList::SetListHeight(int height) {
   wantedHeight_ = height;
 }
 
-void TfrmQuickList::SetIcons(HIMAGELIST icons) {
-  tvWindows.SetImageList(icons);
+void TfrmQuickList::KeepIcons(HIMAGELIST icons) {
   icons_.Reset(icons);
 }
 

@@ -18,9 +18,10 @@ class TfrmQuickList final : public ui::Form {
   // The height the rows ask for; PlaceNearSearchBox gives the list as much of it as fits.
   void SetListHeight(int height);
   const ui::TreeView& Tree() const { return tvWindows; }
-  // The pictures of the rows: a copy the list owns, so that rebuilding the main list's pictures
-  // never changes them under its rows. Takes ownership.
-  void SetIcons(HIMAGELIST icons);
+  // The pictures of the rows, already the tree's image list: a copy the list owns, so that
+  // rebuilding the main list's pictures never changes them under its rows. Takes ownership and
+  // frees the copy before.
+  void KeepIcons(HIMAGELIST icons);
   HIMAGELIST Icons() const { return icons_.Get(); }
 
  private:

@@ -116,10 +116,18 @@ void TreeView::SetIndent(int indent) const {
   TreeView_SetIndent(Hwnd(), indent);
 }
 
+// Both the tree's own flag (no measuring at every insert) and the window's (no painting): the
+// tree measures its rows while it is still marked hidden, so that nothing, its scroll bars
+// above all, is painted there and then; everything is painted once, at the next paint.
 void TreeView::SetRedraw(bool on) const {
-  CallTree(WM_SETREDRAW, on ? TRUE : FALSE, 0);
-  if (on)
-    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+  if (!on) {
+    CallTree(WM_SETREDRAW, FALSE, 0);
+    ::DefWindowProcW(Hwnd(), WM_SETREDRAW, FALSE, 0);
+    return;
+  }
+  CallTree(WM_SETREDRAW, TRUE, 0);
+  ::DefWindowProcW(Hwnd(), WM_SETREDRAW, TRUE, 0);
+  ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
 }
 
 void TreeView::Clear() const {
@@ -196,10 +204,11 @@ std::wstring TreeView::ItemText(HTREEITEM item) const {
   return buffer;
 }
 
-void TreeView::CopyFrom(const TreeView& source,
+void TreeView::CopyFrom(const TreeView& source, HIMAGELIST images,
                         const std::function<std::wstring(std::wstring_view)>& rowText) const {
   SetRedraw(false);
   Clear();
+  CallTree(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
   CopyChildren(source, TVI_ROOT, TVI_ROOT, rowText);
   SetRedraw(true);
 }

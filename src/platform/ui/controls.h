@@ -76,8 +76,9 @@ class TreeView : public Control {
   std::wstring ItemText(HTREEITEM item) const;
   int Count() const;
   // Replaces every node by a copy of the source tree's nodes (text, images, data) in their
-  // order, the texts passed through `rowText`; the tree repaints once at the end.
-  void CopyFrom(const TreeView& source,
+  // order, the texts passed through `rowText`, and takes `images` as its image list; the tree
+  // measures its rows and repaints once at the end.
+  void CopyFrom(const TreeView& source, HIMAGELIST images,
                 const std::function<std::wstring(std::wstring_view)>& rowText) const;
 
   std::function<void()> onClick;
