@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system_library.h"
 #include "platform/ui/error_box.h"
 #include "platform/win32_handles.h"
 
@@ -37,14 +38,8 @@ Win32ProcessTable::Win32ProcessTable() : version_(ReadWindowsVersion()) {
   createSnapshot_ = FindFunction<CreateSnapshotFn>(kernel, "CreateToolhelp32Snapshot");
   processFirst_ = FindFunction<ProcessWalkFn>(kernel, "Process32FirstW");
   processNext_ = FindFunction<ProcessWalkFn>(kernel, "Process32NextW");
-  psapi_ = ::LoadLibraryW(L"psapi.dll");
-  enumProcesses_ = FindFunction<EnumProcessesFn>(psapi_, "EnumProcesses");
-  moduleFileName_ = FindFunction<ModuleFileNameFn>(psapi_, "GetModuleFileNameExW");
-}
-
-Win32ProcessTable::~Win32ProcessTable() {
-  if (psapi_)
-    ::FreeLibrary(psapi_);
+  enumProcesses_ = SystemFunction<EnumProcessesFn>(L"psapi.dll", "EnumProcesses");
+  moduleFileName_ = SystemFunction<ModuleFileNameFn>(L"psapi.dll", "GetModuleFileNameExW");
 }
 
 std::optional<std::vector<SnapshotProcess>> Win32ProcessTable::SnapshotProcesses() const {

@@ -16,7 +16,6 @@ class Win32ProcessTable final : public ProcessTable {
  public:
   // Reads the Windows version and finds the functions once.
   Win32ProcessTable();
-  ~Win32ProcessTable() override;
   Win32ProcessTable(const Win32ProcessTable&) = delete;
   Win32ProcessTable& operator=(const Win32ProcessTable&) = delete;
 
@@ -47,7 +46,6 @@ class Win32ProcessTable final : public ProcessTable {
   mutable size_t sweepAt_ = 64;
 
   WindowsVersion version_;
-  HMODULE psapi_ = nullptr;
   CreateSnapshotFn createSnapshot_ = nullptr;
   ProcessWalkFn processFirst_ = nullptr;
   ProcessWalkFn processNext_ = nullptr;
