@@ -3,6 +3,7 @@
 # looked up at run time, so that the program keeps starting on Windows 7 SP1. Fails too when it
 # imports a library that start-up does not need (the web client, the shell, the common
 # dialogs): those are loaded at their first use, so that a start loads none of them.
+# Fails too when an import table cannot be read at all.
 # Usage: scripts/check-imports.sh EXE...
 set -uo pipefail
 # The functions of Windows 8 and later that a program of this kind is tempted to call directly.
@@ -16,7 +17,17 @@ for exe in "$@"; do
     continue
   fi
   # objdump lists each imported function under its DLL; "shcore.dll" is Windows 8.1's.
-  table=$(x86_64-w64-mingw32-objdump -p "$exe" 2>/dev/null || objdump -p "$exe")
+  if ! table=$(x86_64-w64-mingw32-objdump -p "$exe" 2>&1); then
+    echo "imports: cannot read $exe: $table" >&2
+    status=1
+    continue
+  fi
+  # A table that lists no library at all was not read: every executable imports kernel32.
+  if ! echo "$table" | grep -qi 'DLL Name: kernel32\.dll'; then
+    echo "imports: no import table could be read from $exe" >&2
+    status=1
+    continue
+  fi
   found=$(echo "$table" | grep -Eiw "$newer|DLL Name: (shcore|api-ms-win-[a-z0-9-]+)\.dll" || true)
   if [ -n "$found" ]; then
     echo "imports: $exe imports what Windows 7 lacks:" >&2

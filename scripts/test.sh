@@ -2,6 +2,8 @@
 # Installs what is missing, builds everything and runs the three test tiers:
 # native unit tests, the Windows tier under Wine, and end-to-end under Wine.
 # Needs no display and no Wine prefix: it starts Xvfb and boots its own prefix.
+# Every tier's runner is judged by its exit code as well as its summary (scripts/test-lib.sh); the
+# tiers that failed are named again at the end.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -9,52 +11,24 @@ root=$(pwd)
 bash scripts/install-deps.sh || exit 1
 bash scripts/build.sh native native-asan x86_64 i686 || exit 1
 
-passed=0
-failed=0
-count_gtest() {  # adds a GoogleTest run's totals from its output file
-  local out=$1 p f
-  local ran
-  ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p' "$out" | tail -1)
-  p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$out" | tail -1)
-  # Brief output has no failure summary, only a line per failed test as it ends.
-  f=$(grep -cE '^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)' "$out")
-  passed=$((passed + ${p:-0}))
-  failed=$((failed + f))
-  if [ -z "$ran" ]; then failed=$((failed + 1)); fi  # the run itself broke
-}
+source scripts/test-lib.sh
 
 mkdir -p build/test-output
 echo "== native unit tests"
-./build/native/tests/unit_tests --gtest_brief=1 2>&1 | tee build/test-output/unit.txt
-count_gtest build/test-output/unit.txt
+run_gtest "native unit tests" unit.txt build/native/tests/unit_tests \
+  build/native/tests/unit_tests --gtest_brief=1
 
 echo "== native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-./build/native-asan/tests/unit_tests --gtest_brief=1 2>&1 | tee build/test-output/unit-asan.txt
-count_gtest build/test-output/unit-asan.txt
+run_gtest "native unit tests under the sanitizers" unit-asan.txt \
+  build/native-asan/tests/unit_tests build/native-asan/tests/unit_tests --gtest_brief=1
 
 echo "== imports of the executables, both bitnesses (nothing newer than Windows 7)"
 if bash scripts/check-imports.sh build/x86_64/src/vantrel.exe build/i686/src/vantrel.exe \
   build/x86_64/src/vantrelctl.exe build/i686/src/vantrelctl.exe; then
   passed=$((passed + 1))
 else
-  failed=$((failed + 1))
+  tier_failed "import check" "see the lines above"
 fi
-
-# Each fuzz target runs 30 s. New inputs go to the build folder; the seed corpora in the
-# repository are only read.
-run_fuzz() {  # name, seed folders...
-  local name=$1
-  shift
-  mkdir -p "build/fuzz/$name-corpus"
-  if "build/fuzz/tests/fuzz/$name" "build/fuzz/$name-corpus" "$@" \
-    -max_total_time=30 -artifact_prefix="build/fuzz/$name-" >"build/test-output/$name.txt" 2>&1; then
-    passed=$((passed + 1))
-    tail -1 "build/test-output/$name.txt"
-  else
-    failed=$((failed + 1))
-    tail -30 "build/test-output/$name.txt"
-  fi
-}
 
 echo "== fuzz targets: settings file, news page (30 s each)"
 if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
@@ -64,20 +38,27 @@ if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
   # and the 30 s would try a few hundred of them.
   mkdir -p build/fuzz/news-seeds
   head -c 1048576 /dev/zero | tr '\0' '<' >build/fuzz/news-seeds/lt-1MiB.html
-  if ! build/fuzz/tests/fuzz/news_fuzz build/fuzz/news-seeds/lt-1MiB.html \
-    >build/test-output/news_fuzz-1MiB.txt 2>&1; then
-    failed=$((failed + 1))
+  build/fuzz/tests/fuzz/news_fuzz build/fuzz/news-seeds/lt-1MiB.html \
+    >build/test-output/news_fuzz-1MiB.txt 2>&1
+  code=$?
+  if [ "$code" -ne 0 ]; then
     tail -30 build/test-output/news_fuzz-1MiB.txt
+    tier_failed "fuzz news_fuzz on 1 MiB of '<'" \
+      "$(exit_reason "$code" build/test-output/news_fuzz-1MiB.txt)"
   fi
   run_fuzz news_fuzz tests/fuzz/news_corpus -max_len=65536
 else
-  failed=$((failed + 1))
   tail -30 build/test-output/fuzz-build.txt
+  tier_failed "fuzz targets" "the build failed"
 fi
 
 source scripts/wine-lib.sh
 export WINEPREFIX=${VANTREL_TEST_PREFIX:-$root/build/wineprefix}
-start_display || exit 1
+if ! start_display; then
+  tier_failed "display" "Xvfb did not start: no Windows tier and no end-to-end test ran"
+  report_tiers
+  exit 1
+fi
 cleanup() {
   stop_prefix
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
@@ -85,40 +66,34 @@ cleanup() {
 trap cleanup EXIT
 boot_prefix
 
+# Every Windows-tier run names the DPI its screen must report; the layout tests fail on another.
 echo "== Windows tier under Wine"
-timeout 600 "$WINE_LOADER" build/x86_64/tests/win_tests.exe --gtest_brief=1 2>&1 |
-  tr -d '\r' | tee build/test-output/win.txt
-count_gtest build/test-output/win.txt
+VANTREL_EXPECT_DPI=96 run_gtest "Windows tier" win.txt build/x86_64/tests/win_tests.exe \
+  timeout 600 "$WINE_LOADER" build/x86_64/tests/win_tests.exe --gtest_brief=1
 stop_prefix
 
 # The layout table of every window again at 150 % and 200 %, each in a prefix of its own (booted
 # once, then kept); 200 % gets a desktop big enough for the main window's full height.
 for dpi in 144 192; do
   echo "== Windows tier layout at $dpi DPI"
-  (
-    export WINEPREFIX=$root/build/wineprefix-$dpi
-    [ "$dpi" = 192 ] && WINE_DESKTOP_SIZE=2560x1600
-    boot_prefix
-    set_display_scale "$dpi"
-    timeout 300 "$WINE_LOADER" build/x86_64/tests/win_tests.exe --gtest_brief=1 \
-      --gtest_filter='DpiLayout.*' 2>&1 | tr -d '\r' | tee "build/test-output/win-$dpi.txt"
-    stop_prefix
-  )
-  count_gtest "build/test-output/win-$dpi.txt"
+  export WINEPREFIX=$root/build/wineprefix-$dpi
+  size=$WINE_DESKTOP_SIZE
+  [ "$dpi" = 192 ] && WINE_DESKTOP_SIZE=2560x1600
+  boot_prefix
+  if set_display_scale "$dpi"; then
+    VANTREL_EXPECT_DPI=$dpi run_gtest "Windows tier layout at $dpi DPI" "win-$dpi.txt" \
+      build/x86_64/tests/win_tests.exe timeout 300 "$WINE_LOADER" \
+      build/x86_64/tests/win_tests.exe --gtest_brief=1 --gtest_filter='DpiLayout.*'
+  else
+    tier_failed "Windows tier layout at $dpi DPI" "the display scale could not be set"
+  fi
+  stop_prefix
+  WINE_DESKTOP_SIZE=$size
 done
+export WINEPREFIX=${VANTREL_TEST_PREFIX:-$root/build/wineprefix}
 
 echo "== end-to-end under Wine"
-if [ -x tests/e2e/run.sh ]; then
-  VANTREL_BUILD_DIR="$root/build/x86_64" timeout 1200 tests/e2e/run.sh 2>&1 |
-    tee build/test-output/e2e.txt
-  line=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' build/test-output/e2e.txt | tail -1)
-  if [ -n "$line" ]; then
-    passed=$((passed + $(echo "$line" | sed 's/^e2e: \([0-9]*\) passed.*/\1/')))
-    failed=$((failed + $(echo "$line" | sed 's/.* \([0-9]*\) failed.*/\1/')))
-  else
-    failed=$((failed + 1))
-  fi
-fi
+run_e2e "$root/build/x86_64"
 
-echo "tests: $passed passed, $failed failed"
+report_tiers
 [ "$failed" -eq 0 ]

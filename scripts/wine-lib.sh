@@ -61,14 +61,22 @@ REG
 }
 
 # Sets the display scale of the prefix at WINEPREFIX (LogPixels: 96 = 100 %, 144 = 150 %,
-# 192 = 200 %), once; the programs started afterwards see it.
+# 192 = 200 %) and reads it back; the programs started afterwards see it. Says why and returns
+# non-zero when the value could not be written or reads back as another.
 set_display_scale() {
-  local dpi=$1
-  [ -f "$WINEPREFIX/.vantrel-dpi-$dpi" ] && return 0
-  "$WINE_LOADER" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-    >/dev/null 2>&1
+  local dpi=$1 out
+  if ! out=$("$WINE_LOADER" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "$dpi" /f 2>&1); then
+    echo "display scale: cannot write LogPixels=$dpi in $WINEPREFIX: $out" >&2
+    return 1
+  fi
   wineserver -w 2>/dev/null || true
-  touch "$WINEPREFIX/.vantrel-dpi-$dpi"
+  out=$("$WINE_LOADER" reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>&1 | tr -d '\r')
+  if ! echo "$out" | grep -Eqi "LogPixels[[:space:]]+REG_DWORD[[:space:]]+$(printf '0x%x' "$dpi")\b"; then
+    echo "display scale: LogPixels in $WINEPREFIX reads back as something else than $dpi:" >&2
+    echo "$out" >&2
+    return 1
+  fi
 }
 
 winepath_w() {
