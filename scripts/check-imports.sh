@@ -23,7 +23,7 @@ for exe in "$@"; do
     continue
   fi
   # A table that lists no library at all was not read: every executable imports kernel32.
-  if ! echo "$table" | grep -qi 'DLL Name: kernel32\.dll'; then
+  if ! grep -qi 'DLL Name: kernel32\.dll' <<<"$table"; then
     echo "imports: no import table could be read from $exe" >&2
     status=1
     continue
