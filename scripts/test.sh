@@ -70,6 +70,12 @@ boot_prefix
 echo "== Windows tier under Wine"
 VANTREL_EXPECT_DPI=96 run_gtest "Windows tier" win.txt build/x86_64/tests/win_tests.exe \
   timeout 600 "$WINE_LOADER" build/x86_64/tests/win_tests.exe --gtest_brief=1
+# Wine hands a freed block back as it was, so a control left holding a destroyed image list
+# shows only when its heap checking fills freed memory.
+echo "== Windows tier: image lists through DPI changes, with Wine's heap checking"
+WINEDEBUG=warn+heap VANTREL_EXPECT_DPI=96 run_gtest "Windows tier with heap checking" \
+  win-heap.txt build/x86_64/tests/win_tests.exe timeout 300 "$WINE_LOADER" \
+  build/x86_64/tests/win_tests.exe --gtest_brief=1 --gtest_filter='DpiLayout.ImageLists*'
 stop_prefix
 
 # The layout table of every window again at 150 % and 200 %, each in a prefix of its own (booted

@@ -1,5 +1,7 @@
 #include "app/dlgMain.h"
 
+#include <utility>
+
 #include "actions/window_commands.h"
 #include "app/button_images.h"
 #include "app/control_ids.h"
@@ -207,6 +209,10 @@ void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
   for (const ui::Wnd* control : controls) {
     control->SetFont(font);
   }
+  // The old lists live until the tree and the tool bars hold the new ones: a control must never
+  // be left with a destroyed list, not even between two calls.
+  const ui::ImageList oldButtons = std::move(ilButtons);
+  const ui::ImageList oldIcons = std::move(ilWindowsIcons);
   CreateImageLists();
   tvWindows.SetImageList(ilWindowsIcons.Get());
   ui::Toolbar* const bars[] = {&tbMain, &tbActions};

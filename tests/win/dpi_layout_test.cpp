@@ -7,7 +7,9 @@
 #include <commctrl.h>
 
 #include <fstream>
+#include <cwchar>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,9 +292,26 @@ void ExpectSize(LayoutCheck& check, HWND hwnd, const char* what, SIZE actual, in
 }
 
 // Every form of the program, made as the program makes them.
+// The DPI a run was started for (VANTREL_EXPECT_DPI), so that a prefix whose scale was never
+// set cannot pass the 150 % and 200 % runs at 96 DPI; nothing when the variable is not set.
+std::optional<int> ExpectedDpi() {
+  wchar_t text[16] = {};
+  const DWORD length = ::GetEnvironmentVariableW(L"VANTREL_EXPECT_DPI", text, 16);
+  if (length == 0 || length >= 16)
+    return std::nullopt;
+  return static_cast<int>(std::wcstol(text, nullptr, 10));
+}
+
 class DpiLayout : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (const auto expected = ExpectedDpi()) {
+      HDC screen = ::GetDC(nullptr);
+      const int logPixels = ::GetDeviceCaps(screen, LOGPIXELSX);
+      ::ReleaseDC(nullptr, screen);
+      ASSERT_EQ(ui::SystemDpi(), *expected) << "the system reports another DPI than this run's";
+      ASSERT_EQ(logPixels, *expected) << "the screen reports another DPI than this run's";
+    }
     frmMain = &main_;
     frmAbout = &about_;
     frmOptions = &options_;
@@ -562,6 +581,56 @@ TEST_F(DpiLayout, FormsFollowWmDpiChanged) {
   EXPECT_EQ(main_.Dpi(), from);
   const HWND startup = Item(options_.Hwnd(), ids::kCbStartup);
   EXPECT_EQ(Width(RectIn(startup, options_.Hwnd())), ui::Scaler(from)({27, 0, 153, 17}).width);
+}
+
+// Counts, at every message a control gets, whether the image list it holds was already
+// destroyed: a control must never be left with a dead list, not even between two calls.
+LRESULT CALLBACK CountDeadImageList(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR /*id*/, DWORD_PTR data) {
+  const bool tree = ClassOf(hwnd) == WC_TREEVIEWW;
+  const auto held =
+      reinterpret_cast<HIMAGELIST>(tree ? ::DefSubclassProc(hwnd, TVM_GETIMAGELIST, TVSIL_NORMAL, 0)
+                                        : ::DefSubclassProc(hwnd, TB_GETIMAGELIST, 0, 0));
+  int width = 0;
+  int height = 0;
+  if (held && !::ImageList_GetIconSize(held, &width, &height))
+    ++*reinterpret_cast<int*>(data);
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// Wine reuses a freed list's memory as it was, so a destroyed list still looks alive unless its
+// heap checking fills freed blocks: scripts/test.sh runs this test with WINEDEBUG=warn+heap.
+bool FreedMemoryIsFilled() {
+  if (!::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+    return true;  // Windows: the check is run as it is
+  wchar_t debug[256] = {};
+  ::GetEnvironmentVariableW(L"WINEDEBUG", debug, 256);
+  return std::wstring(debug).find(L"heap") != std::wstring::npos;
+}
+
+TEST_F(DpiLayout, ImageListsOutliveTheirControlsUseThroughDpiChanges) {
+  if (!FreedMemoryIsFilled())
+    GTEST_SKIP() << "under Wine a destroyed image list shows only with WINEDEBUG=warn+heap";
+  ShowMainWithDetails();
+  int dead = 0;
+  const HWND controls[] = {Item(main_.Hwnd(), ids::kTvWindows), Item(main_.Hwnd(), ids::kTbMain),
+                           Item(main_.Hwnd(), ids::kTbActions)};
+  for (HWND control : controls) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(
+        ::SetWindowSubclass(control, CountDeadImageList, 1, reinterpret_cast<DWORD_PTR>(&dead)));
+  }
+  const int from = main_.Dpi();
+  for (const int dpi : {144, 192, 96, from}) {
+    RECT suggested = main_.WindowRect();
+    ::SendMessageW(main_.Hwnd(), ui::kWmDpiChanged, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(main_.Dpi(), dpi);
+    EXPECT_EQ(dead, 0) << "a control held a destroyed image list on the way to " << dpi << " DPI";
+    EXPECT_TRUE(::HeapValidate(::GetProcessHeap(), 0, nullptr));
+  }
+  for (HWND control : controls)
+    ::RemoveWindowSubclass(control, CountDeadImageList, 1);
 }
 
 }  // namespace

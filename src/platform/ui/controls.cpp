@@ -69,6 +69,15 @@ ImageList::~ImageList() {
     ::ImageList_Destroy(list_);
 }
 
+ImageList& ImageList::operator=(ImageList&& other) noexcept {
+  if (this != &other) {
+    if (list_)
+      ::ImageList_Destroy(list_);
+    list_ = std::exchange(other.list_, nullptr);
+  }
+  return *this;
+}
+
 bool ImageList::Create(int width, int height, int initial) {
   if (list_)
     ::ImageList_Destroy(list_);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/keys.h"
@@ -38,6 +39,8 @@ class ImageList {
   ~ImageList();
   ImageList(const ImageList&) = delete;
   ImageList& operator=(const ImageList&) = delete;
+  ImageList(ImageList&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+  ImageList& operator=(ImageList&& other) noexcept;
 
   // Makes the list afresh (a list made before is destroyed).
   bool Create(int width, int height, int initial = 16);
