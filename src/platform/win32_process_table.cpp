@@ -85,10 +85,11 @@ std::wstring Win32ProcessTable::ProcessImageName(ProcessId id) const {
 
 namespace {
 
-// An ended process can still be opened while anyone holds a handle to it.
+// An ended process can still be opened while anyone holds a handle to it. Its handle is
+// signalled once it has ended, whatever its exit code: the exit code alone cannot tell, since a
+// process may end with the code that means "still active" (259).
 bool StillRuns(HANDLE process) {
-  DWORD exitCode = 0;
-  return ::GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+  return ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace
@@ -100,9 +101,9 @@ std::optional<std::uint64_t> Win32ProcessTable::ProcessStartTime(ProcessId id) c
     held_.erase(known);  // ended: the identifier is free for a new process again
     return std::nullopt;
   }
-  UniqueKernelHandle process(::OpenProcess(kQueryLimited, FALSE, id));
+  UniqueKernelHandle process(::OpenProcess(kQueryLimited | SYNCHRONIZE, FALSE, id));
   if (!process)
-    process = UniqueKernelHandle(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, id));
+    process = UniqueKernelHandle(::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, id));
   if (!process || !StillRuns(process.Get()))
     return std::nullopt;
   FILETIME created{}, exited{}, kernel{}, user{};

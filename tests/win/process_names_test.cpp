@@ -63,10 +63,10 @@ class OwnerHelper {
   OwnerHelper(const OwnerHelper&) = delete;
   OwnerHelper& operator=(const OwnerHelper&) = delete;
 
-  void End() {
+  void End(UINT exitCode = 0) {
     if (!process_)
       return;
-    ::TerminateProcess(process_.Get(), 0);
+    ::TerminateProcess(process_.Get(), exitCode);
     ::WaitForSingleObject(process_.Get(), 10000);
     process_.Reset();
   }
@@ -198,6 +198,23 @@ TEST(ProcessNames, StartTimeIsSteadyWhileTheProcessRunsAndGoneAfter) {
   const DWORD id = helper.Id();
   helper.End();
   EXPECT_FALSE(processes.ProcessStartTime(id).has_value());
+}
+
+// Ended is ended whatever the exit code, the one that reads as "still active" (259) too, both
+// for a process the table holds open and for one it opens afresh (alive only through the held
+// handle).
+TEST(ProcessNames, AnEndedProcessIsLetGoWhateverItsExitCode) {
+  for (const UINT exitCode : {0u, 1u, static_cast<UINT>(STILL_ACTIVE)}) {
+    SCOPED_TRACE("exit code " + std::to_string(exitCode));
+    OwnerHelper helper(L"Vantrel owner probe exit code");
+    ASSERT_NE(helper.Window(), nullptr);
+    const DWORD id = helper.Id();
+    Win32ProcessTable processes;
+    ASSERT_TRUE(processes.ProcessStartTime(id).has_value());
+    helper.End(exitCode);
+    EXPECT_FALSE(Win32ProcessTable().ProcessStartTime(id).has_value());
+    EXPECT_FALSE(processes.ProcessStartTime(id).has_value());
+  }
 }
 
 TEST(ProcessNames, WindowOfAnEndedProcessHasNoOwnerName) {
