@@ -9,6 +9,7 @@
 #include "inventory/details_panel.h"
 #include "platform/ui/startup_trace.h"
 #include "platform/win32_handles.h"
+#include "platform/win32_text.h"
 #include "settings/updater.h"
 
 namespace vantrel {
@@ -32,7 +33,8 @@ HICON ProgramIcon() {
 
 }  // namespace
 
-TfrmMain::TfrmMain(WindowManager& windows) : windows_(windows) {}
+TfrmMain::TfrmMain(WindowManager& windows)
+    : windows_(windows), settingsFile_(fileStore_, ExecutableFolder() + L"options.conf") {}
 
 bool TfrmMain::Create() {
   CreateArgs args;
@@ -331,6 +333,7 @@ void TfrmMain::AfterShow() {
     pnWinInfo.Hide();
     tbExpandInfoClick();
   }
+  ReportUnreadSettings();
 }
 
 void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
@@ -346,8 +349,7 @@ void TfrmMain::FormClose() {
       frmUpdater->AbandonDownloads();
     UnregisterGlobalHotKeys();
     // A failed save has been shown; leaving goes on, as the user asked.
-    SaveSettings();
-    settingsFile_.reset();
+    SaveSettings(SaveMoment::Exit);
     ::DestroyWindow(Hwnd());
     return;
   }

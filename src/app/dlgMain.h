@@ -118,7 +118,8 @@ class TfrmMain final : public ui::Form {
   // at the moment of use.
   SettingsValues& Settings() { return settings_; }
   // Writes every setting into "options.conf"; a failure is shown and the next save tries again.
-  void SaveSettings();
+  // Only OK writes over a file that exists but could not be read (SettingsFile).
+  void SaveSettings(SaveMoment moment);
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -130,6 +131,7 @@ class TfrmMain final : public ui::Form {
   void FormClose();
   void LoadSettings();
   void OpenSettingsFile();
+  void ReportUnreadSettings();
   void ApplyStoredMainBounds();
   void SetSearchBoxPlace(int left, int top);
   Point SearchBoxPlaceToSave() const;
@@ -211,7 +213,9 @@ class TfrmMain final : public ui::Form {
   SettingsValues settings_;
   std::optional<WindowHandle> keptWindow_;  // set only during a refresh by the timer
   Win32TextFileStore fileStore_;
-  std::optional<SettingsFile> settingsFile_;
+  SettingsFile settingsFile_;
+  // Shown once the window is up: a modal box inside the show would stall it half drawn.
+  std::optional<std::wstring> unreadSettingsMessage_;
   int searchBoxLeft_ = 0;
   int searchBoxTop_ = 0;
 };

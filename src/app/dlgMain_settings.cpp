@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/dlgMain.h"
 #include "app/forms.h"
@@ -30,13 +31,19 @@ Rect VirtualScreenRect() {
 }  // namespace
 
 void TfrmMain::OpenSettingsFile() {
-  settingsFile_ = SettingsFile::Open(fileStore_, ExecutableFolder() + L"options.conf");
+  if (auto message = settingsFile_.Open())
+    unreadSettingsMessage_ = std::move(*message);
+}
+
+void TfrmMain::ReportUnreadSettings() {
+  if (auto message = std::exchange(unreadSettingsMessage_, std::nullopt))
+    ShowErrorBox(Hwnd(), *message);
 }
 
 void TfrmMain::LoadSettings() {
   SyncStartupBox();
-  settings_ = ReadSettings(settingsFile_->Copy(), VirtualScreenSize());
-  ScaleDefaultMainSize(settingsFile_->Copy(), Dpi(), settings_);
+  settings_ = ReadSettings(settingsFile_.Copy(), VirtualScreenSize());
+  ScaleDefaultMainSize(settingsFile_.Copy(), Dpi(), settings_);
   ApplyStoredMainBounds();
   const Point search = QuickSearchPlace(
       settings_.searchX, settings_.searchY, windows_.PrimaryWorkArea(), VirtualScreenSize(),
@@ -72,9 +79,11 @@ void TfrmMain::ApplyStoredMainBounds() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TfrmMain::SaveSettings() {
-  if (!settingsFile_)
+void TfrmMain::SaveSettings(SaveMoment moment) {
+  if (!settingsFile_.Opened()) {
     OpenSettingsFile();
+    ReportUnreadSettings();
+  }
   ApplyRefreshTimer(settings_.autoRefresh, ClampRefreshTime(settings_.refreshTime));
   SettingsValues values = settings_;
   values.listType = cbListMode.SelectedIndex();
@@ -88,7 +97,7 @@ void TfrmMain::SaveSettings() {
   const Point search = SearchBoxPlaceToSave();
   values.searchX = search.x;
   values.searchY = search.y;
-  if (const auto message = settingsFile_->Save(values))
+  if (const auto message = settingsFile_.Save(values, moment))
     ShowErrorBox(Hwnd(), *message);
 }
 

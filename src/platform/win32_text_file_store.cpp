@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/ui/error_box.h"
 #include "platform/win32_handles.h"
@@ -29,18 +30,26 @@ std::wstring TemporaryPathFor(const std::wstring& path) {
   return path + L".tmp";
 }
 
-std::optional<std::string> Win32TextFileStore::Read(const std::wstring& path) {
+TextFileRead Win32TextFileStore::Read(const std::wstring& path) {
   UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file)
-    return std::nullopt;
+  if (!file) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return TextFileRead::Missing();
+    return TextFileRead::Unreadable(SystemErrorMessage(error));
+  }
   std::string text;
   char buffer[64 * 1024];
-  DWORD read = 0;
-  while (::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+  for (;;) {
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr))
+      return TextFileRead::Unreadable(SystemErrorMessage(::GetLastError()));
+    if (read == 0)
+      return TextFileRead::Whole(std::move(text));
     text.append(buffer, read);
-  return text;
+  }
 }
 
 std::optional<std::wstring> Win32TextFileStore::Replace(const std::wstring& path,
@@ -63,6 +72,17 @@ std::optional<std::wstring> Win32TextFileStore::Replace(const std::wstring& path
   if (error == ERROR_SUCCESS)
     return std::nullopt;
   ::DeleteFileW(temporary.c_str());
+  return SystemErrorMessage(error);
+}
+
+std::optional<std::wstring> Win32TextFileStore::MoveAside(const std::wstring& path,
+                                                          const std::wstring& aside) {
+  if (::MoveFileExW(path.c_str(), aside.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return std::nullopt;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND)
+    return std::nullopt;
   return SystemErrorMessage(error);
 }
 

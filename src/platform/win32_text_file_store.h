@@ -6,8 +6,10 @@ namespace vantrel {
 
 class Win32TextFileStore final : public TextFileStore {
  public:
-  std::optional<std::string> Read(const std::wstring& path) override;
+  TextFileRead Read(const std::wstring& path) override;
   std::optional<std::wstring> Replace(const std::wstring& path, std::string_view bytes) override;
+  std::optional<std::wstring> MoveAside(const std::wstring& path,
+                                        const std::wstring& aside) override;
 };
 
 // Where Replace writes before the file is swapped in: beside it, so the swap is one rename on

@@ -112,7 +112,7 @@ void TfrmQSearch::FormHide() {
     return;
   if (frmQuickList->IsVisible())
     frmQuickList->Hide();
-  frmMain->SaveSettings();
+  frmMain->SaveSettings(SaveMoment::QuickSearchHide);
   const RECT r = WindowRect();
   SavedLeft = r.left;
   SavedTop = r.top;

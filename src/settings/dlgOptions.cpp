@@ -320,7 +320,7 @@ void TfrmOptions::UpDownRefreshTimeChange() {
 void TfrmOptions::btnOKClick() {
   UpDownRefreshTimeChange();
   if (frmMain)
-    frmMain->SaveSettings();
+    frmMain->SaveSettings(SaveMoment::OptionsOk);
   Hide();
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/ui/dpi_scale.h"
 
@@ -148,12 +149,50 @@ Point QuickSearchPlace(int searchX, int searchY, const Rect& workArea, Size virt
   return Point{virtualScreen.width / 2 - box.width / 2, virtualScreen.height - box.height};
 }
 
-SettingsFile SettingsFile::Open(TextFileStore& store, std::wstring path) {
-  const std::optional<std::string> text = store.Read(path);
-  return SettingsFile(store, std::move(path), text ? IniFile::Parse(*text) : IniFile{});
+namespace {
+
+std::wstring Quoted(std::wstring_view path) {
+  return L"\"" + std::wstring(path) + L"\"";
 }
 
-std::optional<std::wstring> SettingsFile::Save(const SettingsValues& values) {
+// The messages end in the system's reason, whose own full stop the error box puts back.
+std::wstring WithoutFullStop(std::wstring_view reason) {
+  while (!reason.empty() && (reason.back() == L'.' || reason.back() <= L' '))
+    reason.remove_suffix(1);
+  return std::wstring(reason);
+}
+
+}  // namespace
+
+std::optional<std::wstring> SettingsFile::Open() {
+  opened_ = true;
+  if (unread_)
+    return std::nullopt;
+  TextFileRead read = store_->Read(path_);
+  switch (read.outcome) {
+    case TextFileRead::Outcome::Read:
+      copy_ = IniFile::Parse(read.bytes);
+      return std::nullopt;
+    case TextFileRead::Outcome::Missing:
+      copy_ = IniFile{};
+      return std::nullopt;
+    case TextFileRead::Outcome::Unreadable:
+      break;
+  }
+  unread_ = true;
+  if (std::exchange(unreadReported_, true))
+    return std::nullopt;
+  return CannotReadFileMessage(path_, read.reason);
+}
+
+std::optional<std::wstring> SettingsFile::Save(const SettingsValues& values, SaveMoment moment) {
+  if (unread_) {
+    if (moment != SaveMoment::OptionsOk)
+      return std::nullopt;
+    if (auto reason = store_->MoveAside(path_, AsidePath()))
+      return CannotMoveFileMessage(path_, AsidePath(), *reason);
+    unread_ = false;
+  }
   IniFile next = copy_;
   WriteSettings(next, values);
   if (auto reason = store_->Replace(path_, next.Serialise()))
@@ -163,13 +202,16 @@ std::optional<std::wstring> SettingsFile::Save(const SettingsValues& values) {
 }
 
 std::wstring CannotCreateFileMessage(std::wstring_view path, std::wstring_view reason) {
-  while (!reason.empty() && (reason.back() == L'.' || reason.back() <= L' '))
-    reason.remove_suffix(1);
-  std::wstring message = L"Cannot create file \"";
-  message += path;
-  message += L"\". ";
-  message += reason;
-  return message;
+  return L"Cannot create file " + Quoted(path) + L". " + WithoutFullStop(reason);
+}
+
+std::wstring CannotReadFileMessage(std::wstring_view path, std::wstring_view reason) {
+  return L"Cannot read " + Quoted(path) + L". " + WithoutFullStop(reason);
+}
+
+std::wstring CannotMoveFileMessage(std::wstring_view path, std::wstring_view aside,
+                                   std::wstring_view reason) {
+  return L"Cannot move " + Quoted(path) + L" to " + Quoted(aside) + L". " + WithoutFullStop(reason);
 }
 
 }  // namespace vantrel

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "actions/window_geometry.h"
@@ -60,27 +61,52 @@ Point CentredMainPlace(Size screen, Size window, const Rect& virtualScreen);
 Point QuickSearchPlace(int searchX, int searchY, const Rect& workArea, Size virtualScreen,
                        Size box);
 
-// The in-memory copy of the settings file, bound to its path. A failed save leaves the copy as
-// it was, so the next save tries again from the same state.
+// Which save is asked for: the user's own, by OK in the options dialog, or one the program
+// makes by itself.
+enum class SaveMoment { OptionsOk, QuickSearchHide, Exit };
+
+// The in-memory copy of the settings file, bound to its path for the whole run. A failed save
+// leaves the copy as it was, so the next save tries again from the same state.
+//
+// A file that exists but cannot be read (another program holds it, access is denied, a read
+// fails) is never written over by the program by itself: from then on the saves at a quick
+// search hide and at exit write nothing, and a later open reads nothing, so that a file that
+// becomes readable again still does not get this run's settings written over it. OK in the
+// options dialog moves the file aside to PATH.bad first and then saves as usual; after that
+// the file is the program's own again.
 class SettingsFile {
  public:
-  // A missing or unreadable file gives an empty copy.
-  static SettingsFile Open(TextFileStore& store, std::wstring path);
+  SettingsFile(TextFileStore& store, std::wstring path) : store_(&store), path_(std::move(path)) {}
+
+  // Reads the file into the copy: a missing file gives an empty copy; one that cannot be read
+  // leaves the copy as it was. The message for the user the first time in the run that the file
+  // cannot be read.
+  std::optional<std::wstring> Open();
+  bool Opened() const { return opened_; }
+  // Whether the file on disk could not be read and is kept from the saves.
+  bool Unread() const { return unread_; }
 
   const IniFile& Copy() const { return copy_; }
   const std::wstring& Path() const { return path_; }
-  // Writes every key into the file; the message for the user when the file cannot be written.
-  std::optional<std::wstring> Save(const SettingsValues& values);
+  std::wstring AsidePath() const { return path_ + L".bad"; }
+  // Writes every key into the file, unless the moment may not write over an unread file; the
+  // message for the user when the file cannot be moved aside or written.
+  std::optional<std::wstring> Save(const SettingsValues& values, SaveMoment moment);
 
  private:
-  SettingsFile(TextFileStore& store, std::wstring path, IniFile copy)
-      : store_(&store), path_(std::move(path)), copy_(std::move(copy)) {}
-
   TextFileStore* store_;
   std::wstring path_;
   IniFile copy_;
+  bool opened_ = false;
+  bool unread_ = false;
+  bool unreadReported_ = false;
 };
 
+// "Cannot read "PATH". REASON" with the reason's trailing full stop and blanks removed.
+std::wstring CannotReadFileMessage(std::wstring_view path, std::wstring_view reason);
+// "Cannot move "PATH" to "ASIDE". REASON", likewise.
+std::wstring CannotMoveFileMessage(std::wstring_view path, std::wstring_view aside,
+                                   std::wstring_view reason);
 // "Cannot create file "PATH". REASON" with the reason's trailing full stop and blanks removed.
 std::wstring CannotCreateFileMessage(std::wstring_view path, std::wstring_view reason);
 

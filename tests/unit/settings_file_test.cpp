@@ -375,19 +375,20 @@ TEST(SettingsFileSave, FailedSaveLeavesTheCopyAndTheNextSaveTriesAgain) {
   FakeTextFileStore store;
   const std::wstring path = L"C:\\Vantrel\\options.conf";
   store.files[path] = "[General]\nRefreshTime=10\n";
-  SettingsFile file = SettingsFile::Open(store, path);
+  SettingsFile file(store, path);
+  EXPECT_EQ(file.Open(), std::nullopt);
   SettingsValues values = ReadSettings(file.Copy(), kOneMonitor);
   EXPECT_EQ(values.refreshTime, 10);
 
   store.refused.insert(path);
   values.refreshTime = 20;
-  EXPECT_EQ(file.Save(values),
+  EXPECT_EQ(file.Save(values, SaveMoment::Exit),
             L"Cannot create file \"C:\\Vantrel\\options.conf\". Access is denied");
   EXPECT_EQ(store.files[path], "[General]\nRefreshTime=10\n");
   EXPECT_EQ(file.Copy().ReadInteger("General", "RefreshTime", 0), 10);
 
   store.refused.clear();
-  EXPECT_EQ(file.Save(values), std::nullopt);
+  EXPECT_EQ(file.Save(values, SaveMoment::Exit), std::nullopt);
   EXPECT_EQ(store.replaceCalls, 2);
   EXPECT_EQ(ReadSettings(IniFile::Parse(store.files[path]), kOneMonitor).refreshTime, 20);
   EXPECT_EQ(file.Copy().ReadInteger("General", "RefreshTime", 0), 20);
@@ -395,10 +396,177 @@ TEST(SettingsFileSave, FailedSaveLeavesTheCopyAndTheNextSaveTriesAgain) {
 
 TEST(SettingsFileSave, MissingFileOpensEmptyAndTheFirstSaveCreatesIt) {
   FakeTextFileStore store;
-  SettingsFile file = SettingsFile::Open(store, L"options.conf");
+  SettingsFile file(store, L"options.conf");
+  EXPECT_EQ(file.Open(), std::nullopt);
   EXPECT_EQ(file.Copy().Serialise(), "");
-  EXPECT_EQ(file.Save(ReadSettings(file.Copy(), kOneMonitor)), std::nullopt);
+  EXPECT_EQ(file.Save(ReadSettings(file.Copy(), kOneMonitor), SaveMoment::Exit), std::nullopt);
   EXPECT_EQ(store.files[L"options.conf"].rfind("[General]\r\nHideMainWindow=0\r\n", 0), 0u);
+}
+
+constexpr wchar_t kPath[] = L"C:\\Vantrel\\options.conf";
+constexpr wchar_t kAside[] = L"C:\\Vantrel\\options.conf.bad";
+constexpr wchar_t kHeld[] =
+    L"The process cannot access the file because it is being used by another process.";
+const std::string kUserFile = "[General]\nRefreshTime=45\n[Mine]\nKeep=1\n";
+
+// A store whose options.conf holds the user's file; `held` makes it unreadable and unmovable,
+// as a file another program holds open without sharing.
+FakeTextFileStore StoreWithUserFile(bool held) {
+  FakeTextFileStore store;
+  store.files[kPath] = kUserFile;
+  if (held) {
+    store.unreadable[kPath] = std::wstring(kHeld) + L"\r\n";
+    store.unmovable.insert(kPath);
+  }
+  return store;
+}
+
+TEST(SettingsFileOpen, TellsAMissingFileFromOneThatCannotBeRead) {
+  struct Case {
+    const char* name;
+    bool exists;
+    bool held;
+    std::optional<std::wstring> message;
+    int refreshTime;  // as loaded from the copy
+    bool unread;
+  };
+  const Case cases[] = {
+      {"read", true, false, std::nullopt, 45, false},
+      {"missing", false, false, std::nullopt, 30, false},
+      {"held by another program", true, true,
+       L"Cannot read \"C:\\Vantrel\\options.conf\". The process cannot access the file because "
+       L"it is being used by another process",
+       30, true},
+  };
+  for (const Case& c : cases) {
+    FakeTextFileStore store = StoreWithUserFile(c.held);
+    if (!c.exists)
+      store.files.clear();
+    SettingsFile file(store, kPath);
+    EXPECT_EQ(file.Open(), c.message) << c.name;
+    EXPECT_EQ(ReadSettings(file.Copy(), kOneMonitor).refreshTime, c.refreshTime) << c.name;
+    EXPECT_EQ(file.Unread(), c.unread) << c.name;
+  }
+}
+
+// One save right after the open: which moments write, and what OK does with a file that could
+// not be read.
+TEST(SettingsFileSave, OnlyOkWritesOverAFileThatCouldNotBeRead) {
+  struct Case {
+    const char* name;
+    SaveMoment moment;
+    bool held = false;       // another program held options.conf at the open
+    bool stillHeld = false;  // and still holds it at the save
+    bool writable = true;
+    // What the save gives and leaves.
+    std::optional<std::wstring> message = std::nullopt;
+    bool written = false;    // options.conf holds this run's settings
+    bool keptAside = false;  // options.conf.bad holds the user's file
+    bool unreadAfter = false;
+  };
+  const Case cases[] = {
+      {.name = "read, exit", .moment = SaveMoment::Exit, .written = true},
+      {.name = "read, quick search hide", .moment = SaveMoment::QuickSearchHide, .written = true},
+      {.name = "read, OK: nothing kept aside", .moment = SaveMoment::OptionsOk, .written = true},
+      {.name = "unread, exit: nothing",
+       .moment = SaveMoment::Exit,
+       .held = true,
+       .stillHeld = true,
+       .unreadAfter = true},
+      {.name = "unread, quick search hide: nothing",
+       .moment = SaveMoment::QuickSearchHide,
+       .held = true,
+       .stillHeld = true,
+       .unreadAfter = true},
+      {.name = "unread, let go before the exit: still nothing",
+       .moment = SaveMoment::Exit,
+       .held = true,
+       .unreadAfter = true},
+      {.name = "unread, OK: kept aside, then written",
+       .moment = SaveMoment::OptionsOk,
+       .held = true,
+       .written = true,
+       .keptAside = true},
+      {.name = "unread, OK while still held: nothing written, the reason shown",
+       .moment = SaveMoment::OptionsOk,
+       .held = true,
+       .stillHeld = true,
+       .message = L"Cannot move \"C:\\Vantrel\\options.conf\" to "
+                  L"\"C:\\Vantrel\\options.conf.bad\". The process cannot access the file "
+                  L"because it is being used by another process",
+       .unreadAfter = true},
+      {.name = "unread, OK: kept aside, but the write refused",
+       .moment = SaveMoment::OptionsOk,
+       .held = true,
+       .writable = false,
+       .message = L"Cannot create file \"C:\\Vantrel\\options.conf\". Access is denied",
+       .keptAside = true},
+  };
+  for (const Case& c : cases) {
+    FakeTextFileStore store = StoreWithUserFile(c.held);
+    SettingsFile file(store, kPath);
+    file.Open();
+    if (!c.stillHeld) {
+      store.unreadable.clear();
+      store.unmovable.clear();
+    }
+    if (!c.writable)
+      store.refused.insert(kPath);
+    SettingsValues values = ReadSettings(file.Copy(), kOneMonitor);
+    values.refreshTime = 99;
+
+    EXPECT_EQ(file.Save(values, c.moment), c.message) << c.name;
+    const auto stored = store.files.find(kPath);
+    const bool written =
+        stored != store.files.end() &&
+        ReadSettings(IniFile::Parse(stored->second), kOneMonitor).refreshTime == 99;
+    EXPECT_EQ(written, c.written) << c.name;
+    if (!c.written && !c.keptAside) {
+      EXPECT_EQ(store.files[kPath], kUserFile) << c.name;
+    }
+    EXPECT_EQ(store.files.contains(kAside), c.keptAside) << c.name;
+    if (c.keptAside) {
+      EXPECT_EQ(store.files[kAside], kUserFile) << c.name;
+    }
+    EXPECT_EQ(file.Unread(), c.unreadAfter) << c.name;
+  }
+}
+
+// Across a run: the file that could not be read stays out of reach of the program's own saves
+// until OK, also when a later show finds it readable; the user hears of it once.
+TEST(SettingsFileSave, UnreadFileStaysUntouchedForTheRunUntilOk) {
+  FakeTextFileStore store = StoreWithUserFile(true);
+  SettingsFile file(store, kPath);
+  EXPECT_TRUE(file.Open().has_value());
+  SettingsValues values = ReadSettings(file.Copy(), kOneMonitor);
+
+  // The other program lets go; the main window shows again.
+  store.unreadable.clear();
+  store.unmovable.clear();
+  EXPECT_EQ(file.Open(), std::nullopt);
+  EXPECT_EQ(ReadSettings(file.Copy(), kOneMonitor).refreshTime, 30);
+  EXPECT_EQ(file.Save(values, SaveMoment::QuickSearchHide), std::nullopt);
+  EXPECT_EQ(file.Save(values, SaveMoment::Exit), std::nullopt);
+  EXPECT_EQ(store.files[kPath], kUserFile);
+  EXPECT_EQ(store.replaceCalls, 0);
+
+  // OK makes the file ours: from then on every save writes.
+  store.files[kAside] = "an older kept file";
+  EXPECT_EQ(file.Save(values, SaveMoment::OptionsOk), std::nullopt);
+  EXPECT_EQ(store.files[kAside], kUserFile);
+  values.refreshTime = 77;
+  EXPECT_EQ(file.Save(values, SaveMoment::Exit), std::nullopt);
+  EXPECT_EQ(ReadSettings(IniFile::Parse(store.files[kPath]), kOneMonitor).refreshTime, 77);
+  EXPECT_EQ(store.moveCalls, 1);
+
+  // Held again at a later show: kept from the saves again, without a second message.
+  const std::string ours = store.files[kPath];
+  store.unreadable[kPath] = kHeld;
+  EXPECT_EQ(file.Open(), std::nullopt);
+  EXPECT_TRUE(file.Unread());
+  values.refreshTime = 5;
+  EXPECT_EQ(file.Save(values, SaveMoment::Exit), std::nullopt);
+  EXPECT_EQ(store.files[kPath], ours);
 }
 
 TEST(IniFile, SerialisedTextReadsBackTheSame) {

@@ -573,7 +573,7 @@ TEST_F(OptionsOverMainWindowTest, AutoRefreshUntickedStopsTheTimerOnlyThroughOk)
   EXPECT_TRUE(TimerRunning());  // (and stopped by this look)
 
   main_.Settings().autoRefresh = true;
-  main_.SaveSettings();
+  main_.SaveSettings(SaveMoment::OptionsOk);
   RunModal(dialog_, {[&] {
              ::SendMessageW(box, BM_CLICK, 0, 0);
              dialog_.btnOKClick();

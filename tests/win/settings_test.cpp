@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/dlgMain.h"
+#include "platform/ui/error_box.h"
+#include "platform/win32_handles.h"
 #include "platform/win32_text.h"
 #include "platform/win32_text_file_store.h"
 #include "platform/win32_window_manager.h"
@@ -50,6 +52,7 @@ class TextFileStoreTest : public ::testing::Test {
     ::DeleteFileW(TemporaryPathFor(path_).c_str());
     ::RemoveDirectoryW(path_.c_str());
     ::DeleteFileW(path_.c_str());
+    ::DeleteFileW((path_ + L".bad").c_str());
     ::RemoveDirectoryW(folder_.c_str());
   }
 
@@ -59,9 +62,9 @@ class TextFileStoreTest : public ::testing::Test {
 };
 
 TEST_F(TextFileStoreTest, ReplaceCreatesAndReplacesTheFileWithNothingLeftBeside) {
-  EXPECT_EQ(store_.Read(path_), std::nullopt);
+  EXPECT_EQ(store_.Read(path_).outcome, TextFileRead::Outcome::Missing);
   EXPECT_EQ(store_.Replace(path_, "[General]\r\nA=1\r\n\r\n"), std::nullopt);
-  EXPECT_EQ(store_.Read(path_), "[General]\r\nA=1\r\n\r\n");
+  EXPECT_EQ(store_.Read(path_).bytes, "[General]\r\nA=1\r\n\r\n");
   const std::string large(300000, 'x');
   EXPECT_EQ(store_.Replace(path_, large), std::nullopt);
   EXPECT_EQ(ReadBytes(path_), large);
@@ -86,6 +89,76 @@ TEST_F(TextFileStoreTest, FailedSwapRemovesTheTemporaryFile) {
   EXPECT_TRUE(store_.Replace(path_, "new\r\n").has_value());
   EXPECT_TRUE(IsFolder(path_));
   EXPECT_FALSE(Exists(TemporaryPathFor(path_)));
+}
+
+// What a read finds, told apart: a held file is there but unreadable, never missing.
+TEST_F(TextFileStoreTest, ReadTellsAMissingFileFromOneThatCannotBeRead) {
+  WriteBytes(path_, "[General]\r\nA=1\r\n");
+  // Another handle without any sharing, as a program that keeps the file to itself.
+  const auto holdFile = [this] {
+    return UniqueFileHandle(::CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  };
+  using Outcome = TextFileRead::Outcome;
+  struct Case {
+    const char* name;
+    std::wstring path;
+    bool held;
+    Outcome outcome;
+    std::string bytes;
+    std::wstring reason;
+  };
+  const Case cases[] = {
+      {"whole file", path_, false, Outcome::Read, "[General]\r\nA=1\r\n", L""},
+      {"missing file", folder_ + L"\\none.conf", false, Outcome::Missing, "", L""},
+      {"missing folder", folder_ + L"\\none\\options.conf", false, Outcome::Missing, "", L""},
+      {"held without sharing", path_, true, Outcome::Unreadable, "",
+       SystemErrorMessage(ERROR_SHARING_VIOLATION)},
+  };
+  for (const Case& c : cases) {
+    UniqueFileHandle holder;
+    if (c.held) {
+      holder = holdFile();
+      ASSERT_TRUE(holder) << c.name;
+    }
+    const TextFileRead read = store_.Read(c.path);
+    EXPECT_EQ(read.outcome, c.outcome) << c.name;
+    EXPECT_EQ(read.bytes, c.bytes) << c.name;
+    EXPECT_EQ(read.reason, c.reason) << c.name;
+  }
+}
+
+// A file that opens but whose read fails gives the failure, not the bytes read so far. Under
+// Wine, Z: is the Unix root, and /proc/self/mem opens but fails its first read.
+TEST_F(TextFileStoreTest, ReadThatFailsIsUnreadableNotAShortFile) {
+  const std::wstring failing = L"Z:\\proc\\self\\mem";
+  if (::GetFileAttributesW(failing.c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no Unix /proc under Z:";
+  const TextFileRead read = store_.Read(failing);
+  EXPECT_EQ(read.outcome, TextFileRead::Outcome::Unreadable);
+  EXPECT_EQ(read.bytes, "");
+  EXPECT_FALSE(read.reason.empty());
+}
+
+TEST_F(TextFileStoreTest, MoveAsideReplacesAnOlderFileAndFailsWhileTheFileIsHeld) {
+  const std::wstring aside = path_ + L".bad";
+  WriteBytes(path_, "user's\r\n");
+  WriteBytes(aside, "older\r\n");
+  {
+    UniqueFileHandle holder(::CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(store_.MoveAside(path_, aside), SystemErrorMessage(ERROR_SHARING_VIOLATION));
+  }
+  EXPECT_EQ(ReadBytes(path_), "user's\r\n");
+  EXPECT_EQ(ReadBytes(aside), "older\r\n");
+
+  EXPECT_EQ(store_.MoveAside(path_, aside), std::nullopt);
+  EXPECT_FALSE(Exists(path_));
+  EXPECT_EQ(ReadBytes(aside), "user's\r\n");
+  // Nothing left to keep: nothing to do.
+  EXPECT_EQ(store_.MoveAside(path_, aside), std::nullopt);
+  EXPECT_EQ(ReadBytes(aside), "user's\r\n");
 }
 
 // The real settings file beside the test program, as the main window finds it.
@@ -129,7 +202,7 @@ TEST_F(MainWindowSettingsTest, LoadsEveryHolderAtTheFirstShowAndSavesThemBack) {
   EXPECT_EQ(frame.bottom - frame.top, 600);
 
   main.Settings().refreshTime = 90;
-  main.SaveSettings();
+  main.SaveSettings(SaveMoment::OptionsOk);
   const IniFile saved = IniFile::Parse(ReadBytes(path_));
   EXPECT_EQ(saved.ReadInteger("General", "RefreshTime", 0), 90);
   EXPECT_EQ(saved.ReadInteger("General", "VisColor", 0), 0x123456);
