@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "actions/fade_schedule.h"
@@ -179,8 +180,8 @@ class EndProgramTest : public ::testing::Test {
     EndProgramDialogs dialogs{
         [&](const std::wstring& question) {
           shown.push_back(L"ask: " + question);
-          if (closeWhileAsking)
-            windows.Remove(window);
+          if (duringQuestion)
+            duringQuestion(window);
           return answer;
         },
         [&](std::wstring_view text) { shown.push_back(L"tell: " + std::wstring(text)); },
@@ -192,7 +193,8 @@ class EndProgramTest : public ::testing::Test {
   FakeWindowManager windows;
   FakeProcessTable processes;
   WindowHandle other = windows.Add({.title = L"Inbox - Mail", .process = kOtherProcess});
-  bool closeWhileAsking = false;
+  // What happens to the window while the question is on screen.
+  std::function<void(WindowHandle)> duringQuestion;
   std::vector<std::wstring> shown;
 };
 
@@ -225,16 +227,41 @@ TEST_F(EndProgramTest, TheSystemsRefusalIsReportedWithItsReason) {
             L"fail: " + EndProgramFailed(L"mail.exe", kOtherProcess, L"Access is denied."));
 }
 
-TEST_F(EndProgramTest, AWindowGoneBeforeOrDuringTheQuestionEndsNothingAndSaysNothing) {
+TEST_F(EndProgramTest, AWindowGoneBeforeTheQuestionEndsNothingAndSaysNothing) {
   const WindowHandle gone = windows.Add({.title = L"gone", .process = kOtherProcess});
   windows.Remove(gone);
   EXPECT_EQ(Run(gone, true), EndOutcome::Gone);
   EXPECT_TRUE(shown.empty());
-
-  closeWhileAsking = true;
-  EXPECT_EQ(Run(other, true), EndOutcome::Gone);
-  EXPECT_EQ(shown.size(), 1u);  // the question only
   EXPECT_TRUE(processes.ended.empty());
+}
+
+// The answer may come long after the question: by then the window may belong to another
+// program, and Yes must not end that one.
+TEST_F(EndProgramTest, YesEndsNothingWhenTheWindowIsNoLongerThatProgramsWindow) {
+  constexpr ProcessId kThirdProcess = 5678;
+  struct Case {
+    const char* name;
+    std::function<void(FakeWindowManager&, WindowHandle)> change;
+  };
+  const Case cases[] = {
+      {"closed", [](FakeWindowManager& w, WindowHandle h) { w.Remove(h); }},
+      {"taken over by another process",
+       [](FakeWindowManager& w, WindowHandle h) { w.Window(h).process = kThirdProcess; }},
+      {"closed, its handle given to another program's window",
+       [](FakeWindowManager& w, WindowHandle h) {
+         w.Remove(h);
+         w.AddWithHandle(h, {.title = L"Inbox - Mail", .process = kThirdProcess});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowHandle window = windows.Add({.title = L"Inbox - Mail", .process = kOtherProcess});
+    duringQuestion = [&](WindowHandle h) { c.change(windows, h); };
+    shown.clear();
+    EXPECT_EQ(Run(window, true), EndOutcome::Gone);
+    EXPECT_EQ(shown.size(), 1u);  // the question only
+    EXPECT_TRUE(processes.ended.empty());
+  }
 }
 
 }  // namespace
