@@ -1,5 +1,6 @@
-// HKEY_LOCAL_MACHINE in memory: keys that exist, their values with types, and a switch that
-// refuses writes like a key the user may read but not change.
+// HKEY_LOCAL_MACHINE in memory: keys that exist, their values with types, a switch that
+// refuses writes like a key the user may read but not change, and a log of every change asked
+// for, refused or not.
 #pragma once
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/registry.h"
 
@@ -20,6 +22,13 @@ class FakeRegistry : public MachineRegistry {
   struct Value {
     FakeValueType type = FakeValueType::kText;
     std::wstring text;
+  };
+  struct Change {
+    std::wstring what;  // "write" or "delete"
+    std::wstring keyPath;
+    std::wstring name;
+    std::wstring text;  // what a write would put
+    bool operator==(const Change&) const = default;
   };
 
   void AddKey(std::wstring_view keyPath) { keys_.insert(std::wstring(keyPath)); }
@@ -41,6 +50,7 @@ class FakeRegistry : public MachineRegistry {
   bool WriteText(std::wstring_view keyPath, std::wstring_view name,
                  std::wstring_view text) override {
     ++writes;
+    changes.push_back({L"write", std::wstring(keyPath), std::wstring(name), std::wstring(text)});
     if (readOnly || !keys_.count(std::wstring(keyPath)))
       return false;
     Set(keyPath, name, {FakeValueType::kText, std::wstring(text)});
@@ -48,6 +58,7 @@ class FakeRegistry : public MachineRegistry {
   }
   bool DeleteValue(std::wstring_view keyPath, std::wstring_view name) override {
     ++deletes;
+    changes.push_back({L"delete", std::wstring(keyPath), std::wstring(name), {}});
     if (readOnly || !keys_.count(std::wstring(keyPath)))
       return false;
     return values_.erase({std::wstring(keyPath), std::wstring(name)}) > 0;
@@ -56,6 +67,7 @@ class FakeRegistry : public MachineRegistry {
   bool readOnly = false;
   int writes = 0;
   int deletes = 0;
+  std::vector<Change> changes;
 
  private:
   std::set<std::wstring> keys_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fakes/fake_registry.h"
 #include "settings/start_with_windows.h"
@@ -57,24 +58,44 @@ TEST(UpdateRunValue, WritesAndDeletesTheValueAtOnce) {
   EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName), nullptr);
 }
 
-// A user who may read the Run key but not change it sees the option on, and a change fails
-// without a word.
-TEST(RunValue, AReadOnlyKeyIsReadButLeftAsItIs) {
-  FakeRegistry registry;
-  registry.AddKey(kRunKeyPath);
-  registry.Set(kRunKeyPath, kRunValueName, {FakeValueType::kText, L"\"D:\\old\\v.exe\""});
-  registry.readOnly = true;
-  EXPECT_TRUE(RunValueExists(registry, kRunKeyPath, kRunValueName));
-  UpdateRunValue(registry, kRunValueName, false, kExe);
-  UpdateRunValue(registry, kRunValueName, true, kExe);
-  EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName)->text, L"\"D:\\old\\v.exe\"");
+using Change = FakeRegistry::Change;
+
+// The one change each setting asks for: the value written for on, deleted for off.
+Change AskedChange(bool remove) {
+  if (remove)
+    return {L"delete", std::wstring(kRunKeyPath), std::wstring(kRunValueName), {}};
+  return {L"write", std::wstring(kRunKeyPath), std::wstring(kRunValueName), RunValueData(kExe)};
 }
 
+// A user who may read the Run key but not change it sees the option on, and a change fails
+// without a word: each setting asks once for its own change, and nothing else is tried.
+TEST(RunValue, AReadOnlyKeyIsReadButLeftAsItIs) {
+  const std::wstring prior = L"\"D:\\old\\v.exe\"";
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "off" : "on");
+    FakeRegistry registry;
+    registry.AddKey(kRunKeyPath);
+    registry.Set(kRunKeyPath, kRunValueName, {FakeValueType::kText, prior});
+    registry.readOnly = true;
+    EXPECT_TRUE(RunValueExists(registry, kRunKeyPath, kRunValueName));
+    UpdateRunValue(registry, kRunValueName, remove, kExe);
+    EXPECT_EQ(registry.changes, std::vector<Change>{AskedChange(remove)});
+    ASSERT_NE(registry.Find(kRunKeyPath, kRunValueName), nullptr);
+    EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName)->text, prior);
+  }
+}
+
+// Turning the option off where there is no Run key asks for nothing to be written; turning it
+// on asks only for the value under that key.
 TEST(RunValue, AMissingKeyIsNeitherReadNorCreated) {
-  FakeRegistry registry;
-  EXPECT_FALSE(RunValueExists(registry, kRunKeyPath, kRunValueName));
-  UpdateRunValue(registry, kRunValueName, false, kExe);
-  EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName), nullptr);
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "off" : "on");
+    FakeRegistry registry;
+    EXPECT_FALSE(RunValueExists(registry, kRunKeyPath, kRunValueName));
+    UpdateRunValue(registry, kRunValueName, remove, kExe);
+    EXPECT_EQ(registry.changes, std::vector<Change>{AskedChange(remove)});
+    EXPECT_EQ(registry.Find(kRunKeyPath, kRunValueName), nullptr);
+  }
 }
 
 }  // namespace
