@@ -1,14 +1,18 @@
-"""The settings file: defaults on a first run, everything read back after a restart, and a
-save that cannot write leaves the old file whole."""
+"""The settings file: defaults on a first run, everything read back after a restart, a
+save that cannot write leaves the old file whole, and a file that is there but cannot be read
+is never written over by the program by itself."""
 
+import select
 import subprocess
 import unittest
 
 from harness import (LIST_ALL, LIST_ONLY_VISIBLE, DesktopTestCase, HelperWindow, Image, ids,
-                     wait_until)
+                     wait_until, _find_exe)
+from shell_logger import windows_path
 from site_server import SiteServer
 
 IDOK = 1
+BM_CLICK = 0x00F5
 IMAGE_LOCK_OFF = 3
 NEW_FILE_KEYS = [
     ("General", ["HideMainWindow", "CheckForUpdates", "HideSystemWindows", "ForceShow",
@@ -52,15 +56,19 @@ class SettingsTestCase(DesktopTestCase):
         self.probe.command(ids.kExit2)
         self.assertEqual(self.app.wait_exit(), 0)
 
-    def error_box(self):
-        """(handle, message) of the program's error box once it is up."""
+    def message_boxes(self) -> list:
+        """(handle, message) of every message box of the program now up."""
+        return [(hwnd, child["text"]) for hwnd in self.probe.find("#32770", "Vantrel")
+                for child in self.probe.children(f"h:{hwnd}")
+                if child["text"].startswith("Cannot")]
+
+    def error_box(self, start="Cannot create file"):
+        """(handle, message) of the program's error box whose message starts so, once it is
+        up."""
         def shown():
-            for hwnd in self.probe.find("#32770", "Vantrel"):
-                for child in self.probe.children(f"h:{hwnd}"):
-                    if child["text"].startswith("Cannot create file"):
-                        return hwnd, child["text"]
-            return None
-        return wait_until(shown, 15, message="the error box")
+            return next(((h, text) for h, text in self.message_boxes()
+                         if text.startswith(start)), None)
+        return wait_until(shown, 15, message=f"the error box '{start}...'")
 
 
 class FirstRunTest(SettingsTestCase):
@@ -206,6 +214,152 @@ class SaveFailureTest(SettingsTestCase):
         self.check_failed_exit()
         self.assertTrue(self.temporary.is_dir())
         self.assertEqual(list(self.temporary.iterdir()), [])
+
+
+class UnreadableFileTest(SettingsTestCase):
+    """options.conf is there, but another program holds it open without sharing."""
+
+    STORED = ("[General]\nCheckForUpdates=0\nRefreshTime=45\n"
+              "[User]\nListType=0\nStayOnTop=0\n"
+              "[Position]\nMainX=100\nMainY=80\nMainWidth=500\nMainHeight=600\n"
+              "[Mine]\nNotes=the user's own\n")
+    # Wine's wording of ERROR_SHARING_VIOLATION ("The process cannot access the file because it
+    # is being used by another process" on Windows).
+    HELD_REASON = "Sharing violation"
+
+    def setUp(self):
+        super().setUp()
+        path = self.desktop.options_conf_path
+        self.aside = path.with_name(path.name + ".bad")
+        self.aside.unlink(missing_ok=True)
+        self.addCleanup(self.aside.unlink, missing_ok=True)
+        # The program starts on the defaults, update check included; the server has nothing
+        # newer.
+        server = SiteServer("2", self.desktop.artifacts / "unreadable-site.log")
+        self.addCleanup(server.stop)
+        self.desktop.write_options_conf(self.STORED)
+        self.stored = path.read_bytes()
+        self.holder = self.hold(path)
+        self.start()
+
+    def hold(self, path):
+        """Starts file_holder.exe on the file and waits until it holds it."""
+        holder = self.desktop.wine(_find_exe("file_holder.exe"), windows_path(path),
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(self.desktop.end, holder)
+
+        def answered():
+            if not select.select([holder.stdout], [], [], 0.1)[0]:
+                return None
+            return holder.stdout.readline().decode().strip() or "(ended)"
+        self.assertEqual(wait_until(answered, 30, message="the file holder"), "held")
+        return holder
+
+    def let_go(self):
+        self.holder.stdin.close()
+        self.assertEqual(self.holder.wait(timeout=30), 0)
+
+    def dismiss(self, hwnd):
+        self.probe.command(IDOK, f"h:{hwnd}")
+        wait_until(lambda: hwnd not in self.probe.find("#32770", "Vantrel"),
+                   message="the box closed")
+
+    def no_box_after(self, step):
+        """Runs the step; once the program has handled what it posted, no box is up."""
+        step()
+        self.probe.round_trip()
+        self.probe.round_trip()
+        self.assertEqual(self.message_boxes(), [])
+
+    def quick_search_shown_and_hidden(self):
+        self.probe.command(ids.kQuickSearch1)
+        box = wait_until(lambda: self.probe.find("TfrmQSearch", "Search Window"),
+                         message="the quick search box")[0]
+        wait_until(lambda: self.probe.is_visible(f"h:{box}"), message="the box shown")
+        self.probe.close_window(f"h:{box}")
+        wait_until(lambda: not self.probe.is_visible(f"h:{box}"), message="the box hidden")
+
+    def main_window_hidden_and_shown(self):
+        self.probe.close_window("main")
+        wait_until(lambda: not self.probe.is_visible("main"), message="the main window hidden")
+        self.probe.command(ids.kShowVantrel1)
+        wait_until(lambda: self.probe.is_visible("main"), message="the main window shown")
+
+    def press_ok_in_options(self, box_start=None):
+        """Opens the options and presses OK; with box_start, checks and closes the error box
+        that comes first. Gives the box's message."""
+        self.probe.command(ids.kOptions1)
+        dialog = wait_until(lambda: self.probe.find("TfrmOptions", "Vantrel Options"),
+                            message="the options dialog")[0]
+        wait_until(lambda: self.probe.is_visible(f"h:{dialog}"), message="the dialog shown")
+        ok = next(c for c in self.probe.children(f"h:{dialog}") if c["id"] == ids.kBtnOK)
+        self.probe.post_message(f"h:{ok['hwnd']}", BM_CLICK)
+        message = None
+        if box_start:
+            hwnd, message = self.error_box(box_start)
+            self.dismiss(hwnd)
+        wait_until(lambda: not self.probe.is_visible(f"h:{dialog}"), message="OK closes")
+        return message
+
+    def check_read_error_once(self):
+        hwnd, message = self.error_box("Cannot read")
+        path = windows_path(self.desktop.options_conf_path)
+        self.assertTrue(message.startswith(f'Cannot read "{path}". '), message)
+        self.assertIn(self.HELD_REASON, message)
+        self.assertEqual(len(self.message_boxes()), 1)
+        self.dismiss(hwnd)
+
+    def test_reported_once_run_on_defaults_and_never_written_over(self):
+        self.check_read_error_once()
+        info = self.probe.info("main")
+        left, top, right, bottom = info["rect"]
+        self.assertEqual((left, top, right - left, bottom - top), (640, 512, 304, 416))
+        self.assertTrue(info["topmost"])
+        self.assertEqual(self.probe.combo_index(), LIST_ONLY_VISIBLE)
+
+        # Still held: the save at a quick search hide does not even try (a try would fail and
+        # say so), and a later show does not tell again.
+        self.no_box_after(self.quick_search_shown_and_hidden)
+        self.no_box_after(self.main_window_hidden_and_shown)
+        self.assertEqual(self.desktop.options_conf_path.read_bytes(), self.stored)
+
+        # Let go and readable again: still not this run's to write over.
+        self.let_go()
+        self.no_box_after(self.main_window_hidden_and_shown)
+        self.no_box_after(self.quick_search_shown_and_hidden)
+        self.assertEqual(self.desktop.options_conf_path.read_bytes(), self.stored)
+        self.exit_program()
+        self.assertEqual(self.desktop.options_conf_path.read_bytes(), self.stored)
+        self.assertFalse(self.aside.exists())
+        self.assertFalse(self.temporary.exists())
+
+    def test_ok_keeps_the_file_aside_then_saves_as_usual(self):
+        self.check_read_error_once()
+        # Still held: it cannot be moved aside, so nothing is written, and the box says why.
+        message = self.press_ok_in_options("Cannot move")
+        path = windows_path(self.desktop.options_conf_path)
+        self.assertTrue(message.startswith(f'Cannot move "{path}" to "{path}.bad". '), message)
+        self.assertIn(self.HELD_REASON, message)
+        self.assertEqual(self.desktop.options_conf_path.read_bytes(), self.stored)
+        self.assertFalse(self.aside.exists())
+
+        self.let_go()
+        self.aside.write_bytes(b"an older kept file\r\n")
+        self.no_box_after(self.press_ok_in_options)
+        self.assertEqual(self.aside.read_bytes(), self.stored)
+        written = parse_ini(self.desktop.read_options_conf())
+        self.assertEqual([(s, list(keys)) for s, keys in written.items()], NEW_FILE_KEYS)
+        self.assertEqual(written["User"]["StayOnTop"], "1")
+        self.assertEqual(written["General"]["RefreshTime"], "30")
+
+        # The file is the program's own again: a quick search hide saves the moved window.
+        self.probe.move_window("main", 200, 150)
+        wait_until(lambda: self.probe.info("main")["rect"][:2] == (200, 150),
+                   message="the main window moved")
+        self.no_box_after(self.quick_search_shown_and_hidden)
+        self.assertEqual(parse_ini(self.desktop.read_options_conf())["Position"]["MainX"], "200")
+        self.exit_program()
+        self.assertEqual(self.aside.read_bytes(), self.stored)
 
 
 if __name__ == "__main__":
