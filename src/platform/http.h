@@ -24,6 +24,9 @@ class BodyReader {
   // deadline allows for the first of them; 0 when the body has ended, the read failed or the
   // wait ran out.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // Whether all the length the server announced has arrived (true when it announced none);
+  // a connection closed early ends the reads just like the body's end does.
+  virtual bool Complete() const = 0;
 };
 
 enum class HttpFailure { kNone, kInitialize, kOpenAddress };

@@ -4,6 +4,8 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/system_library.h"
@@ -28,11 +30,12 @@ struct WinInet {
   decltype(&::InternetQueryDataAvailable) dataAvailable =
       Find<decltype(&::InternetQueryDataAvailable)>("InternetQueryDataAvailable");
   decltype(&::InternetReadFile) readFile = Find<decltype(&::InternetReadFile)>("InternetReadFile");
+  decltype(&::HttpQueryInfoW) queryInfo = Find<decltype(&::HttpQueryInfoW)>("HttpQueryInfoW");
   decltype(&::InternetCloseHandle) closeHandle =
       Find<decltype(&::InternetCloseHandle)>("InternetCloseHandle");
 
   bool Complete() const {
-    return open && openUrl && setOption && dataAvailable && readFile && closeHandle;
+    return open && openUrl && setOption && dataAvailable && readFile && queryInfo && closeHandle;
   }
 };
 
@@ -61,7 +64,14 @@ void SetTimeout(HINTERNET handle, DWORD option, DWORD milliseconds) {
 class Win32BodyReader final : public BodyReader {
  public:
   Win32BodyReader(UniqueInternet session, UniqueInternet request, const Deadline& deadline)
-      : session_(std::move(session)), request_(std::move(request)), deadline_(deadline) {}
+      : session_(std::move(session)), request_(std::move(request)), deadline_(deadline) {
+    DWORD length = 0;
+    DWORD size = sizeof(length);
+    if (Api().queryInfo(request_.Get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length,
+                        &size, nullptr)) {
+      announced_ = length;
+    }
+  }
 
   // Asks only for what has arrived, so that a server that trickles its body cannot keep a
   // read waiting for a full buffer past the deadline.
@@ -73,14 +83,19 @@ class Win32BodyReader final : public BodyReader {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(available, size));
     DWORD read = 0;
     Api().readFile(request_.Get(), buffer, wanted, &read);
+    received_ += read;
     return read;
   }
+
+  bool Complete() const override { return !announced_ || received_ >= *announced_; }
 
  private:
   // Declared in this order so that the address handle is closed before the session's.
   UniqueInternet session_;
   UniqueInternet request_;
   const Deadline& deadline_;
+  std::optional<std::uint64_t> announced_;
+  std::uint64_t received_ = 0;
 };
 
 }  // namespace
@@ -92,8 +107,7 @@ std::unique_ptr<BodyReader> Win32HttpClient::Open(std::wstring_view address,
     failure = HttpFailure::kInitialize;
     return nullptr;
   }
-  UniqueInternet session(
-      Api().open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  UniqueInternet session(Api().open(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!session) {
     failure = HttpFailure::kInitialize;
     return nullptr;
@@ -103,8 +117,8 @@ std::unique_ptr<BodyReader> Win32HttpClient::Open(std::wstring_view address,
   SetTimeout(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, wait);
   SetTimeout(session.Get(), INTERNET_OPTION_SEND_TIMEOUT, wait);
   SetTimeout(session.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, wait);
-  UniqueInternet request(Api().openUrl(session.Get(), std::wstring(address).c_str(), nullptr,
-                                            0, INTERNET_FLAG_RELOAD, 0));
+  UniqueInternet request(Api().openUrl(session.Get(), std::wstring(address).c_str(), nullptr, 0,
+                                       INTERNET_FLAG_RELOAD, 0));
   if (!request) {
     failure = HttpFailure::kOpenAddress;
     return nullptr;

@@ -68,6 +68,8 @@ std::optional<std::string> ReadBody(BodyReader& reader, const Deadline& deadline
     const auto end = chunk.begin() + static_cast<std::ptrdiff_t>(filled);
     body.append(chunk.begin(), std::find(chunk.begin(), end, '\0'));
   }
+  if (!reader.Complete())
+    return std::nullopt;
   return body;
 }
 

@@ -33,7 +33,8 @@ inline bool IsNumber(std::string_view text) {
 }
 
 // Joins the body from chunks of kReadChunkSize bytes, each taken up to its first zero byte.
-// Nothing when the body grows past kMaxBodySize or the deadline passes first.
+// Nothing when the body grows past kMaxBodySize, ends short of its announced length or the
+// deadline passes first.
 std::optional<std::string> ReadBody(BodyReader& reader, const Deadline& deadline);
 
 struct DownloadResult {

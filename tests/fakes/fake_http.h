@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,11 @@ class FakeBodyReader : public BodyReader {
     return count;
   }
 
+  bool Complete() const override { return !announced || position_ >= *announced; }
+
   int reads = 0;
+  // The length the server promised, when it promised one.
+  std::optional<std::size_t> announced;
 
  private:
   std::string body_;

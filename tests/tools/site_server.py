@@ -5,19 +5,25 @@ Paths:
   /version/vantrel.ver   the --version text
   /version/vantrel.news  a small news page
   /v/TEXT                TEXT (percent-decoded) as the whole body
-  /big                   a body of 5 MiB
-  /cut                   promises 4096 bytes, sends 1000 and closes the connection
+  /big                   "3" and zero bytes, 5 MiB in all: a newer release number if read past
+                         the size cap (a zero byte ends the useful part of its chunk)
+  /cut                   promises 4096 bytes, sends "3" and zero bytes, 1000 in all, and closes
+                         the connection: a newer release number if the cut goes unnoticed
   /trickle               one byte every 0.1 s, without end (until the server stops)
   /slow/TEXT             TEXT as the whole body, the whole answer (status line and headers
                          too) trickled out over --trickle seconds (2 when it is 0)
   /quit                  stops the server
 With --trickle SECONDS the answers of the version file and the news page are trickled the
-same way.
-Every request line is appended to --log. The server stops by itself after --lifetime seconds.
+same way. With --hold SECONDS the version file's status line and headers go out at once and its
+body ("3" and zero bytes, 1000 in all) only after that many seconds.
+Every request line is appended to --log; with --answered-log, the path of every request whose
+answer has gone out and whose connection the client has closed is appended to that file.
+The server stops by itself after --lifetime seconds.
 """
 
 import argparse
 import http.server
+import socket
 import threading
 import time
 import urllib.parse
@@ -25,6 +31,9 @@ import urllib.parse
 NEWS = (b"<html><head><title>Vantrel news</title></head><body>"
         b"<h1>Vantrel 3 is out</h1><p>Faster&nbsp;search &amp; a new tray menu.</p>"
         b"<ul><li>First point</li><li>Second point</li></ul></body></html>")
+
+# A newer release than the program's own, as the first byte of a 1000-byte body.
+HELD_BODY = b"3" + b"\0" * 999
 
 
 def main():
@@ -34,6 +43,8 @@ def main():
     parser.add_argument("--log")
     parser.add_argument("--lifetime", type=float, default=300)
     parser.add_argument("--trickle", type=float, default=0)
+    parser.add_argument("--hold", type=float, default=0)
+    parser.add_argument("--answered-log")
     args = parser.parse_args()
     stopping = threading.Event()
 
@@ -62,12 +73,44 @@ def main():
                 pass  # the client has gone
             self.close_connection = True
 
+        def send_held(self, body: bytes, seconds: float):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.flush()
+            if stopping.wait(seconds):
+                return
+            try:
+                self.wfile.write(body)
+            except OSError:
+                pass  # the client has gone
+            self.close_connection = True
+
+        def handle(self):
+            super().handle()  # one request: the protocol is HTTP/1.0
+            if not args.answered_log or not getattr(self, "path", None):
+                return
+            # Logged once the client has closed its end too: it has read all it was going to.
+            try:
+                self.wfile.flush()
+                self.connection.shutdown(socket.SHUT_WR)
+                self.connection.settimeout(30)
+                while self.connection.recv(4096):
+                    pass
+            except OSError:
+                pass  # the client has gone, or kept the connection past the bound
+            with open(args.answered_log, "a") as log:
+                log.write(f"{self.path}\n")
+
         def do_GET(self):
             if args.log:
                 with open(args.log, "a") as log:
                     log.write(f"{self.path}\t{self.headers.get('User-Agent', '')}\n")
             path = self.path
-            if path == "/version/vantrel.ver" and args.trickle > 0:
+            if path == "/version/vantrel.ver" and args.hold > 0:
+                self.send_held(HELD_BODY, args.hold)
+            elif path == "/version/vantrel.ver" and args.trickle > 0:
                 self.send_trickled(args.version.encode("latin-1"), args.trickle)
             elif path == "/version/vantrel.ver":
                 self.send_body(args.version.encode("latin-1"))
@@ -80,9 +123,9 @@ def main():
             elif path.startswith("/v/"):
                 self.send_body(urllib.parse.unquote_to_bytes(path[3:]))
             elif path == "/big":
-                self.send_body(b"3" * (5 * 1024 * 1024))
+                self.send_body(b"3" + b"\0" * (5 * 1024 * 1024 - 1))
             elif path == "/cut":
-                self.send_body(b"3" * 1000, length=4096)
+                self.send_body(HELD_BODY, length=4096)
                 self.close_connection = True
             elif path == "/trickle":
                 self.send_response(200)

@@ -121,6 +121,24 @@ TEST(ReadBody, ABodyPastTheCapCountsAsNone) {
   EXPECT_LT(zeros.reads, 1100);
 }
 
+TEST(ReadBody, ABodyShortOfItsAnnouncedLengthCountsAsNone) {
+  const std::string held = "3" + std::string(999, '\0');
+  struct Case {
+    std::string body;
+    std::optional<std::size_t> announced;
+    std::optional<std::string> read;
+  };
+  const Case cases[] = {
+      {"3", std::nullopt, "3"},   {"3", 1, "3"}, {"3", 2, std::nullopt}, {held, 1000, "3"},
+      {held, 4096, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    FakeBodyReader reader(c.body, {});
+    reader.announced = c.announced;
+    EXPECT_EQ(ReadBody(reader, FakeDeadline()), c.read) << c.announced.value_or(0);
+  }
+}
+
 TEST(ReadBody, StopsAtTheDeadline) {
   FakeBodyReader trickle("3", {}, /*endless=*/true);
   EXPECT_EQ(ReadBody(trickle, FakeDeadline(50)), std::nullopt);
@@ -176,10 +194,18 @@ TEST(SiteAddresses, AReservedExampleHostStandsForNoWebSite) {
     bool placeholder;
   };
   const Case cases[] = {
-      {L"www.oskaro.example", true}, {L"example", true},           {L"WWW.Oskaro.EXAMPLE", true},
-      {L"site.example:8080", true},  {L"site.example.", true},     {L"", true},
-      {L":80", true},                {L"127.0.0.1:18080", false},  {L"www.example.com", false},
-      {L"example.org", false},       {L"www.oskaro.de", false},    {L"examples", false},
+      {L"www.oskaro.example", true},
+      {L"example", true},
+      {L"WWW.Oskaro.EXAMPLE", true},
+      {L"site.example:8080", true},
+      {L"site.example.", true},
+      {L"", true},
+      {L":80", true},
+      {L"127.0.0.1:18080", false},
+      {L"www.example.com", false},
+      {L"example.org", false},
+      {L"www.oskaro.de", false},
+      {L"examples", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsPlaceholderHost(c.host), c.placeholder) << c.host;

@@ -173,7 +173,10 @@ TEST_F(UpdateCheckTest, AServerThatIsDownShowsTheErrorBox) {
 }
 
 TEST_F(UpdateCheckTest, HugeCutAndEndlessBodiesShowNothing) {
+  // Each body but the endless one starts with a newer release number, which shows the window
+  // when the size cap or the cut goes unnoticed.
   for (const wchar_t* path : {L"/big", L"/cut", L"/trickle"}) {
+    updater_.Hide();
     const auto start = std::chrono::steady_clock::now();
     ErrorBoxCatcher catcher;
     Check(updater_, server_.Root() + path);
