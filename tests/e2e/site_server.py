@@ -15,14 +15,17 @@ VERSION_ADDRESS = f"http://127.0.0.1:{PORT}/version/vantrel.ver"
 class SiteServer:
     """The server as a child process, with its request log; ready when constructed."""
 
-    def __init__(self, version: str, log: Path, trickle: float = 0):
+    def __init__(self, version: str, log: Path, trickle: float = 0, hold: float = 0):
         self.log = log
+        self.answered_log = log.with_name(log.name + ".answered")
         log.parent.mkdir(parents=True, exist_ok=True)
         log.unlink(missing_ok=True)
+        self.answered_log.unlink(missing_ok=True)
         self.process = subprocess.Popen(
             [sys.executable, str(REPO / "tests" / "tools" / "site_server.py"), "--port",
              str(PORT), "--version", version, "--lifetime", "300", "--log", str(log),
-             "--trickle", str(trickle)],
+             "--trickle", str(trickle), "--hold", str(hold),
+             "--answered-log", str(self.answered_log)],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             wait_until(self._listening, message="the test web server")
@@ -40,6 +43,12 @@ class SiteServer:
         if not self.log.exists():
             return []
         return [line.split("\t", 1)[0] for line in self.log.read_text().splitlines()]
+
+    def answered(self) -> list:
+        """Paths whose answer went out and whose connection the client then closed, in order."""
+        if not self.answered_log.exists():
+            return []
+        return self.answered_log.read_text().splitlines()
 
     def stop(self):
         self.process.terminate()

@@ -4,16 +4,21 @@ LoadSettings reads CheckForUpdates from options.conf (written by the harness fro
 ``options_conf``) and runs the check at the first show.
 """
 
+import re
 import time
 import unittest
 from pathlib import Path
 
-from harness import DesktopTestCase, Image, ids, wait_until
+from harness import REPO, DesktopTestCase, Image, ids, wait_until
 from shell_logger import ShellLogger
 from site_server import PORT, VERSION_ADDRESS, SiteServer
 
 LINK_BLUE = (0, 0, 255)
 LINK_RED = (255, 0, 0)
+# Seconds the whole download may take, as src/settings/update_check.h sets it.
+CHECK_TIME_LIMIT = int(re.search(
+    r"kCheckTimeLimit\{(\d+)\}",
+    (REPO / "src" / "settings" / "update_check.h").read_text(encoding="utf-8")).group(1))
 
 
 class StartupCheckCase(DesktopTestCase):
@@ -21,17 +26,25 @@ class StartupCheckCase(DesktopTestCase):
     version = "3"
     serve = True
     trickle = 0  # seconds over which the server trickles each answer; 0 answers at once
+    hold = 0  # seconds the server holds the version file's body back after its headers
     server = None
 
     def setUp(self):
         if self.serve:
             self.server = SiteServer(self.version, Path(self.desktop.artifacts) / "site.log",
-                                     self.trickle)
+                                     self.trickle, self.hold)
             self.addCleanup(self.server.stop)
         super().setUp()
 
     def updater(self) -> int:
         return self.probe.find("TfrmUpdater", "Oskaro Updater 1.0")[0]
+
+    def wait_for_the_answer_taken(self, path: str = "/version/vantrel.ver"):
+        """Until the program has read the answer to ``path`` and handled what it made of it:
+        the server has sent it and the client has closed the connection, after which the
+        download thread posts its result at once; a posted round trip comes back after that."""
+        wait_until(lambda: path in self.server.answered(), 30, message=f"{path} answered")
+        self.probe.round_trip()
 
     def news_text(self, updater: int) -> str:
         for child in self.probe.children(f"h:{updater}"):
@@ -131,8 +144,38 @@ class SameReleaseTest(StartupCheckCase):
     version = "2"
 
     def test_the_same_release_shows_nothing(self):
+        self.wait_for_the_answer_taken()
         self.assertEqual(self.server.requests(), ["/version/vantrel.ver"])
         self.assertFalse(self.probe.is_visible(f"h:{self.updater()}"))
+
+
+class ExitDuringCheckTest(StartupCheckCase):
+    """Exit while the version file is still coming: the download is left behind, and the
+    program ends at once, without the update window or a box."""
+
+    options_conf = "[General]\nCheckForUpdates=1\n"
+    app_scope = None
+    hold = 4 * CHECK_TIME_LIMIT  # the body would come long after the check's own time limit
+
+    def test_exit_does_not_wait_for_the_download(self):
+        app = self.desktop.start_vantrel(options_conf=self.options_conf)
+        self.addCleanup(self.desktop.stop_vantrel, app)
+        wait_until(lambda: self.server.requests() == ["/version/vantrel.ver"],
+                   message="the check under way")
+        self.assertEqual(self.server.answered(), [])
+        main = self.probe.main_window()
+        pid = self.probe.info("main")["pid"]
+        self.probe.command(ids.kExit1)
+
+        def ended():
+            shown = [(w["cls"], w["title"]) for w in self.probe.windows()
+                     if w["visible"] and w["pid"] == pid and w["hwnd"] != main]
+            self.assertEqual(shown, [], "a window or box shown at exit")
+            return not app.running()
+        # An exit that waited for the download would last until the check's time limit.
+        wait_until(ended, CHECK_TIME_LIMIT / 2, message="the program ended")
+        self.assertEqual(app.process.returncode, 0)
+        self.assertEqual(self.server.answered(), [], "the body was still held back")
 
 
 class ServerDownTest(StartupCheckCase):
