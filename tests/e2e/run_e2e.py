@@ -25,6 +25,7 @@ class ScreenshotResult(unittest.TextTestResult):
         super().__init__(*args, **kwargs)
         self.passed = 0
         self.failed_tests = set()
+        self.partly_skipped = set()
 
     def _photograph(self, test):
         desktop = harness.current_desktop()
@@ -52,6 +53,19 @@ class ScreenshotResult(unittest.TextTestResult):
         if err is not None:
             self.failed_tests.add(test.id())
             self._photograph(subtest)
+
+    # A skipped subtest keeps its test from addSuccess; the test passed what it measured
+    # and counts as passed, its skipped parts as skipped.
+    def addSkip(self, test, reason):
+        super().addSkip(test, reason)
+        parent = getattr(test, "test_case", None)
+        if parent is not None:
+            self.partly_skipped.add(parent.id())
+
+    def stopTest(self, test):
+        super().stopTest(test)
+        if test.id() in self.partly_skipped and test.id() not in self.failed_tests:
+            self.passed += 1
 
     def addUnexpectedSuccess(self, test):
         super().addUnexpectedSuccess(test)

@@ -11,8 +11,8 @@ KIB_PER_MIB = 1024
 
 
 class RefreshMemoryTest(DesktopTestCase):
-    """A thousand refreshes leave the working set flat (and, where the system answers, the
-    handle, GDI and USER counts)."""
+    """A thousand refreshes leave the working set and the program's windows flat (and, where
+    the system answers, the handle, GDI and USER counts)."""
 
     @classmethod
     def helper_windows(cls):
@@ -33,10 +33,12 @@ class RefreshMemoryTest(DesktopTestCase):
         after = self.probe.resources(pid)
         self.assertLessEqual(after_kib - before_kib, KIB_PER_MIB,
                              f"working set {before_kib} KiB before, {after_kib} KiB after")
+        self.assertGreater(before["windows"], 0, "the program's windows counted")
+        self.assertEqual(after["windows"], before["windows"], "windows of the program")
         for key in ("handles", "gdi", "user"):
-            if before[key] is None or after[key] is None:
-                continue  # Wine answers none of these counts
             with self.subTest(key):
+                if before[key] is None or after[key] is None:
+                    self.skipTest(f"the system answers no {key} count (Wine answers none)")
                 self.assertLessEqual(after[key] - before[key], 2, f"{key}: {before} -> {after}")
         self.assertGreaterEqual(self.probe.status_counts().summary, 20)
 

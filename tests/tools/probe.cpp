@@ -66,7 +66,8 @@
 //                                 as the shell does with "TaskbarCreated"
 //   sendrepeat TARGET ID N     sends WM_COMMAND with ID N times, each waiting until handled
 //   resources PID              -> "handles", "gdi" and "user" lines with the process's counts,
-//                                 "-" for a count the system does not answer (Wine: all three)
+//                                 "-" for a count the system does not answer (Wine: all three),
+//                                 and "windows": its top-level windows and their descendants
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -688,6 +689,23 @@ bool Run(const std::wstring& line, Lines& out) {
     out.push_back(L"handles\t" + (haveHandles ? Num(handles) : std::wstring(L"-")));
     out.push_back(L"gdi\t" + (gdi ? Num(gdi) : std::wstring(L"-")));
     out.push_back(L"user\t" + (user ? Num(user) : std::wstring(L"-")));
+    // Its windows, which every system can count: the USER objects a leak most often holds.
+    long long windows = 0;
+    for (HWND hwnd : TopLevelWindows()) {
+      DWORD owner = 0;
+      ::GetWindowThreadProcessId(hwnd, &owner);
+      if (owner != pid)
+        continue;
+      ++windows;
+      ::EnumChildWindows(
+          hwnd,
+          [](HWND, LPARAM count) {
+            ++*reinterpret_cast<long long*>(count);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&windows));
+    }
+    out.push_back(L"windows\t" + Num(windows));
   } else {
     throw ProbeError(L"unknown command: " + command);
   }
