@@ -190,15 +190,66 @@ class TrayMenuTest(DesktopTestCase):
 class TrayExitTest(DesktopTestCase):
     app_scope = "test"
 
-    def test_exit_removes_the_icon_and_frees_the_hotkeys(self):
+    def test_exit_frees_the_hotkeys_before_the_window_goes(self):
+        """Destroying the window frees its hotkeys anyway, so they are looked at while the
+        exit still runs: a save that fails holds it at its error box, after the hotkeys."""
         main = self.probe.main_window()
         self.assertTrue(self.probe.has_tray_icon(f"h:{main}", ids.kTrayIcon))
         self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        self.assertFalse(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_Q))
+        # A folder where the save's temporary file would go makes the save fail.
+        temporary = self.desktop.options_conf_path.with_name("options.conf.tmp")
+        temporary.mkdir()
+        self.addCleanup(temporary.rmdir)
         self.probe.command(ids.kExit1)
-        self.assertEqual(self.app.wait_exit(), 0)
-        self.assertFalse(self.probe.has_tray_icon(f"h:{main}", ids.kTrayIcon))
+        box = wait_until(lambda: self.probe.find("#32770", "Vantrel"), 30,
+                         message="the failed save's error box")[0]
+        self.assertTrue(self.app.running())
+        self.assertEqual(self.probe.main_window(), main, "the main window still exists")
         self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
         self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_Q))
+        self.probe.command(1, f"h:{box}")  # IDOK
+        self.assertEqual(self.app.wait_exit(), 0)
+        with self.subTest("tray icon"):
+            # The icon goes with the window: the program removes it then, and Wine drops the
+            # icon of a window that no longer exists by itself, so the two look alike here.
+            self.skipTest("under Wine the program's removal of its icon cannot be told apart")
+
+
+class HiddenAtStartTest(HotKeyTestCase):
+    """HideMainWindow=1: the program starts with its main window hidden; the hotkey and the
+    tray menu's Show Vantrel bring it up."""
+
+    app_scope = None
+
+    def start_hidden(self):
+        app = self.desktop.start_vantrel(
+            wait=False, options_conf="[General]\nCheckForUpdates=0\nHideMainWindow=1\n")
+        self.addCleanup(self.desktop.stop_vantrel, app)
+
+        # The hotkeys are registered in the same step that shows and then hides the window;
+        # a posted round trip after that comes back once the step is over.
+        def up():
+            if not app.running():
+                raise AssertionError(f"vantrel.exe ended with {app.process.returncode}")
+            return (self.probe.main_window() and self.probe.status_counts()
+                    and not self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
+        wait_until(up, 30, message="the program up, its hotkeys registered")
+        self.probe.round_trip()
+        self.assertTrue(self.probe.has_tray_icon("main", ids.kTrayIcon))
+        self.assertFalse(self.probe.is_visible("main"), "the main window at start")
+
+    def test_the_main_window_stays_hidden_until_asked_for(self):
+        for way in ("hotkey", "tray menu"):
+            with self.subTest(way=way):
+                self.start_hidden()
+                if way == "hotkey":
+                    self.focus_elsewhere()
+                    self.desktop.xdotool("key", "ctrl+shift+w")
+                else:
+                    self.probe.command(ids.kShowVantrel1)
+                wait_until(lambda: self.probe.is_visible("main"), message="the main window")
+                self.doCleanups()
 
 
 if __name__ == "__main__":
