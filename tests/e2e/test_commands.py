@@ -1,7 +1,6 @@
 """The window commands on real windows: Lock on desktop, Show, Hide, To Center, Highlight, and
 the keys of the filter box that run them."""
 
-import time
 import unittest
 
 from harness import (DESKTOP_SIZE, LIST_ALL, DesktopTestCase, HelperWindow, Image, ids,
@@ -40,6 +39,10 @@ def reddish(pixel):
 
 class CommandsTestCase(DesktopTestCase):
     """Selects a helper window's branch the way a user finds it: by typing its title."""
+
+    # Only the tests' own steps rebuild the tree: a timed refresh would change the selection
+    # under a command.
+    options_conf = "[General]\nCheckForUpdates=0\nAutoRefresh=0\n"
 
     def select(self, title):
         self.probe.set_filter(title)
@@ -136,25 +139,21 @@ class WindowCommandsTest(CommandsTestCase):
         def branch(title):
             return next(b for b in self.probe.branches() if b.title == title)
 
-        def hide_target():
-            # The target is not the first branch, so a timed rebuild of the tree in between
-            # shows as a changed selection; then the round is repeated.
-            for window in (first, target):
-                self.probe.show_window(window, SW_SHOWNOACTIVATE)
-            wait_until(lambda: self.probe.is_visible(first) and self.probe.is_visible(target))
-            self.probe.send_command(ids.kBtnRefreshList)
-            wait_until(lambda: [b.title for b in self.probe.branches()] == [HIDE_FIRST,
-                                                                            HIDE_TARGET])
-            self.probe.select_tree_item(branch(HIDE_TARGET).item)
-            self.probe.command(ids.kBtnHide)
-            hidden = wait_until(lambda: [w for w in (first, target)
-                                         if not self.probe.is_visible(w)],
-                                message="a window hidden")
-            after = branch(HIDE_TARGET)
-            return hidden == [target] and after.selected and after
-
-        after = wait_until(hide_target, timeout=60, interval=0,
-                           message="a hide without a rebuild in between")
+        for window in (first, target):
+            self.probe.show_window(window, SW_SHOWNOACTIVATE)
+        wait_until(lambda: self.probe.is_visible(first) and self.probe.is_visible(target),
+                   message="both windows shown")
+        self.probe.send_command(ids.kBtnRefreshList)
+        wait_until(lambda: [b.title for b in self.probe.branches()] == [HIDE_FIRST, HIDE_TARGET],
+                   message="both windows listed")
+        # The target is not the first branch: a rebuild of the tree would select the other.
+        self.probe.select_tree_item(branch(HIDE_TARGET).item)
+        self.probe.command(ids.kBtnHide)
+        wait_until(lambda: not self.probe.is_visible(target), message="the target hidden")
+        self.probe.round_trip()  # the command's handler is over
+        self.assertTrue(self.probe.is_visible(first), "the other window still shown")
+        after = branch(HIDE_TARGET)
+        self.assertTrue(after.selected)
         self.assertEqual(after.line("State: "), "Visible on desktop")
         self.probe.send_command(ids.kBtnRefreshList)
         wait_until(lambda: branch(HIDE_TARGET).line("State: ") == "Invisible",
@@ -191,17 +190,20 @@ class WindowCommandsTest(CommandsTestCase):
         frame = [(middle_x, top + 2), (middle_x, bottom - 3), (left + 2, middle_y),
                  (right - 3, middle_y)]
         hatch_row = [(x, top + (bottom - top) // 4) for x in range(middle_x, middle_x + 24)]
-        for _ in range(3):
-            self.highlight(overlay)
+        self.highlight(overlay)
+
+        def frame_on_screen():
             shot = self.desktop.screenshot("highlight_overlay")
             self.assertIsNotNone(shot, "a screenshot")
             still_shown = self.probe.is_visible(overlay)
             image = Image(shot)
             colours = [image.pixel(x, y) for x, y in frame]
-            if all(reddish(c) for c in colours) or still_shown:
-                break
-            # The overlay faded before the screenshot was taken; try again.
-        self.assertTrue(all(reddish(c) for c in colours), f"frame pixels {colours}")
+            if all(reddish(c) for c in colours):
+                return image
+            self.assertTrue(still_shown, f"faded before its frame was seen: {colours}")
+            return None
+        image = wait_until(frame_on_screen, timeout=5, interval=0,
+                           message="the red frame on screen")
         row = [image.pixel(x, y) for x, y in hatch_row]
         self.assertTrue(any(reddish(c) for c in row), f"hatch lines in {row}")
         self.assertTrue(any(not reddish(c) and max(c) > 60 for c in row),
@@ -235,14 +237,7 @@ class FilterKeysTest(CommandsTestCase):
                 HelperWindow(cls.BRAVO, rect=(80, 80, 380, 280)),
                 HelperWindow(cls.CHARLIE, rect=(120, 120, 420, 320))]
 
-    @classmethod
-    def setUpClass(cls):
-        cls.launched = time.monotonic()
-        super().setUpClass()
-
     def test_arrows_move_one_branch_and_enter_hides_or_shows(self):
-        # The copy started for this class first refreshes by its timer 30 s after its show,
-        # after these steps, so only the keys move the tree's selection.
         main = self.probe.main_window()
         wait_until(lambda: self.probe.foreground() == main, message="the main window in front")
         wait_until(lambda: self.probe.focus()[1] == ids.kEFilter, message="focus in the filter")
@@ -269,7 +264,6 @@ class FilterKeysTest(CommandsTestCase):
                 self.desktop.xdotool("key", key)
                 wait_until(lambda: self.probe.is_visible(bravo) == visible,
                            message=f"{self.BRAVO!r} visible {visible}")
-        self.assertLess(time.monotonic() - self.launched, 30, "done before the timed refresh")
 
 
 if __name__ == "__main__":
