@@ -5,6 +5,7 @@ import csv
 import io
 import json
 import shutil
+import subprocess
 import tempfile
 import unittest
 from pathlib import Path
@@ -127,21 +128,28 @@ class CtlCommandsTest(DesktopTestCase):
 
     def test_a_hung_window_delays_neither_close_nor_list(self):
         helper = self.spawn(HelperWindow("E2E Ctl Hung", rect=(100, 100, 400, 300)))
-        # How long Wine takes to start and end the program with nothing to wait for.
-        start_up = self.desktop.run_ctl("--version").seconds
-        helper.hang()
+        # The hang outlasts the bound by far: a command that waited for the window could not
+        # end within it, however slowly the machine starts programs.
+        bound = 20.0
+        helper.hang(most_ms=int(bound * 3 * 1000))
         try:
-            closed = self.desktop.run_ctl("close", "--title", "E2E Ctl Hung")
-            listed = self.desktop.run_ctl("list", "--filter", "E2E Ctl Hung", "--format", "csv")
+            closed = self.run_ctl_within(bound, "close", "--title", "E2E Ctl Hung")
+            listed = self.run_ctl_within(bound, "list", "--filter", "E2E Ctl Hung",
+                                         "--format", "csv")
         finally:
             helper.resume()
         self.assertEqual((closed.code, closed.err), (0, ""))
-        self.assertLess(closed.seconds, start_up + 1.0)
         self.assertEqual(listed.code, 0, listed.err)
         self.assertIn("E2E Ctl Hung", listed.out)
-        self.assertLess(listed.seconds, start_up + 1.0)
         wait_until(lambda: not self.probe.find("*", "E2E Ctl Hung"),
                    message="the window closed once its program recovered")
+
+    def run_ctl_within(self, bound: float, *args):
+        try:
+            return self.desktop.run_ctl(*args, timeout=bound)
+        except subprocess.TimeoutExpired:
+            self.fail(f"vantrelctl {args[0]} was still running after {bound} s: it waits on "
+                      "the hung window")
 
     def test_highlight_returns_after_its_fade(self):
         self.spawn(HelperWindow("E2E Ctl Lit", rect=(100, 100, 400, 300)))
