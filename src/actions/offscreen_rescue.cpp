@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace vantrel {
 namespace {
@@ -47,20 +48,43 @@ std::vector<RescueMove> PlanRescue(const WindowManager& windows, int margin) {
   const Rect home = PrimaryWorkArea(monitors, windows);
 
   std::vector<RescueMove> moves;
+  // A window of no size shows nothing wherever it is.
+  auto lost = [&](const std::optional<Rect>& rect) {
+    return rect && rect->Width() > 0 && rect->Height() > 0 &&
+           IsLost(*rect, false, workAreas, margin);
+  };
   for (WindowHandle handle : windows.EnumerateWindows()) {
     const WindowState state = windows.State(handle);
-    if (!state.visible || state.minimized)
+    if (!state.visible)
       continue;
     std::wstring title = windows.WindowTitle(handle);
     if (title.empty())
       continue;
-    const auto rect = windows.WindowRect(handle);
-    // A window of no size shows nothing wherever it is.
-    if (!rect || rect->Width() <= 0 || rect->Height() <= 0 ||
-        !IsLost(*rect, false, workAreas, margin)) {
+    if (!state.minimized) {
+      const auto rect = windows.WindowRect(handle);
+      if (!lost(rect))
+        continue;
+      const auto placement = windows.Placement(handle);
+      if (!placement || placement->state == ShowState::Normal) {
+        moves.push_back(RescueMove{handle, std::move(title), *rect, RescuePlacement(*rect, home)});
+        continue;
+      }
+      // Maximised again over its restore place: one on the primary monitor already is kept.
+      const Rect& normal = placement->normal;
+      const Placement to =
+          IsLost(normal, false, {home}, margin)
+              ? RescuePlacement(normal, home)
+              : Placement{normal.left, normal.top, normal.Width(), normal.Height()};
+      moves.push_back(RescueMove{handle, std::move(title), normal, to, placement->state});
       continue;
     }
-    moves.push_back(RescueMove{handle, std::move(title), *rect, RescuePlacement(*rect, home)});
+    // Where the system parks a minimised window says nothing; restored, it goes to its restore
+    // place.
+    const auto placement = windows.Placement(handle);
+    if (!placement || !lost(placement->normal))
+      continue;
+    moves.push_back(RescueMove{handle, std::move(title), placement->normal,
+                               RescuePlacement(placement->normal, home), ShowState::Minimized});
   }
   return moves;
 }
@@ -69,10 +93,16 @@ std::vector<RescueMove> CarryOutRescue(WindowManager& windows,
                                        const std::vector<RescueMove>& moves) {
   std::vector<RescueMove> refused;
   for (const RescueMove& move : moves) {
-    if (!windows.SetPos(move.handle, ZOrder::Top, move.to.x, move.to.y, move.to.width,
-                        move.to.height, swp::kNoZOrder | swp::kNoActivate)) {
+    const Placement& to = move.to;
+    const bool taken =
+        move.state == ShowState::Normal
+            ? windows.SetPos(move.handle, ZOrder::Top, to.x, to.y, to.width, to.height,
+                             swp::kNoZOrder | swp::kNoActivate)
+            : windows.SetPlacement(
+                  move.handle,
+                  WindowPlacement{move.state, Rect{to.x, to.y, to.x + to.width, to.y + to.height}});
+    if (!taken)
       refused.push_back(move);
-    }
   }
   return refused;
 }

@@ -1,5 +1,6 @@
 // Windows lost outside every screen (a monitor unplugged, a resolution changed) and where they
-// go back to: the middle of the primary monitor's work area.
+// go back to: the middle of the primary monitor's work area. A minimised or maximised window is
+// judged and moved by its restore place, and keeps its state.
 #pragma once
 
 #include <vector>
@@ -25,13 +26,17 @@ Placement RescuePlacement(const Rect& window, const Rect& workArea);
 struct RescueMove {
   WindowHandle handle = 0;
   std::wstring title;
+  // The window's rectangle; for a minimised or maximised window its restore place.
   Rect from;
   Placement to;
+  ShowState state = ShowState::Normal;
   bool operator==(const RescueMove&) const = default;
 };
 
-// The visible, titled, not minimised windows of some size that are lost, in the system's order, and
-// where each goes.
+// The visible, titled windows of some size that are lost, in the system's order, and where each
+// goes: a window in its normal state by its rectangle; a minimised one when its restore place is
+// lost; a maximised one when its rectangle or its restore place is, so that it comes back
+// maximised on the primary monitor.
 std::vector<RescueMove> PlanRescue(const WindowManager& windows, int margin = kLostMargin);
 
 // Moves each window without activating it or changing its place in the Z order; answers the

@@ -155,6 +155,55 @@ bool Win32WindowManager::SetPos(WindowHandle window, ZOrder insertAfter, int x, 
   return ::SetWindowPos(hwnd, after, x, y, cx, cy, flags) != FALSE || Refused();
 }
 
+namespace {
+
+// The restore place is kept in workspace coordinates, relative to the primary monitor's work
+// area, except for tool windows, whose places are screen coordinates.
+POINT WorkspaceOrigin(HWND hwnd) {
+  if (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+    return POINT{0, 0};
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return POINT{work.left, work.top};
+}
+
+}  // namespace
+
+std::optional<WindowPlacement> Win32WindowManager::Placement(WindowHandle window) const {
+  HWND hwnd = ToHwnd(window);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  if (!::GetWindowPlacement(hwnd, &wp))
+    return std::nullopt;
+  const POINT origin = WorkspaceOrigin(hwnd);
+  ::OffsetRect(&wp.rcNormalPosition, origin.x, origin.y);
+  WindowPlacement placement;
+  placement.normal = FromRECT(wp.rcNormalPosition);
+  if (::IsIconic(hwnd))
+    placement.state = ShowState::Minimized;
+  else if (::IsZoomed(hwnd))
+    placement.state = ShowState::Maximized;
+  return placement;
+}
+
+bool Win32WindowManager::SetPlacement(WindowHandle window, const WindowPlacement& placement) {
+  HWND hwnd = ToHwnd(window);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  if (!::GetWindowPlacement(hwnd, &wp))
+    return Refused();
+  wp.rcNormalPosition = ToRECT(placement.normal);
+  const POINT origin = WorkspaceOrigin(hwnd);
+  ::OffsetRect(&wp.rcNormalPosition, -origin.x, -origin.y);
+  wp.showCmd = placement.state == ShowState::Minimized   ? SW_SHOWMINNOACTIVE
+               : placement.state == ShowState::Maximized ? SW_SHOWMAXIMIZED
+                                                         : SW_SHOWNOACTIVATE;
+  // Posted to a window of another thread, so that a program that does not answer cannot hold
+  // us up.
+  wp.flags = OfOtherThread(hwnd) ? WPF_ASYNCWINDOWPLACEMENT : 0;
+  return ::SetWindowPlacement(hwnd, &wp) != FALSE || Refused();
+}
+
 bool Win32WindowManager::PostClose(WindowHandle window) {
   return ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE || Refused();
 }

@@ -25,6 +25,8 @@ class Win32WindowManager final : public WindowManager {
   bool SetActive(WindowHandle window) override;
   bool SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx, int cy,
               unsigned flags) override;
+  std::optional<WindowPlacement> Placement(WindowHandle window) const override;
+  bool SetPlacement(WindowHandle window, const WindowPlacement& placement) override;
   bool PostClose(WindowHandle window) override;
   std::wstring LastRefusal() const override;
 

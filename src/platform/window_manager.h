@@ -48,6 +48,15 @@ struct WindowState {
 
 enum class ShowCommand { Hide = 0, ShowNormal = 1 };
 
+// A window's show state and the place it is restored to (in screen pixels), as the window
+// manager keeps them for a minimised or maximised window too.
+enum class ShowState { Normal, Minimized, Maximized };
+struct WindowPlacement {
+  ShowState state = ShowState::Normal;
+  Rect normal;
+  bool operator==(const WindowPlacement&) const = default;
+};
+
 // Insert-after values of SetWindowPos; the numbers are the system's.
 enum class ZOrder : std::int32_t { Top = 0, Topmost = -1, NoTopmost = -2 };
 
@@ -95,6 +104,10 @@ class WindowManager {
   virtual bool SetActive(WindowHandle window) = 0;
   virtual bool SetPos(WindowHandle window, ZOrder insertAfter, int x, int y, int cx, int cy,
                       unsigned flags) = 0;
+  // Empty when the window is gone.
+  virtual std::optional<WindowPlacement> Placement(WindowHandle window) const = 0;
+  // Gives the window its restore place and show state, without activating a minimised one.
+  virtual bool SetPlacement(WindowHandle window, const WindowPlacement& placement) = 0;
   // Asks the window to close (a posted WM_CLOSE); its program may still refuse.
   virtual bool PostClose(WindowHandle window) = 0;
   // The system's reason why the last refused command above was refused; empty when unknown.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct FakeWindow {
   bool onPrimaryMonitor = true;
   IconHandle icon = 0;
   ProcessId process = 0;
+  bool maximized = false;
+  // Where a minimised or maximised window is restored to; its rectangle when not given.
+  std::optional<Rect> normal = std::nullopt;
 };
 
 struct FakeCall {
@@ -131,6 +135,34 @@ class FakeWindowManager : public WindowManager {
       const int width = r.Width(), height = r.Height();
       r = Rect{x, y, x + width, y + height};
     }
+    return true;
+  }
+  std::optional<WindowPlacement> Placement(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    if (it == windows_.end())
+      return std::nullopt;
+    const FakeWindow& window = it->second;
+    return WindowPlacement{window.minimized   ? ShowState::Minimized
+                           : window.maximized ? ShowState::Maximized
+                                              : ShowState::Normal,
+                           window.normal.value_or(window.rect)};
+  }
+  bool SetPlacement(WindowHandle w, const WindowPlacement& placement) override {
+    const Rect& n = placement.normal;
+    calls.push_back({"SetPlacement",
+                     w,
+                     {static_cast<long long>(placement.state), n.left, n.top, n.right, n.bottom}});
+    auto it = windows_.find(w);
+    if (it == windows_.end() || refuseCommands)
+      return false;
+    FakeWindow& window = it->second;
+    window.minimized = placement.state == ShowState::Minimized;
+    window.maximized = placement.state == ShowState::Maximized;
+    window.normal = n;
+    if (placement.state == ShowState::Normal)
+      window.rect = n;
+    else if (placement.state == ShowState::Maximized)
+      window.rect = workArea;
     return true;
   }
   bool PostClose(WindowHandle w) override {

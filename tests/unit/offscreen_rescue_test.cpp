@@ -9,6 +9,7 @@ namespace vantrel {
 namespace {
 
 using testing::FakeCall;
+using testing::FakeWindow;
 using testing::FakeWindowManager;
 
 // A primary monitor with a task bar below, and a second one to its left.
@@ -67,7 +68,10 @@ TEST(PlanRescue, MovesOnlyVisibleTitledLostWindowsToThePrimaryWorkArea) {
   windows.Add({.title = L"Home", .rect = {100, 100, 500, 400}});
   const WindowHandle lost = windows.Add({.title = L"Lost", .rect = {5000, 5000, 5400, 5300}});
   windows.Add({.title = L"Hidden far", .visible = false, .rect = {5000, 5000, 5400, 5300}});
-  windows.Add({.title = L"Minimised", .rect = {-32000, -32000, -31840, -31973}, .minimized = true});
+  windows.Add({.title = L"Minimised",
+               .rect = {-32000, -32000, -31840, -31973},
+               .minimized = true,
+               .normal = Rect{100, 100, 500, 400}});
   windows.Add({.title = L"", .rect = {5000, 5000, 5400, 5300}});
   windows.Add({.title = L"No size", .rect = {5000, 5000, 5000, 5000}});
   windows.Add({.title = L"Left monitor", .rect = {-900, 10, -300, 300}});
@@ -91,6 +95,68 @@ TEST(PlanRescue, UsesThePrimaryScreenWhenNoMonitorIsReported) {
   const auto moves = PlanRescue(windows);
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].to, (Placement{460, 270, 1000, 500}));
+}
+
+// A minimised or maximised window is judged by where it would be restored to, and moved there
+// by its placement, keeping its state; where the system parks a minimised window says nothing.
+TEST(PlanRescue, MinimisedAndMaximisedWindowsGoByTheirRestorePlace) {
+  const Rect lostPlace{5000, 5000, 5400, 5300};
+  const Rect homePlace{100, 100, 500, 400};
+  const Placement centred{440, 352, 400, 300};
+  struct Case {
+    const char* name;
+    FakeWindow window;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"minimised, restore place lost",
+       {.title = L"w", .rect = {0, 984, 160, 1004}, .minimized = true, .normal = lostPlace},
+       true},
+      {"minimised at -32000, restore place at home",
+       {.title = L"w",
+        .rect = {-32000, -32000, -31840, -31973},
+        .minimized = true,
+        .normal = homePlace},
+       false},
+      {"maximised on a lost monitor",
+       {.title = L"w", .rect = {4992, 4992, 6928, 6032}, .maximized = true, .normal = lostPlace},
+       true},
+      {"maximised on a lost monitor, restore place at home",
+       {.title = L"w", .rect = {4992, 4992, 6928, 6032}, .maximized = true, .normal = homePlace},
+       true},
+      {"maximised at home",
+       {.title = L"w", .rect = {-8, -8, 1288, 1012}, .maximized = true, .normal = homePlace},
+       false},
+      {"minimised, restore place of no size",
+       {.title = L"w", .minimized = true, .normal = Rect{5000, 5000, 5000, 5000}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindowManager windows;
+    windows.monitors = {{{0, 0, 1280, 1024}, {0, 0, 1280, 1004}, true}};
+    const WindowHandle handle = windows.Add(c.window);
+    const auto moves = PlanRescue(windows);
+    if (!c.moved) {
+      EXPECT_TRUE(moves.empty());
+      continue;
+    }
+    ASSERT_EQ(moves.size(), 1u);
+    const ShowState state = c.window.minimized ? ShowState::Minimized : ShowState::Maximized;
+    const Rect normal = *c.window.normal;
+    // A restore place on the primary monitor already is kept.
+    const Placement to = normal == homePlace ? Placement{100, 100, 400, 300} : centred;
+    EXPECT_EQ(moves[0], (RescueMove{handle, L"w", normal, to, state}));
+    EXPECT_TRUE(CarryOutRescue(windows, moves).empty());
+    EXPECT_EQ(
+        windows.calls.back(),
+        (FakeCall{"SetPlacement",
+                  handle,
+                  {static_cast<long long>(state), to.x, to.y, to.x + to.width, to.y + to.height}}));
+    EXPECT_EQ(windows.Window(handle).minimized, c.window.minimized);
+    EXPECT_EQ(windows.Window(handle).maximized, c.window.maximized);
+    EXPECT_TRUE(PlanRescue(windows).empty());
+  }
 }
 
 TEST(CarryOutRescue, AnswersTheMovesTheSystemRefused) {

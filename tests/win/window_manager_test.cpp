@@ -151,6 +151,27 @@ TEST(Win32WindowManager, CommandsOnAHungThreadsWindowDoNotWaitAndTakeEffectLater
   EXPECT_TRUE(testing::PumpUntil([&] { return !windows.IsVisible(h); }));
 }
 
+// Restore places read and written in screen pixels, whatever the work area's offset, and the
+// state kept: a minimised window stays minimised with its new restore place, and a window in its
+// normal state goes to it.
+TEST(Win32WindowManager, PlacementGivesAndTakesTheRestorePlaceInScreenPixels) {
+  TestWindow window({.title = L"vwm placement", .minimized = true});
+  Win32WindowManager windows;
+  const WindowHandle h = FromHwnd(window.Hwnd());
+  ASSERT_EQ(windows.Placement(h)->state, ShowState::Minimized);
+  EXPECT_EQ(windows.Placement(h)->normal, (Rect{100, 50, 500, 350}));
+
+  const Rect place{300, 200, 700, 500};
+  ASSERT_TRUE(windows.SetPlacement(h, WindowPlacement{ShowState::Minimized, place}));
+  EXPECT_TRUE(::IsIconic(window.Hwnd()));
+  EXPECT_EQ(windows.Placement(h), (WindowPlacement{ShowState::Minimized, place}));
+
+  ASSERT_TRUE(windows.SetPlacement(h, WindowPlacement{ShowState::Normal, place}));
+  EXPECT_FALSE(::IsIconic(window.Hwnd()));
+  EXPECT_EQ(windows.WindowRect(h), place);
+  EXPECT_EQ(windows.Placement(FromHwnd(nullptr)), std::nullopt);
+}
+
 TEST(Win32WindowManager, ScreenMeasures) {
   Win32WindowManager windows;
   const Size screen = windows.PrimaryScreenSize();
