@@ -182,7 +182,7 @@ std::wstring HelpText() {
          L"  vantrelctl --help | --version\r\n"
          L"\r\n"
          L"Exit codes: 0 done, 1 no window matched, 2 several matched, 3 bad arguments,\r\n"
-         L"4 the system refused.\r\n";
+         L"4 the system refused or the output could not be written.\r\n";
 }
 
 }  // namespace vantrel::ctl

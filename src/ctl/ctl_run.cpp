@@ -156,6 +156,41 @@ Outcome RunRescue(const Request& request, Services& services) {
   return outcome;
 }
 
+// Consoles take the text in pieces so that a huge list does not need one huge call.
+constexpr std::size_t kConsolePiece = 8192;
+
+// The whole text, or the system's reason for stopping.
+std::optional<std::wstring> WriteWhole(OutputStream& stream, std::wstring_view text) {
+  auto refused = [&stream]() -> std::optional<std::wstring> {
+    std::wstring reason = stream.LastFailure();
+    return reason.empty() ? L"the system took no more of it" : reason;
+  };
+  if (stream.IsConsole()) {
+    while (!text.empty()) {
+      std::size_t size = std::min(text.size(), kConsolePiece);
+      if (size < text.size() && text[size - 1] >= 0xD800 && text[size - 1] <= 0xDBFF)
+        --size;  // a pair stays whole
+      const std::optional<std::size_t> taken = stream.WriteText(text.substr(0, size));
+      // Taking nothing would loop for ever.
+      if (!taken || *taken == 0 || *taken > size)
+        return refused();
+      text.remove_prefix(*taken);
+    }
+  } else {
+    const std::string bytes = EncodeUtf8(text);
+    std::string_view rest(bytes);
+    while (!rest.empty()) {
+      const std::optional<std::size_t> taken = stream.WriteBytes(rest);
+      if (!taken || *taken == 0 || *taken > rest.size())
+        return refused();
+      rest.remove_prefix(*taken);
+    }
+  }
+  if (!stream.Flush())
+    return refused();
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::wstring VersionText() {
@@ -178,6 +213,20 @@ Outcome Run(const Request& request, Services& services) {
     default:
       return RunWindowCommand(request, services);
   }
+}
+
+int Deliver(const Outcome& outcome, OutputStream& out, OutputStream& err) {
+  int exitCode = outcome.exitCode;
+  std::wstring errText = outcome.err;
+  if (!outcome.out.empty()) {
+    if (const auto failure = WriteWhole(out, outcome.out)) {
+      exitCode = kExitRefused;
+      errText += L"vantrelctl: cannot write the output: " + *failure + L"\r\n";
+    }
+  }
+  if (!errText.empty())
+    WriteWhole(err, errText);
+  return exitCode;
 }
 
 Outcome RunWords(const std::vector<std::wstring>& words, Services& services) {

@@ -3,8 +3,11 @@
 // program's window.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ctl/ctl_arguments.h"
@@ -36,5 +39,26 @@ Outcome Run(const Request& request, Services& services);
 
 // Reads the words and runs them; bad words give exit code 3 and their one-line reason.
 Outcome RunWords(const std::vector<std::wstring>& words, Services& services);
+
+// Standard output or standard error as the system gives it: a console takes the text as it is,
+// anything else (a pipe, a file, a device) takes its UTF-8 bytes.
+class OutputStream {
+ public:
+  virtual ~OutputStream() = default;
+  virtual bool IsConsole() const = 0;
+  // Each writes the start of what it is given and tells how much it took (possibly less than
+  // all), or nothing when the system refused.
+  virtual std::optional<std::size_t> WriteText(std::wstring_view text) = 0;
+  virtual std::optional<std::size_t> WriteBytes(std::string_view bytes) = 0;
+  // Pushes out what the system may still hold back; false when it could not.
+  virtual bool Flush() = 0;
+  // The system's reason for the last refusal.
+  virtual std::wstring LastFailure() const = 0;
+};
+
+// Writes the outcome's texts and gives the exit code. Output that cannot be written whole is
+// a failure a script must see: exit code 4, with the reason on standard error. A failure to
+// write standard error itself has nowhere to be told and leaves the code as it was.
+int Deliver(const Outcome& outcome, OutputStream& out, OutputStream& err);
 
 }  // namespace vantrel::ctl

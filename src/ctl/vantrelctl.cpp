@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ctl/ctl_run.h"
 #include "inventory/list_format.h"
 #include "inventory/myprocessunit.h"
+#include "platform/ui/error_box.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
 #include "platform/win32_text.h"
@@ -31,40 +33,66 @@ void BecomeDpiAware() {
   ::SetProcessDPIAware();
 }
 
-// A console gets the text as it is; a pipe or a file gets UTF-8, so every title survives.
-void Write(DWORD which, std::wstring_view text) {
-  if (text.empty())
-    return;
-  HANDLE out = ::GetStdHandle(which);
-  if (!out || out == INVALID_HANDLE_VALUE)
-    return;
-  DWORD mode = 0;
-  if (::GetConsoleMode(out, &mode)) {
-    constexpr std::size_t kChunk = 8192;
-    while (!text.empty()) {
-      std::size_t size = std::min(text.size(), kChunk);
-      if (size < text.size() && text[size - 1] >= 0xD800 && text[size - 1] <= 0xDBFF)
-        --size;  // a pair stays whole
-      DWORD written = 0;
-      if (!::WriteConsoleW(out, text.data(), static_cast<DWORD>(size), &written, nullptr) ||
-          written == 0) {
-        return;
-      }
-      text.remove_prefix(written);
-    }
-    return;
+// One standard handle. A handle that is missing (the stream was closed before the start)
+// refuses every write, so that the output is never lost without a word.
+class StdStream final : public ctl::OutputStream {
+ public:
+  explicit StdStream(DWORD which) : handle_(::GetStdHandle(which)) {
+    if (handle_ == INVALID_HANDLE_VALUE)
+      handle_ = nullptr;
+    DWORD mode = 0;
+    console_ = handle_ && ::GetConsoleMode(handle_, &mode);
   }
-  std::string bytes = EncodeUtf8(text);
-  std::string_view rest(bytes);
-  while (!rest.empty()) {
+
+  bool IsConsole() const override { return console_; }
+
+  std::optional<std::size_t> WriteText(std::wstring_view text) override {
     DWORD written = 0;
-    if (!::WriteFile(out, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) ||
-        written == 0) {
-      return;
+    if (!handle_)
+      return Refused(ERROR_INVALID_HANDLE);
+    if (!::WriteConsoleW(handle_, text.data(), static_cast<DWORD>(text.size()), &written,
+                         nullptr)) {
+      return Refused(::GetLastError());
     }
-    rest.remove_prefix(written);
+    return written;
   }
-}
+
+  std::optional<std::size_t> WriteBytes(std::string_view bytes) override {
+    DWORD written = 0;
+    if (!handle_)
+      return Refused(ERROR_INVALID_HANDLE);
+    // At most a megabyte a call, so that the size always fits a DWORD.
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    if (!::WriteFile(handle_, bytes.data(), size, &written, nullptr))
+      return Refused(::GetLastError());
+    return written;
+  }
+
+  // Only a file on a disk holds written bytes back; a pipe's flush would wait for its reader.
+  bool Flush() override {
+    if (console_ || !handle_ || ::GetFileType(handle_) != FILE_TYPE_DISK)
+      return true;
+    // A handle opened to append only may not be flushed; its bytes are written all the same.
+    if (::FlushFileBuffers(handle_) || ::GetLastError() == ERROR_ACCESS_DENIED)
+      return true;
+    failure_ = ::GetLastError();
+    return false;
+  }
+
+  std::wstring LastFailure() const override {
+    return failure_ ? SystemErrorMessage(failure_) : std::wstring();
+  }
+
+ private:
+  std::nullopt_t Refused(DWORD code) {
+    failure_ = code;
+    return std::nullopt;
+  }
+
+  HANDLE handle_ = nullptr;
+  bool console_ = false;
+  DWORD failure_ = 0;
+};
 
 // The program's own overlay, run to the end of its fade before the process ends.
 void Highlight(const Rect& rect) {
@@ -94,9 +122,9 @@ int Main(int argc, wchar_t** argv) {
     services.excluded.push_back(FromHwnd(console));
 
   const ctl::Outcome outcome = ctl::RunWords(words, services);
-  Write(STD_OUTPUT_HANDLE, outcome.out);
-  Write(STD_ERROR_HANDLE, outcome.err);
-  return outcome.exitCode;
+  StdStream out(STD_OUTPUT_HANDLE);
+  StdStream err(STD_ERROR_HANDLE);
+  return ctl::Deliver(outcome, out, err);
 }
 
 }  // namespace

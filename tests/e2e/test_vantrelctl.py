@@ -4,13 +4,14 @@ Off-screen Windows Back: what leaves the program is read back with Python's own 
 import csv
 import io
 import json
+import os
 import shutil
 import subprocess
 import tempfile
 import unittest
 from pathlib import Path
 
-from harness import DesktopTestCase, HelperWindow, ids, wait_until
+from harness import WINE, DesktopTestCase, HelperWindow, build_dir, ids, wait_until
 
 EMOJI_TITLE = "E2E Ctl Smile \U0001F600 done"
 RTL_TITLE = "E2E Ctl \u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627"
@@ -150,6 +151,43 @@ class CtlCommandsTest(DesktopTestCase):
         except subprocess.TimeoutExpired:
             self.fail(f"vantrelctl {args[0]} was still running after {bound} s: it waits on "
                       "the hung window")
+
+    def test_an_output_that_cannot_be_written_gives_exit_code_4_and_the_reason(self):
+        exe = str(build_dir() / "src" / "vantrelctl.exe")
+        args = ["list", "--all", "--format", "csv"]
+
+        def closed_output():
+            return subprocess.run(["sh", "-c", 'exec "$@" >&-', "sh", WINE, exe, *args],
+                                  env=self.desktop.env(), stdin=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE, timeout=30, check=False)
+
+        def full_device():
+            with open("/dev/full", "wb") as device:
+                return subprocess.run([WINE, exe, *args], env=self.desktop.env(),
+                                      stdin=subprocess.DEVNULL, stdout=device,
+                                      stderr=subprocess.PIPE, timeout=30, check=False)
+
+        def pipe_without_reader():
+            reader, writer = os.pipe()
+            os.close(reader)
+            try:
+                return subprocess.run([WINE, exe, *args], env=self.desktop.env(),
+                                      stdin=subprocess.DEVNULL, stdout=writer,
+                                      stderr=subprocess.PIPE, timeout=30, check=False)
+            finally:
+                os.close(writer)
+
+        for name, run in (("closed", closed_output), ("full device", full_device),
+                          ("pipe without a reader", pipe_without_reader)):
+            with self.subTest(output=name):
+                result = run()
+                err = result.stderr.decode("utf-8", "replace")
+                self.assertEqual(result.returncode, 4, err)
+                lines = [line for line in err.splitlines() if line.startswith("vantrelctl:")]
+                self.assertEqual(len(lines), 1, err)
+                prefix = "vantrelctl: cannot write the output: "
+                self.assertTrue(lines[0].startswith(prefix), err)
+                self.assertTrue(lines[0][len(prefix):].strip(), "no reason given: " + err)
 
     def test_highlight_returns_after_its_fade(self):
         self.spawn(HelperWindow("E2E Ctl Lit", rect=(100, 100, 400, 300)))

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ctl/ctl_arguments.h"
 #include "ctl/ctl_run.h"
 #include "fakes/fake_window_manager.h"
+#include "inventory/list_format.h"
 
 namespace vantrel::ctl {
 namespace {
@@ -214,6 +217,110 @@ TEST_F(RunTest, ListWritesTheFormatAsked) {
   EXPECT_NE(json.out.find(L"\"title\": \"Editor - notes.txt\""), std::wstring::npos);
   const Outcome csv = Words({L"list", L"--all", L"--format", L"csv"});
   EXPECT_NE(csv.out.find(L"Hidden tool,7,C:\\app.exe,false"), std::wstring::npos);
+}
+
+// A standard stream that takes at most so much per call, refuses every write once it holds so
+// much, and may refuse its flush.
+class FakeStream : public OutputStream {
+ public:
+  bool console = false;
+  std::size_t perCall = 1u << 20;
+  std::size_t capacity = 1u << 20;
+  bool flushFails = false;
+  std::wstring reason = L"There is not enough space on the disk.";
+  std::wstring text;  // what a console took
+  std::string bytes;  // what anything else took
+
+  bool IsConsole() const override { return console; }
+  std::optional<std::size_t> WriteText(std::wstring_view piece) override {
+    const std::optional<std::size_t> taken = Take(piece.size(), text.size());
+    if (taken)
+      text.append(piece.substr(0, *taken));
+    return taken;
+  }
+  std::optional<std::size_t> WriteBytes(std::string_view piece) override {
+    const std::optional<std::size_t> taken = Take(piece.size(), bytes.size());
+    if (taken)
+      bytes.append(piece.substr(0, *taken));
+    return taken;
+  }
+  bool Flush() override {
+    failed_ = flushFails;
+    return !flushFails;
+  }
+  std::wstring LastFailure() const override { return failed_ ? reason : L""; }
+
+ private:
+  std::optional<std::size_t> Take(std::size_t offered, std::size_t held) {
+    if (held >= capacity) {
+      failed_ = true;
+      return std::nullopt;
+    }
+    return std::min({offered, perCall, capacity - held});
+  }
+  bool failed_ = false;
+};
+
+TEST(Deliver, OutputThatCannotBeWrittenWholeGivesExitCode4AndTheReason) {
+  // A title beyond the first plane and one in Hebrew, so that UTF-8 is longer than UTF-16.
+  const std::wstring out =
+      L"Handle  Title\r\n65552   Smile \U0001F600 \u05e9\u05dc\u05d5\u05dd\r\n";
+  const std::string utf8 = EncodeUtf8(out);
+  const std::wstring diskFull =
+      L"vantrelctl: cannot write the output: There is not enough space on the disk.\r\n";
+  struct Case {
+    const char* name;
+    bool console;
+    std::size_t perCall;
+    std::size_t capacity;
+    bool flushFails;
+    std::wstring reason;
+    bool written;  // the whole output arrived and the run's own code stands
+  };
+  const Case cases[] = {
+      {"takes everything", false, 1u << 20, 1u << 20, false, L"", true},
+      {"takes a few bytes per call", false, 3, 1u << 20, false, L"", true},
+      {"console takes a few characters per call", true, 5, 1u << 20, false, L"", true},
+      {"fails at the first byte", false, 1u << 20, 0, false, diskFull, false},
+      {"fails midway", false, 1u << 20, 10, false, diskFull, false},
+      {"fails after short writes", false, 4, 10, false, diskFull, false},
+      {"console fails midway", true, 1u << 20, 10, false, diskFull, false},
+      {"flush fails", false, 1u << 20, 1u << 20, true, diskFull, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeStream stdOut, stdErr;
+    stdOut.console = c.console;
+    stdOut.perCall = c.perCall;
+    stdOut.capacity = c.capacity;
+    stdOut.flushFails = c.flushFails;
+    const int exitCode = Deliver(Outcome{kExitDone, out, {}}, stdOut, stdErr);
+    EXPECT_EQ(exitCode, c.written ? kExitDone : kExitRefused);
+    EXPECT_EQ(stdErr.bytes, EncodeUtf8(c.reason));
+    if (c.written) {
+      EXPECT_EQ(stdOut.text, c.console ? out : L"");
+      EXPECT_EQ(stdOut.bytes, c.console ? "" : utf8);
+    }
+  }
+}
+
+TEST(Deliver, KeepsTheRunsOwnMessageAndCodeAndNamesAStreamThatTookNothing) {
+  FakeStream stdOut, stdErr;
+  stdOut.perCall = 0;  // takes nothing, and says no reason
+  const Outcome outcome{kExitRefused, L"moved 1\r\n", L"the system refused to move window 2\r\n"};
+  EXPECT_EQ(Deliver(outcome, stdOut, stdErr), kExitRefused);
+  EXPECT_EQ(stdErr.bytes,
+            "the system refused to move window 2\r\n"
+            "vantrelctl: cannot write the output: the system took no more of it\r\n");
+
+  // A run with nothing to print succeeds on a closed output; a failed standard error cannot be
+  // told and leaves the code.
+  FakeStream closed, refusingErr;
+  closed.capacity = 0;
+  refusingErr.capacity = 0;
+  EXPECT_EQ(
+      Deliver(Outcome{kExitNoMatch, L"", L"no window has the handle 1\r\n"}, closed, refusingErr),
+      kExitNoMatch);
 }
 
 }  // namespace
