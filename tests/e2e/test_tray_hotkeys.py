@@ -206,8 +206,9 @@ class TrayExitTest(DesktopTestCase):
                          message="the failed save's error box")[0]
         self.assertTrue(self.app.running())
         self.assertEqual(self.probe.main_window(), main, "the main window still exists")
-        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_W))
-        self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, VK_Q))
+        for key, name in ((VK_W, "Ctrl+Shift+W"), (VK_Q, "Ctrl+Shift+Q")):
+            self.assertTrue(self.probe.can_register_hotkey(MOD_CONTROL_SHIFT, key),
+                            f"{name} still held while the exit runs")
         self.probe.command(1, f"h:{box}")  # IDOK
         self.assertEqual(self.app.wait_exit(), 0)
         with self.subTest("tray icon"):
