@@ -77,6 +77,12 @@ void TfrmMain::CreateMenuBar() {
   ::AppendMenuW(view, MF_STRING, ids::kOnlyVisible1, L"Only Visible");
   ::AppendMenuW(view, MF_STRING, ids::kOnlyInvisible1, L"Only Invisible");
   ::AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
+  // The tool bar's own commands, so that the keyboard and screen readers reach them too; the
+  // checks follow the buttons.
+  ::AppendMenuW(view, MF_STRING, ids::kBtnOnTop, L"&Lock on Top");
+  ::AppendMenuW(view, MF_STRING, ids::kTbExpandInfo, L"Window &Details");
+  ::AppendMenuW(view, MF_STRING, ids::kBtnRefreshList, L"&Refresh\tF5");
+  ::AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(view, MF_STRING, ids::kQuickSearch1, L"&Quick Search\tCtrl+Shift+Q");
   ::AppendMenuW(view, MF_STRING, ids::kBringBack1, L"&Bring Off-screen Windows Back");
   ::AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
@@ -364,6 +370,7 @@ void TfrmMain::Exit2Click() {
 void TfrmMain::btnOnTopClick() {
   lockState_ = !lockState_;
   tbMain.SetImage(ids::kBtnOnTop, lockState_ ? kImageLockOn : kImageLockOff);
+  ::CheckMenuItem(MainMenu1, ids::kBtnOnTop, MF_BYCOMMAND | (lockState_ ? MF_CHECKED : 0));
   SetTopmost(windows_, FromHwnd(Hwnd()), lockState_);
 }
 

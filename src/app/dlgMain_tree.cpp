@@ -113,6 +113,7 @@ void TfrmMain::tbExpandInfoClick() {
     pnWinInfo.Hide();
   }
   tbMain.SetImage(ids::kTbExpandInfo, open ? kImageInfoOpen : kImageInfoClosed);
+  ::CheckMenuItem(MainMenu1, ids::kTbExpandInfo, MF_BYCOMMAND | (open ? MF_CHECKED : 0));
   SetMinimumHeight(MainMinimumHeight(open, Height(pnWinInfo.WindowRect()), Scaled(kMainMinHeight)));
   Layout();
 }

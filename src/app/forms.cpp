@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include <initializer_list>
+#include <iterator>
 
 #include "app/control_ids.h"
 #include "app/program_forms.h"
@@ -70,8 +71,10 @@ int RunApplication() {
   TfrmMain& main = forms.main;
 
   // The menu's keyboard shortcuts.
-  ACCEL shortcuts[] = {{FCONTROL | FSHIFT | FVIRTKEY, 'Q', ids::kQuickSearch1}};
-  HACCEL accelerators = ::CreateAcceleratorTableW(shortcuts, 1);
+  ACCEL shortcuts[] = {{FCONTROL | FSHIFT | FVIRTKEY, 'Q', ids::kQuickSearch1},
+                       {FVIRTKEY, VK_F5, ids::kBtnRefreshList}};
+  HACCEL accelerators =
+      ::CreateAcceleratorTableW(shortcuts, static_cast<int>(std::size(shortcuts)));
 
   main.ShowMainWindow();
   MSG msg;

@@ -186,7 +186,8 @@ void TfrmOptions::CreateColorsPage() {
   };
   for (const ColourRow& row : rows) {
     row.button.Create(page, row.buttonId,
-                      In(gbListColors, 24, row.top, kColourButtonWidth, kColourButtonHeight));
+                      In(gbListColors, 24, row.top, kColourButtonWidth, kColourButtonHeight),
+                      row.text);
     ui::ColourButton* button = &row.button;
     row.button.onChange = [this, button, value = row.value] {
       settings_->*value = button->Colour();

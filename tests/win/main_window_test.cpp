@@ -136,6 +136,45 @@ TEST_F(MainWindowTest, ListModesFollowMenuAndCombo) {
   }
 }
 
+// The tool bar's commands are in the View menu too, for the keyboard and screen readers, and
+// their checks follow the buttons whichever way they are used.
+TEST_F(MainWindowTest, ViewMenuCarriesTheToolBarCommandsInStepWithTheButtons) {
+  HMENU menu = ::GetMenu(main_.Hwnd());
+  auto checked = [menu](int id) {
+    return (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  };
+  auto text = [menu](int id) {
+    wchar_t buffer[64] = {};
+    ::GetMenuStringW(menu, id, buffer, 64, MF_BYCOMMAND);
+    return std::wstring(buffer);
+  };
+  EXPECT_EQ(text(ids::kBtnOnTop), L"&Lock on Top");
+  EXPECT_EQ(text(ids::kTbExpandInfo), L"Window &Details");
+  EXPECT_EQ(text(ids::kBtnRefreshList), L"&Refresh\tF5");
+
+  const bool lock = main_.LockState();
+  EXPECT_EQ(checked(ids::kBtnOnTop), lock);
+  ::SendMessageW(main_.Hwnd(), WM_COMMAND, MAKEWPARAM(ids::kBtnOnTop, 0), 0);  // the menu
+  EXPECT_EQ(main_.LockState(), !lock);
+  EXPECT_EQ(checked(ids::kBtnOnTop), !lock);
+  main_.btnOnTopClick();  // the button
+  EXPECT_EQ(checked(ids::kBtnOnTop), lock);
+
+  const bool open = main_.WinInfoOpen();
+  EXPECT_EQ(checked(ids::kTbExpandInfo), open);
+  ::SendMessageW(main_.Hwnd(), WM_COMMAND, MAKEWPARAM(ids::kTbExpandInfo, 0), 0);
+  EXPECT_EQ(main_.WinInfoOpen(), !open);
+  EXPECT_EQ(checked(ids::kTbExpandInfo), !open);
+  main_.tbExpandInfoClick();
+  EXPECT_EQ(checked(ids::kTbExpandInfo), open);
+
+  // F5, as the message loop's accelerator sends it, refreshes: a new window is listed.
+  ::SetWindowTextW(::GetDlgItem(main_.Hwnd(), ids::kEFilter), L"vantrel f5 probe");
+  TestWindow late({.title = L"Vantrel F5 probe"});
+  ::SendMessageW(main_.Hwnd(), WM_COMMAND, MAKEWPARAM(ids::kBtnRefreshList, 1), 0);
+  EXPECT_EQ(BranchTitles(ReadTree(tree_)), std::vector<std::wstring>{L"Vantrel F5 probe"});
+}
+
 TEST_F(MainWindowTest, StatusCountsEveryEnumeratedWindow) {
   TestWindow shown({.title = L"Vantrel count probe"});
   TestWindow untitled({.title = L""});

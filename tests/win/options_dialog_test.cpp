@@ -267,11 +267,11 @@ TEST_F(OptionsDialogShownTest, ControlsSitInTheirGroupsWithTheirTexts) {
       {ids::kERefreshTime, ids::kGpGeneralListOptions, 114, 89, 31, 21, nullptr, true},
       {ids::kUpDownRefreshTime, ids::kGpGeneralListOptions, 145, 89, 16, 21, nullptr, false},
       {ids::kLbSeconds, ids::kGpGeneralListOptions, 167, 93, 0, 0, L"seconds", false},
-      {ids::kJvclVisibleWin, ids::kGbListColors, 24, 24, 0, 0, nullptr, false},
+      {ids::kJvclVisibleWin, ids::kGbListColors, 24, 24, 0, 0, L"Visible Windows", false},
       {ids::kLbVisibleWin, ids::kGbListColors, 80, 28, 0, 0, L"Visible Windows", false},
-      {ids::kJvclInVisibleWin, ids::kGbListColors, 24, 51, 0, 0, nullptr, false},
+      {ids::kJvclInVisibleWin, ids::kGbListColors, 24, 51, 0, 0, L"Invisible Windows", false},
       {ids::kLbInvisibleWin, ids::kGbListColors, 80, 55, 0, 0, L"Invisible Windows", false},
-      {ids::kJvclSystemWin, ids::kGbListColors, 24, 78, 0, 0, nullptr, false},
+      {ids::kJvclSystemWin, ids::kGbListColors, 24, 78, 0, 0, L"System Windows", false},
       {ids::kLbSystemWin, ids::kGbListColors, 80, 82, 0, 0, L"System Windows", false},
   };
   for (const Case& c : cases) {

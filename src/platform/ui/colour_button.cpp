@@ -164,8 +164,8 @@ LRESULT ColourPalette::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 // ColourButton ----------------------------------------------------------------------------
 
-bool ColourButton::Create(HWND parent, int id, Bounds bounds) {
-  if (!CreateControl(WC_BUTTONW, L"", WS_VISIBLE | BS_OWNERDRAW, 0, parent, id))
+bool ColourButton::Create(HWND parent, int id, Bounds bounds, const wchar_t* name) {
+  if (!CreateControl(WC_BUTTONW, name, WS_VISIBLE | BS_OWNERDRAW, 0, parent, id))
     return false;
   PlaceScaled(bounds);
   return true;

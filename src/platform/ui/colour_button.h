@@ -44,8 +44,9 @@ class ColourPalette final : public Form {
 
 class ColourButton : public Control {
  public:
-  // Left out of the tab order: the mouse is the way to it.
-  bool Create(HWND parent, int id, Bounds bounds);
+  // Left out of the tab order: the mouse is the way to it. The name is what screen readers
+  // say for it (its window text; the button draws only its colour).
+  bool Create(HWND parent, int id, Bounds bounds, const wchar_t* name = L"");
   ColourValue Colour() const { return colour_; }
   // Shows the colour without telling onChange.
   void SetColour(ColourValue colour);
