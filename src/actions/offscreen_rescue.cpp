@@ -83,6 +83,10 @@ std::vector<RescueMove> PlanRescue(const WindowManager& windows, int margin) {
     const auto placement = windows.Placement(handle);
     if (!placement || !lost(placement->normal))
       continue;
+    // A restore place that is the parked rectangle itself is no restore place at all (Wine
+    // answers so for another program's window): nothing is known of where it would go.
+    if (placement->normal == windows.WindowRect(handle))
+      continue;
     moves.push_back(RescueMove{handle, std::move(title), placement->normal,
                                RescuePlacement(placement->normal, home), ShowState::Minimized});
   }
