@@ -1,6 +1,9 @@
 // Where the window commands and the highlight overlay put things on the screen.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "platform/window_manager.h"
 
 namespace vantrel {
@@ -26,6 +29,35 @@ constexpr Point CenteredOrigin(Size screen, const Rect& window) {
   const int width = window.right - window.left;
   const int height = window.bottom - window.top;
   return Point{screen.width / 2 - width / 2, screen.height / 2 - height / 2};
+}
+
+// A window moved up and left just enough to lie whole inside the work area; where even that
+// cannot fit it, it takes the work area's width or height, never less than the minimum, at the
+// work area's edge.
+constexpr Placement FitInWorkArea(const Placement& window, const Rect& work, Size minimum) {
+  const auto fit = [](int place, int length, int low, int high, int least) {
+    const int room = high - low;
+    const int fitted = length > room ? (room > least ? room : least) : length;
+    if (fitted > room)
+      place = low;  // too big even at its minimum: its top-left corner stays on the screen
+    else if (place + fitted > high)
+      place = high - fitted;
+    return std::pair<int, int>{place, fitted};
+  };
+  const auto [x, width] = fit(window.x, window.width, work.left, work.right, minimum.width);
+  const auto [y, height] = fit(window.y, window.height, work.top, work.bottom, minimum.height);
+  return Placement{x, y, width, height};
+}
+
+// The work area of the monitor that holds the point; the fallback when none does.
+inline Rect WorkAreaAt(const std::vector<MonitorArea>& monitors, Point point,
+                       const Rect& fallback) {
+  for (const MonitorArea& monitor : monitors) {
+    const Rect& b = monitor.bounds;
+    if (b.left <= point.x && point.x < b.right && b.top <= point.y && point.y < b.bottom)
+      return monitor.workArea;
+  }
+  return fallback;
 }
 
 // The overlay covers the rectangle exactly, off the screen too.

@@ -45,9 +45,15 @@ void TfrmMain::LoadSettings() {
   settings_ = ReadSettings(settingsFile_.Copy(), VirtualScreenSize());
   ScaleDefaultMainSize(settingsFile_.Copy(), Dpi(), settings_);
   ApplyStoredMainBounds();
-  const Point search = QuickSearchPlace(
-      settings_.searchX, settings_.searchY, windows_.PrimaryWorkArea(), VirtualScreenSize(),
-      Size{Scaled(kSearchBoxSize.width), Scaled(kSearchBoxSize.height)});
+  const Size box{Scaled(kSearchBoxSize.width), Scaled(kSearchBoxSize.height)};
+  Point search = QuickSearchPlace(settings_.searchX, settings_.searchY, windows_.PrimaryWorkArea(),
+                                  VirtualScreenSize(), box);
+  if (!PlaceStored(settingsFile_.Copy(), "SearchX", "SearchY")) {
+    const Placement fitted =
+        FitInWorkArea(Placement{search.x, search.y, box.width, box.height},
+                      WorkAreaAt(windows_.Monitors(), search, windows_.PrimaryWorkArea()), box);
+    search = Point{fitted.x, fitted.y};
+  }
   SetSearchBoxPlace(search.x, search.y);
   cbListMode.SetSelectedIndex(settings_.listType);
   TickListModeMenu(cbListMode.SelectedIndex());
@@ -64,10 +70,18 @@ void TfrmMain::LoadSettings() {
 void TfrmMain::ApplyStoredMainBounds() {
   MINMAXINFO limits{};
   OnGetMinMaxInfo(&limits);
-  if (const auto bounds = StoredMainBounds(settings_, windows_.PrimaryWorkArea())) {
-    ::SetWindowPos(Hwnd(), nullptr, bounds->x, bounds->y,
-                   std::max<int>(bounds->width, limits.ptMinTrackSize.x),
-                   std::max<int>(bounds->height, limits.ptMinTrackSize.y),
+  if (auto bounds = StoredMainBounds(settings_, windows_.PrimaryWorkArea())) {
+    bounds->width = std::max<int>(bounds->width, limits.ptMinTrackSize.x);
+    bounds->height = std::max<int>(bounds->height, limits.ptMinTrackSize.y);
+    // The default corner, the middle of the screen, leaves a scaled window reaching past the
+    // bottom of the screen: a first start brings it whole onto its monitor. A place the user
+    // left it at is kept as it is.
+    if (!PlaceStored(settingsFile_.Copy(), "MainX", "MainY")) {
+      const Rect work =
+          WorkAreaAt(windows_.Monitors(), Point{bounds->x, bounds->y}, windows_.PrimaryWorkArea());
+      bounds = FitInWorkArea(*bounds, work, Size{limits.ptMinTrackSize.x, limits.ptMinTrackSize.y});
+    }
+    ::SetWindowPos(Hwnd(), nullptr, bounds->x, bounds->y, bounds->width, bounds->height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }

@@ -131,6 +131,12 @@ void ScaleDefaultMainSize(const IniFile& file, int dpi, SettingsValues& values) 
     values.mainHeight = ui::ScaleForDpi(defaults.mainHeight, dpi);
 }
 
+bool PlaceStored(const IniFile& file, std::string_view xKey, std::string_view yKey) {
+  constexpr std::int32_t kNone = INT32_MIN;
+  return file.ReadInteger("Position", xKey, kNone) != kNone ||
+         file.ReadInteger("Position", yKey, kNone) != kNone;
+}
+
 std::optional<Placement> StoredMainBounds(const SettingsValues& values, const Rect& workArea) {
   if (!StoredPositionUsable(values.mainX, values.mainY, workArea))
     return std::nullopt;

@@ -51,6 +51,10 @@ void WriteSettings(IniFile& file, const SettingsValues& values);
 // design size, scaled for dpi. A stored size is the screen's pixels and stays as it is.
 void ScaleDefaultMainSize(const IniFile& file, int dpi, SettingsValues& values);
 
+// Whether the file holds a place (either key as a whole number) for the window whose keys these
+// are, "MainX"/"MainY" or "SearchX"/"SearchY".
+bool PlaceStored(const IniFile& file, std::string_view xKey, std::string_view yKey);
+
 // The main window's stored bounds, when their top-left corner may be used.
 std::optional<Placement> StoredMainBounds(const SettingsValues& values, const Rect& workArea);
 // The main window centred on the primary screen, kept off the left and top of the virtual

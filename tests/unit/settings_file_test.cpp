@@ -352,6 +352,76 @@ TEST(MainBounds, FallbackCentresOnThePrimaryScreenWithinTheVirtualScreen) {
     EXPECT_EQ(CentredMainPlace(c.screen, c.window, c.virtualScreen), c.expected);
 }
 
+// A first start without a stored place: the default corner is kept while the window fits
+// below and right of it, else the window moves up and left just enough, and where the work area
+// cannot hold it, it takes the work area's size, never below its minimum.
+TEST(MainBounds, FirstStartFitsTheWindowOnItsWorkArea) {
+  constexpr Size kMinimum{450, 336};  // 300 x 224 at 150 %
+  struct Case {
+    const char* name;
+    Placement window;
+    Rect work;
+    Placement expected;
+  };
+  const Case cases[] = {
+      {"fits at 100 %", {640, 512, 304, 416}, {0, 0, 1280, 1004}, {640, 512, 304, 416}},
+      {"150 % on 1280 x 1024: moved up",
+       {640, 512, 456, 624},
+       {0, 0, 1280, 1004},
+       {640, 380, 456, 624}},
+      {"100 % on a 1366 x 768 laptop",
+       {683, 384, 304, 416},
+       {0, 0, 1366, 728},
+       {683, 312, 304, 416}},
+      {"too wide and too tall: the work area's size",
+       {400, 300, 900, 800},
+       {0, 0, 800, 600},
+       {0, 0, 800, 600}},
+      {"work area below the minimum: the minimum, at its corner",
+       {100, 100, 600, 500},
+       {0, 0, 400, 300},
+       {0, 0, 450, 336}},
+      {"second monitor's work area",
+       {2560, 540, 456, 624},
+       {1920, 0, 3840, 1040},
+       {2560, 416, 456, 624}},
+      {"past the right edge: moved left",
+       {1700, 100, 304, 416},
+       {0, 0, 1920, 1040},
+       {1616, 100, 304, 416}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FitInWorkArea(c.window, c.work, kMinimum), c.expected) << c.name;
+}
+
+TEST(MainBounds, WorkAreaOfTheMonitorHoldingTheCorner) {
+  const std::vector<MonitorArea> monitors = {
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true},
+      {{1920, 0, 3840, 1200}, {1920, 0, 3840, 1160}, false},
+  };
+  const Rect fallback{0, 0, 1, 1};
+  EXPECT_EQ(WorkAreaAt(monitors, {960, 540}, fallback), (Rect{0, 0, 1920, 1040}));
+  EXPECT_EQ(WorkAreaAt(monitors, {1920, 600}, fallback), (Rect{1920, 0, 3840, 1160}));
+  EXPECT_EQ(WorkAreaAt(monitors, {5000, 0}, fallback), fallback);
+}
+
+TEST(PlaceStored, EitherKeyAsAWholeNumber) {
+  struct Case {
+    const char* text;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"[Position]\nMainWidth=500\n", false},
+      {"[Position]\nMainX=10\n", true},
+      {"[position]\nmainy=0\n", true},
+      {"[Position]\nMainX=left\nMainY=\n", false},
+      {"[General]\nMainX=10\n", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlaceStored(IniFile::Parse(c.text), "MainX", "MainY"), c.stored) << c.text;
+}
+
 TEST(QuickSearchPlace, StoredLeftInsideTheWorkAreaElseBottomCentre) {
   constexpr Size kBox{240, 65};
   struct Case {

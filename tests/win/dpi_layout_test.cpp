@@ -530,6 +530,13 @@ TEST_F(DpiLayout, NoStoredSizeOpensTheDefaultSizeScaled) {
   const RECT frame = main_.WindowRect();
   EXPECT_EQ(Width(frame), ui::ScaleForDpi(304, main_.Dpi()));
   EXPECT_EQ(Height(frame), ui::ScaleForDpi(416, main_.Dpi()));
+  // Nor a stored place: the default corner's left edge, and, scaled, the window moved up just
+  // enough to stand whole on the screen (the work area may shrink under Wine's task bar a
+  // moment after the tray icon comes, so the screen's edge is the bound checked here).
+  EXPECT_EQ(frame.left, ::GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2);
+  EXPECT_GE(frame.top, 0);
+  EXPECT_LE(frame.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_LE(frame.right, ::GetSystemMetrics(SM_CXSCREEN));
 }
 
 // Moving to a monitor of another scale: the DPI comes from the message, and fonts, pictures
