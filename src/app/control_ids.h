@@ -97,6 +97,8 @@ inline constexpr int kTimer1 = 1;
 inline constexpr int kFilterBurstTimer = 2;
 // One refresh after Close Window or End Program, once the window had time to go.
 inline constexpr int kTimerAfterClose = 3;
+// The tray icon asked for again while the shell refuses it.
+inline constexpr int kTrayRetryTimer = 4;
 
 // The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
 // events on it to the main window.

@@ -524,6 +524,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         FlushFilterRebuild();
       else if (wParam == ids::kTimerAfterClose)
         AfterCloseTimer();
+      else if (wParam == ids::kTrayRetryTimer)
+        CoolTrayIcon1.OnRetryTimer();
       return 0;
     case WM_CLOSE:
       FormClose();

@@ -54,7 +54,7 @@ void TfrmMain::CreateTrayMenu() {
 // Put up once the list is on screen: the shell's answer is a round trip to another process.
 void TfrmMain::AddTrayIcon() {
   CoolTrayIcon1.Add(Hwnd(), ids::kTrayIcon, ids::kTrayIconMessage, SmallProgramIcon(Dpi()),
-                    L"Vantrel");
+                    L"Vantrel", ids::kTrayRetryTimer);
 }
 
 // Only a right click does something; the menu is opened when the button comes up.

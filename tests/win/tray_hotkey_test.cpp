@@ -4,8 +4,10 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/control_ids.h"
@@ -259,6 +261,84 @@ TEST(TrayIcon, IsAddedPutBackAndTakenAwayByItsOwner) {
   }
   // Gone with the object, while its window lives on.
   EXPECT_FALSE(ShellHasIcon(owner.Hwnd(), kId));
+}
+
+// A shell that is not ready yet: it refuses the first NIM_ADDs, then takes the icon.
+struct LateShell {
+  static inline int refusals = 0;
+  static inline bool keepsRefusedIcon = false;  // reports a failure but has the icon after all
+  static inline bool hasIcon = false;
+  static inline std::vector<DWORD> asked;
+
+  static BOOL WINAPI Notify(DWORD message, NOTIFYICONDATAW*) {
+    asked.push_back(message);
+    switch (message) {
+      case NIM_ADD:
+        if (refusals > 0) {
+          --refusals;
+          hasIcon = keepsRefusedIcon;
+          return FALSE;
+        }
+        hasIcon = true;
+        return TRUE;
+      case NIM_MODIFY:
+        return hasIcon;
+      case NIM_DELETE:
+        return std::exchange(hasIcon, false);
+      default:
+        return FALSE;
+    }
+  }
+  static void Reset(int refuse, bool keeps) {
+    refusals = refuse;
+    keepsRefusedIcon = keeps;
+    hasIcon = false;
+    asked.clear();
+  }
+};
+
+// Whether the owner's retry timer ticks within a bound longer than its interval.
+bool RetryTimerTicks(HWND owner, UINT_PTR timer) {
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(3 * ui::TrayIcon::kRetryMilliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    if (::PeekMessageW(&msg, owner, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == timer)
+      return true;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_TIMER);
+  }
+  return false;
+}
+
+TEST(TrayIcon, ARefusedIconIsAskedForAgainUntilTheShellTakesIt) {
+  TestWindow owner({.title = L"Vantrel late shell owner", .visible = false});
+  constexpr UINT_PTR kTimer = 77;
+  const HICON picture = ::LoadIconW(nullptr, IDI_APPLICATION);
+  {
+    LateShell::Reset(2, false);
+    ui::TrayIcon icon(LateShell::Notify);
+    EXPECT_FALSE(icon.Add(owner.Hwnd(), 5, WM_APP, picture, L"Tip", kTimer));
+    ASSERT_TRUE(RetryTimerTicks(owner.Hwnd(), kTimer));
+    EXPECT_FALSE(icon.OnRetryTimer());
+    ASSERT_TRUE(RetryTimerTicks(owner.Hwnd(), kTimer));  // still asking
+    EXPECT_TRUE(icon.OnRetryTimer());
+    EXPECT_TRUE(LateShell::hasIcon);
+    EXPECT_FALSE(::KillTimer(owner.Hwnd(), kTimer)) << "the timer goes once the shell has it";
+    // A later "TaskbarCreated" that finds the shell refusing again starts asking again.
+    LateShell::Reset(1, false);
+    EXPECT_FALSE(icon.Readd());
+    EXPECT_TRUE(RetryTimerTicks(owner.Hwnd(), kTimer));
+    EXPECT_TRUE(icon.OnRetryTimer());
+  }
+  EXPECT_FALSE(LateShell::hasIcon) << "taken away with the object";
+  EXPECT_FALSE(::KillTimer(owner.Hwnd(), kTimer));
+
+  // A shell that took the icon while reporting a failure: the change is taken, so it is there.
+  LateShell::Reset(1, true);
+  ui::TrayIcon icon(LateShell::Notify);
+  EXPECT_TRUE(icon.Add(owner.Hwnd(), 5, WM_APP, picture, L"Tip", kTimer));
+  EXPECT_EQ(LateShell::asked, (std::vector<DWORD>{NIM_ADD, NIM_MODIFY}));
+  EXPECT_FALSE(::KillTimer(owner.Hwnd(), kTimer));
 }
 
 // The functions this executable imports by name; it is linked from the same code as the program.

@@ -9,7 +9,7 @@ namespace vantrel::ui {
 namespace {
 
 // The shell is loaded when the icon is first put up, after the list is on screen.
-BOOL NotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
+BOOL WINAPI ShellNotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
   static const auto notify =
       SystemFunction<decltype(&::Shell_NotifyIconW)>(L"shell32.dll", "Shell_NotifyIconW");
   return notify ? notify(message, data) : FALSE;
@@ -17,20 +17,29 @@ BOOL NotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
 
 }  // namespace
 
+TrayIcon::TrayIcon(NotifyFunction notify) : notify_(notify ? notify : ShellNotifyIcon) {}
+
 TrayIcon::TrayIcon(TrayIcon&& other) noexcept
-    : data_(other.data_), held_(std::exchange(other.held_, false)) {}
+    : notify_(other.notify_),
+      data_(other.data_),
+      held_(std::exchange(other.held_, false)),
+      retryTimer_(std::exchange(other.retryTimer_, 0)) {}
 
 TrayIcon& TrayIcon::operator=(TrayIcon&& other) noexcept {
   if (this != &other) {
     Remove();
+    notify_ = other.notify_;
     data_ = other.data_;
     held_ = std::exchange(other.held_, false);
+    retryTimer_ = std::exchange(other.retryTimer_, 0);
   }
   return *this;
 }
 
-bool TrayIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, std::wstring_view tip) {
+bool TrayIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, std::wstring_view tip,
+                   UINT_PTR retryTimer) {
   Remove();
+  retryTimer_ = retryTimer;
   AllowTaskbarCreated(owner);
   data_ = NOTIFYICONDATAW{};
   data_.cbSize = sizeof(data_);
@@ -50,17 +59,32 @@ bool TrayIcon::Readd() {
     return false;
   // Held from here on even when the shell refused: a later Remove then still asks it to let go.
   held_ = true;
-  return NotifyIcon(NIM_ADD, &data_) != FALSE;
+  // A shell that was slow to answer may have taken the icon while reporting a failure: then it
+  // takes a change to it.
+  if (notify_(NIM_ADD, &data_) || notify_(NIM_MODIFY, &data_)) {
+    if (retryTimer_)
+      ::KillTimer(data_.hWnd, retryTimer_);
+    return true;
+  }
+  if (retryTimer_)
+    ::SetTimer(data_.hWnd, retryTimer_, kRetryMilliseconds, nullptr);
+  return false;
+}
+
+bool TrayIcon::OnRetryTimer() {
+  return Readd();
 }
 
 void TrayIcon::Remove() {
+  if (retryTimer_ && data_.hWnd)
+    ::KillTimer(data_.hWnd, retryTimer_);
   if (!std::exchange(held_, false))
     return;
   NOTIFYICONDATAW remove{};
   remove.cbSize = sizeof(remove);
   remove.hWnd = data_.hWnd;
   remove.uID = data_.uID;
-  NotifyIcon(NIM_DELETE, &remove);
+  notify_(NIM_DELETE, &remove);
 }
 
 namespace {
