@@ -39,8 +39,9 @@ std::optional<BranchCategory> CategorizeNode(std::wstring_view title,
   if (IsSystemWindow(title, detailLines))
     return BranchCategory::System;
   // The state line is the last detail line; it alone decides.
-  const bool invisible =
-      detailLines.back() == std::wstring(kStatePrefix) + std::wstring(kInvisibleState);
+  const std::wstring& state = detailLines.back();
+  const bool invisible = state == std::wstring(kStatePrefix) + std::wstring(kInvisibleState) ||
+                         state == std::wstring(kStatePrefix) + std::wstring(kCloakedState);
   return invisible ? BranchCategory::Invisible : BranchCategory::Visible;
 }
 

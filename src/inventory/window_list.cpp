@@ -74,7 +74,7 @@ namespace {
 WindowBranch MakeBranch(const WindowManager& windows, OwnerProcessNames& owners,
                         WindowHandle handle, std::wstring title, const Rect& rect,
                         WindowState state, const Rect& workArea) {
-  const bool visible = state.visible;
+  const bool visible = state.visible && !state.cloaked;
   WindowBranch branch;
   branch.handle = handle;
   branch.title = std::move(title);
@@ -86,8 +86,10 @@ WindowBranch MakeBranch(const WindowManager& windows, OwnerProcessNames& owners,
       std::wstring(kPositionPrefix) +
       PlacementText(rect, state.minimized, windows.IsOnPrimaryMonitor(rect), workArea));
   branch.lines.push_back(std::wstring(kOwnerProcessPrefix) + owners.OwnerName(handle));
-  branch.lines.push_back(std::wstring(kStatePrefix) +
-                         std::wstring(visible ? kVisibleState : kInvisibleState));
+  const std::wstring_view stateText = visible         ? kVisibleState
+                                      : state.cloaked ? kCloakedState
+                                                      : kInvisibleState;
+  branch.lines.push_back(std::wstring(kStatePrefix) + std::wstring(stateText));
   return branch;
 }
 
@@ -113,13 +115,15 @@ WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& ow
     // A failed read leaves the rectangle as it was, which for a fresh one is all zero.
     const Rect rect = windows.WindowRect(handle).value_or(Rect{});
     const WindowState state = windows.State(handle);
-    if (!FitsListMode(listMode, state.visible))
+    // A cloaked window is seen nowhere, so it is listed and counted with the invisible ones.
+    const bool seen = state.visible && !state.cloaked;
+    if (!FitsListMode(listMode, seen))
       continue;
     if (!workArea)
       workArea = windows.PrimaryWorkArea();
     list.branches.push_back(
         MakeBranch(windows, owners, handle, std::move(title), rect, state, *workArea));
-    if (state.visible)
+    if (seen)
       ++list.visibleListed;
   }
   auto less = [&compare](std::wstring_view a, std::wstring_view b) { return compare(a, b) < 0; };

@@ -25,6 +25,7 @@ inline constexpr std::wstring_view kPositionPrefix = L"Position: ";
 inline constexpr std::wstring_view kStatePrefix = L"State: ";
 inline constexpr std::wstring_view kVisibleState = L"Visible on desktop";
 inline constexpr std::wstring_view kInvisibleState = L"Invisible";
+inline constexpr std::wstring_view kCloakedState = L"Cloaked";
 
 // Names the owner process of a window. One instance serves one refresh.
 class OwnerProcessNames {

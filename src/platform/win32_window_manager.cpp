@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/system_library.h"
 #include "platform/text_cut.h"
 #include "platform/ui/error_box.h"
 #include "platform/win32_handles.h"
@@ -75,9 +76,26 @@ bool Win32WindowManager::IsMinimized(WindowHandle window) const {
 
 // For a top-level window the visibility is its own WS_VISIBLE bit (its parent, the desktop, is
 // always visible), so one style read answers both: one round trip fewer per window in a refresh.
+namespace {
+
+// Windows 8 and later cloak windows that are visible by their style but shown nowhere; Windows
+// 7's desktop window manager knows no such attribute and answers an error, which reads as not
+// cloaked.
+bool IsCloaked(HWND hwnd) {
+  using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+  static const auto get = SystemFunction<GetAttribute>(L"dwmapi.dll", "DwmGetWindowAttribute");
+  constexpr DWORD kDwmwaCloaked = 14;
+  DWORD cloaked = 0;
+  return get && SUCCEEDED(get(hwnd, kDwmwaCloaked, &cloaked, sizeof(cloaked))) && cloaked != 0;
+}
+
+}  // namespace
+
 WindowState Win32WindowManager::State(WindowHandle window) const {
-  const LONG style = ::GetWindowLongW(ToHwnd(window), GWL_STYLE);
-  return {(style & WS_VISIBLE) != 0, (style & WS_MINIMIZE) != 0};
+  const HWND hwnd = ToHwnd(window);
+  const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+  const bool visible = (style & WS_VISIBLE) != 0;
+  return {visible, (style & WS_MINIMIZE) != 0, visible && IsCloaked(hwnd)};
 }
 
 IconHandle Win32WindowManager::ClassIcon(WindowHandle window) const {

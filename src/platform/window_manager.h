@@ -44,6 +44,9 @@ struct MonitorArea {
 struct WindowState {
   bool visible = false;
   bool minimized = false;
+  // Visible by its style but shown nowhere: cloaked by the system (a suspended Store app, a
+  // window of another virtual desktop).
+  bool cloaked = false;
 };
 
 enum class ShowCommand { Hide = 0, ShowNormal = 1 };

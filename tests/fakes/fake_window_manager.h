@@ -20,6 +20,7 @@ struct FakeWindow {
   IconHandle icon = 0;
   ProcessId process = 0;
   bool maximized = false;
+  bool cloaked = false;
   // Where a minimised or maximised window is restored to; its rectangle when not given.
   std::optional<Rect> normal = std::nullopt;
 };
@@ -79,6 +80,12 @@ class FakeWindowManager : public WindowManager {
   bool IsMinimized(WindowHandle w) const override {
     auto it = windows_.find(w);
     return it != windows_.end() && it->second.minimized;
+  }
+  WindowState State(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    if (it == windows_.end())
+      return {};
+    return {it->second.visible, it->second.minimized, it->second.visible && it->second.cloaked};
   }
   IconHandle ClassIcon(WindowHandle w) const override {
     auto it = windows_.find(w);

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "fakes/fake_window_manager.h"
+#include "inventory/tree_rules.h"
 
 namespace vantrel {
 namespace {
@@ -164,6 +165,38 @@ TEST_F(CollectWindowListTest, FilterModeAndCounts) {
     EXPECT_EQ(Titles(list), c.titles) << "mode " << c.mode;
     EXPECT_EQ(StatusText(list), c.status) << "mode " << c.mode;
   }
+}
+
+// Cloaked by the system (a suspended Store app, another virtual desktop), a window is visible by
+// its style yet seen nowhere: it is listed, counted and described with the invisible ones. (The
+// summary is one less than the windows enumerated, as it always is.)
+TEST_F(CollectWindowListTest, CloakedWindowsGoWithTheInvisibleOnes) {
+  desktop_.Add({.title = L"Shown"});
+  desktop_.Add({.title = L"Suspended app", .cloaked = true});
+  desktop_.Add({.title = L"Hidden", .visible = false});
+  struct Case {
+    int mode;
+    std::vector<std::wstring> titles;
+    std::wstring status;
+  };
+  const Case cases[] = {
+      {kListAll,
+       {L"Hidden", L"Shown", L"Suspended app"},
+       L"Summary / Visible / Invisible: 2 / 1 / 1"},
+      {kListOnlyVisible, {L"Shown"}, L"Summary / Visible / Invisible: 2 / 1 / 1"},
+      {kListOnlyHidden, {L"Hidden", L"Suspended app"}, L"Summary / Visible / Invisible: 2 / 0 / 2"},
+  };
+  for (const Case& c : cases) {
+    const WindowList list = Collect(L"", c.mode);
+    EXPECT_EQ(Titles(list), c.titles) << "mode " << c.mode;
+    EXPECT_EQ(StatusText(list), c.status) << "mode " << c.mode;
+  }
+  const WindowList all = Collect(L"", kListAll);
+  const WindowBranch& cloaked = all.branches[2];
+  EXPECT_FALSE(cloaked.visible);
+  EXPECT_EQ(cloaked.lines.back(), L"State: Cloaked");
+  EXPECT_EQ(CategorizeNode(cloaked.title, cloaked.lines), BranchCategory::Invisible);
+  EXPECT_EQ(CategorizeNode(all.branches[1].title, all.branches[1].lines), BranchCategory::Visible);
 }
 
 TEST_F(CollectWindowListTest, EmptyDesktopCountsMinusOne) {
