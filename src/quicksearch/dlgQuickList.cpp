@@ -23,7 +23,7 @@ bool TfrmQuickList::Create(HWND owner) {
   args.caption = L"Quick List";
   args.style = WS_POPUP | WS_CLIPCHILDREN;
   // Topmost beside the topmost box it hangs from, so another window cannot come between them.
-  args.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED;
+  args.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
   args.x = 0;
   args.y = 0;
   args.width = kQuickListWidth;
@@ -36,7 +36,6 @@ bool TfrmQuickList::Create(HWND owner) {
 }
 
 void TfrmQuickList::FormCreate() {
-  ::SetLayeredWindowAttributes(Hwnd(), ::GetSysColor(COLOR_BTNFACE), 0, LWA_COLORKEY);
   tvWindows.Create(Hwnd(), ids::kTvQuickList,
                    WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_SHOWSELALWAYS);
   ::SetWindowLongPtrW(tvWindows.Hwnd(), GWL_EXSTYLE, 0);  // no border
@@ -56,7 +55,21 @@ void TfrmQuickList::FormCreate() {
   Layout();
 }
 
+// The rounded corners come from the window's region, not from a see-through colour: a system
+// colour as the key turns every pixel of that colour into a hole, and in High Contrast White
+// the button face is the rows' white text.
+void TfrmQuickList::ApplyShape() const {
+  const RECT frame = WindowRect();
+  const int corner = Scaled(10);
+  // RoundRect leaves the right and bottom edge; the region's far edges are outside it.
+  HRGN shape = ::CreateRoundRectRgn(0, 0, frame.right - frame.left + 1,
+                                    frame.bottom - frame.top + 1, corner, corner);
+  if (shape && !::SetWindowRgn(Hwnd(), shape, TRUE))
+    ::DeleteObject(shape);  // the system owns it only once it took it
+}
+
 void TfrmQuickList::Layout() const {
+  ApplyShape();
   const RECT client = ClientRect();
   const int margin = Scaled(kQuickListMargin);
   const int height = client.bottom - 2 * margin;
@@ -124,8 +137,8 @@ LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
     return CDRF_DODEFAULT;
   const bool selected = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec) == tvWindows.Selected();
   draw.clrText = kWhite;
-  // Without the focus the tree would paint the selection in the button-face colour, which is
-  // this form's see-through key: the selected row would be a hole in the list.
+  // Without the focus the tree would paint the selection in the button-face colour, which can be
+  // as white as the text (High Contrast White).
   if (selected)
     draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
   ::SelectObject(draw.nmcd.hdc, selected ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi()));
@@ -156,6 +169,13 @@ LRESULT TfrmQuickList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
       Layout();
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      // Common controls hear of new system colours only from their parent.
+      ::SendMessageW(tvWindows.Hwnd(), message, wParam, lParam);
+      ApplyShape();
+      ::InvalidateRect(Hwnd(), nullptr, TRUE);
+      break;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (header->hwndFrom == tvWindows.Hwnd() && header->code == NM_CUSTOMDRAW)

@@ -33,6 +33,7 @@ class TfrmQuickList final : public ui::Form {
   bool tvWindowsExpanding(HTREEITEM node) const;
   void tvWindowsKeyDown(unsigned key, ShiftState shift) const;
   void Layout() const;
+  void ApplyShape() const;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
 
   struct ImageListTraits {

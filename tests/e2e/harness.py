@@ -447,6 +447,11 @@ class Probe:
         """Whether another program could register this combination now."""
         return self.call("registerhotkey", modifiers, key)[0] == "1"
 
+    def set_system_colour(self, index: int, rgb) -> tuple:
+        """Sets a system colour (COLOR_*) for the whole session, as a theme change does, and
+        gives the colour it had."""
+        return tuple(int(v) for v in self.call("syscolor", index, *rgb)[0].split())
+
     def has_tray_icon(self, owner, icon_id: int) -> bool:
         """Whether the shell holds the icon; owner may be a handle of a window now gone."""
         return self.call("trayicon", self.target(owner), icon_id)[0] == "1"

@@ -72,6 +72,42 @@ class QuickSearchCase(DesktopTestCase):
 
 
 
+COLOR_BTNFACE = 15
+WHITE = (255, 255, 255)
+
+
+class QuickListShapeTest(QuickSearchCase):
+    """The quick list keeps its rounded shape and its white text whatever the button face is:
+    High Contrast White makes it the rows' white, and a theme change makes it new while the
+    program runs."""
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(ALPHA_ONE, rect=(40, 40, 340, 240)),
+                HelperWindow(ALPHA_TWO, rect=(60, 500, 360, 700))]
+
+    def test_white_button_face_leaves_the_text_and_the_corners(self):
+        before = self.probe.set_system_colour(COLOR_BTNFACE, WHITE)
+        self.addCleanup(self.probe.set_system_colour, COLOR_BTNFACE, before)
+        box = self.open_box()
+        box_rect = self.rect(box)
+        # Where the list will hang above the box, its top-left corner, before it is there.
+        empty = Image(self.desktop.screenshot("quicklist_shape_before"))
+        self.type("quick alpha")
+        wait_until(lambda: self.probe.is_visible(self.quick_list()), message="the list shown")
+        self.listed([ALPHA_ONE, ALPHA_TWO], self.list_tree())
+        left, top, right, bottom = self.rect(self.quick_list())
+        self.assertEqual((left, bottom), (box_rect[0], box_rect[1]), "the list above the box")
+        shot = Image(self.desktop.screenshot("quicklist_shape"))
+        self.assertEqual(shot.pixel(left, top), empty.pixel(left, top),
+                         "the list's corner is cut away, the desktop shows through")
+        # The rows' text is white on blue: with the button face as a see-through key it would
+        # be holes, and not one white pixel would be left.
+        white = sum(1 for y in range(top + 10, bottom - 10) for x in range(left + 10, right - 10)
+                    if shot.pixel(x, y) == WHITE)
+        self.assertGreater(white, 50, "the rows' text drawn in white")
+
+
 class QuickSearchTest(QuickSearchCase):
     @classmethod
     def helper_windows(cls):

@@ -62,6 +62,9 @@
 //                                 NIM_MODIFY that changes nothing succeeds), else 0; a
 //                                 handle TARGET may name a window that no longer exists
 //   traydelete TARGET ID       -> the result (1/0) of NIM_DELETE on that icon
+//   syscolor INDEX R G B       sets the system colour INDEX (COLOR_*) for the whole session,
+//                                 as a theme change does (WM_SYSCOLORCHANGE goes to every
+//                                 top-level window) -> the colour before: R G B
 //   broadcast NAME             posts the registered message NAME to every top-level window,
 //                                 as the shell does with "TaskbarCreated"
 //   sendrepeat TARGET ID N     sends WM_COMMAND with ID N times, each waiting until handled
@@ -657,6 +660,16 @@ bool Run(const std::wstring& line, Lines& out) {
     if (registered)
       ::UnregisterHotKey(nullptr, kProbeHotKey);
     out.push_back(registered ? L"1" : L"0");
+  } else if (command == L"syscolor") {
+    const auto args = SplitArgs(rest, 4);
+    Need(args, 4, L"syscolor INDEX R G B");
+    const int index = static_cast<int>(ParseNumber(args[0]));
+    const COLORREF before = ::GetSysColor(index);
+    const COLORREF after = RGB(ParseNumber(args[1]), ParseNumber(args[2]), ParseNumber(args[3]));
+    if (!::SetSysColors(1, &index, &after))
+      throw ProbeError(L"SetSysColors refused");
+    out.push_back(Num(GetRValue(before)) + L" " + Num(GetGValue(before)) + L" " +
+                  Num(GetBValue(before)));
   } else if (command == L"trayicon" || command == L"traydelete") {
     const auto args = SplitArgs(rest, 2);
     Need(args, 2, L"trayicon|traydelete TARGET ID");
