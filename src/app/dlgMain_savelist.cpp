@@ -30,7 +30,7 @@ void TfrmMain::SaveListAs1Click() {
                   : std::make_unique<PerRefreshOwnerNames>(windows_, processes_, &ownerNameCache_);
   const std::vector<WindowRecord> records = CollectWindowRecords(
       windows_, *owners, eFilter.Text(), cbListMode.SelectedIndex(), CompareTextUserLocale);
-  const std::string bytes = EncodeUtf8(FormatWindowList(records, target.format));
+  const std::string bytes = ListFileBytes(FormatWindowList(records, target.format), target.format);
   if (const auto reason = fileStore_.Replace(target.path, bytes))
     ShowErrorBox(Hwnd(), L"Cannot write the file \"" + target.path + L"\". " + *reason);
 }

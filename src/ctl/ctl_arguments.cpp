@@ -136,6 +136,13 @@ Parsed ParseArguments(const std::vector<std::wstring>& words) {
         return Fail(L"--format is given twice");
       formatGiven = true;
       request.format = *format;
+    } else if (command == Command::List && word == L"--output") {
+      const std::wstring* path = value();
+      if (!path || path->empty())
+        return Fail(L"--output needs a file name");
+      if (!request.outputPath.empty())
+        return Fail(L"--output is given twice");
+      request.outputPath = *path;
     } else if (IsWindowCommand(command) && word == L"--title") {
       const std::wstring* text = value();
       if (!text)
@@ -161,6 +168,9 @@ Parsed ParseArguments(const std::vector<std::wstring>& words) {
                   L"; try vantrelctl --help");
     }
   }
+  // A file named .csv, .json or .txt is written in that format unless --format says otherwise.
+  if (!request.outputPath.empty() && !formatGiven)
+    request.format = ChooseSaveTarget(request.outputPath, 3).format;
   if (IsWindowCommand(request.command) && !request.handle && !request.title)
     return Fail(words[0] + L" needs a TARGET: a window handle or --title TEXT");
   return Parsed{request, {}};
@@ -171,11 +181,15 @@ std::wstring HelpText() {
          L"line.\r\n"
          L"\r\n"
          L"  vantrelctl list [--all | --visible | --hidden] [--filter TEXT]\r\n"
-         L"                  [--format text | csv | json]\r\n"
+         L"                  [--format text | csv | json] [--output FILE]\r\n"
          L"      The windows Vantrel's list shows (visible ones unless told), in its order.\r\n"
+         L"      --output writes FILE whole or not at all, CSV and text with a UTF-8 mark;\r\n"
+         L"      without --format its extension (.csv, .json, .txt) chooses, else text.\r\n"
          L"  vantrelctl show | hide | center | highlight | close TARGET [--all-matches]\r\n"
          L"      TARGET is a window handle (decimal or 0x hex) or --title TEXT (a part of the\r\n"
          L"      title, in any case). Several matches are an error unless --all-matches.\r\n"
+         L"      --title never matches the windows of vantrelctl's own terminal, console\r\n"
+         L"      and shell; a handle acts on any window.\r\n"
          L"  vantrelctl rescue [--dry-run]\r\n"
          L"      Brings visible windows lying outside every screen to the middle of the\r\n"
          L"      primary screen.\r\n"

@@ -31,6 +31,8 @@ struct Request {
   int listMode = kListOnlyVisible;
   std::wstring filter;
   ListFormat format = ListFormat::Text;
+  // Written whole or not at all, instead of standard output; empty for standard output.
+  std::wstring outputPath;
   // the window commands: a handle, or a part of the title
   std::optional<WindowHandle> handle;
   std::optional<std::wstring> title;

@@ -1,6 +1,7 @@
 #include "ctl/ctl_run.h"
 
 #include <algorithm>
+#include <map>
 
 #include "actions/offscreen_rescue.h"
 #include "actions/window_commands.h"
@@ -49,9 +50,14 @@ std::vector<Match> FindTargets(const Request& request, const Services& services)
       matches.push_back({*request.handle, windows.WindowTitle(*request.handle)});
     return matches;
   }
+  const auto& shunned = services.excludedProcesses;
   for (WindowHandle handle : windows.EnumerateWindows()) {
     if (std::find(services.excluded.begin(), services.excluded.end(), handle) !=
         services.excluded.end()) {
+      continue;
+    }
+    if (!shunned.empty() && std::find(shunned.begin(), shunned.end(),
+                                      windows.OwnerProcessId(handle)) != shunned.end()) {
       continue;
     }
     std::wstring title = windows.WindowTitle(handle);
@@ -206,13 +212,59 @@ Outcome Run(const Request& request, Services& services) {
     case Command::List: {
       const std::vector<WindowRecord> records = CollectWindowRecords(
           services.windows, services.owners, request.filter, request.listMode, services.compare);
-      return Outcome{kExitDone, FormatWindowList(records, request.format), {}};
+      std::wstring text = FormatWindowList(records, request.format);
+      if (request.outputPath.empty())
+        return Outcome{kExitDone, std::move(text), {}};
+      std::optional<std::wstring> failure;
+      if (!services.files)
+        failure = L"no file can be written here";
+      else
+        failure = services.files->Replace(request.outputPath, ListFileBytes(text, request.format));
+      if (!failure)
+        return Outcome{};
+      std::wstring reason = *failure;
+      while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r'))
+        reason.pop_back();
+      return Outcome{kExitRefused,
+                     {},
+                     L"vantrelctl: cannot write the file \"" + request.outputPath + L"\": " +
+                         reason + L"\r\n"};
     }
     case Command::Rescue:
       return RunRescue(request, services);
     default:
       return RunWindowCommand(request, services);
   }
+}
+
+std::vector<ProcessId> ProcessAndAncestors(const ProcessTable& processes, ProcessId self,
+                                           ProcessId desktopShell) {
+  std::vector<ProcessId> chain{self};
+  const auto links = processes.ProcessParents();
+  if (!links)
+    return chain;
+  std::map<ProcessId, ProcessId> parentOf;
+  for (const ProcessLink& link : *links)
+    parentOf[link.id] = link.parent;
+  for (ProcessId child = self;;) {
+    const auto found = parentOf.find(child);
+    if (found == parentOf.end())
+      break;
+    const ProcessId parent = found->second;
+    if (parent == 0 || parent == desktopShell || !parentOf.contains(parent) ||
+        std::find(chain.begin(), chain.end(), parent) != chain.end()) {
+      break;
+    }
+    // A parent that started after its child is a stranger that took the ended parent's id.
+    // A start time that cannot be read (a process of another user) does not stop the walk.
+    const auto childStarted = processes.ProcessStartTime(child);
+    const auto parentStarted = processes.ProcessStartTime(parent);
+    if (childStarted && parentStarted && *parentStarted > *childStarted)
+      break;
+    chain.push_back(parent);
+    child = parent;
+  }
+  return chain;
 }
 
 int Deliver(const Outcome& outcome, OutputStream& out, OutputStream& err) {

@@ -12,6 +12,8 @@
 
 #include "ctl/ctl_arguments.h"
 #include "inventory/window_list.h"
+#include "platform/process_table.h"
+#include "platform/text_file_store.h"
 #include "platform/window_manager.h"
 
 namespace vantrel::ctl {
@@ -31,7 +33,18 @@ struct Services {
   // Windows never matched by --title: the console window the command was typed in, whose
   // title often holds the very text searched for.
   std::vector<WindowHandle> excluded;
+  // Processes whose windows --title never matches: vantrelctl's own and those it runs in.
+  std::vector<ProcessId> excludedProcesses;
+  // Where list --output writes; without it --output is refused.
+  TextFileStore* files = nullptr;
 };
+
+// The process and its ancestors, nearest first: the shell, the console host and the terminal
+// it was started from. The walk stops at the desktop's shell (every program's ancestor, whose
+// folder windows stay targets), at a parent that has ended, and at an identifier that a later
+// process has taken.
+std::vector<ProcessId> ProcessAndAncestors(const ProcessTable& processes, ProcessId self,
+                                           ProcessId desktopShell);
 
 std::wstring VersionText();
 

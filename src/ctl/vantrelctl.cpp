@@ -15,6 +15,7 @@
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
 #include "platform/win32_text.h"
+#include "platform/win32_text_file_store.h"
 #include "platform/win32_window_manager.h"
 
 namespace vantrel {
@@ -117,9 +118,25 @@ int Main(int argc, wchar_t** argv) {
   Win32WindowManager windows;
   Win32ProcessTable processes;
   PerRefreshOwnerNames owners(windows, processes);
-  ctl::Services services{windows, owners, CompareTextUserLocale, Highlight, {}};
-  if (HWND console = ::GetConsoleWindow())
+  Win32TextFileStore files;
+  ctl::Services services{.windows = windows,
+                         .owners = owners,
+                         .compare = CompareTextUserLocale,
+                         .highlight = Highlight,
+                         .excluded = {},
+                         .excludedProcesses = {},
+                         .files = &files};
+  // The console window, and under Windows Terminal the terminal's window that owns the hidden
+  // console window; their titles often hold the very text searched for.
+  if (HWND console = ::GetConsoleWindow()) {
     services.excluded.push_back(FromHwnd(console));
+    if (HWND terminal = ::GetAncestor(console, GA_ROOTOWNER); terminal && terminal != console)
+      services.excluded.push_back(FromHwnd(terminal));
+  }
+  DWORD shell = 0;
+  if (HWND desktopShell = ::GetShellWindow())
+    ::GetWindowThreadProcessId(desktopShell, &shell);
+  services.excludedProcesses = ctl::ProcessAndAncestors(processes, ::GetCurrentProcessId(), shell);
 
   const ctl::Outcome outcome = ctl::RunWords(words, services);
   StdStream out(STD_OUTPUT_HANDLE);

@@ -89,17 +89,13 @@ std::wstring Padded(std::wstring_view text, std::size_t width, bool right) {
   return right ? fill + std::wstring(text) : std::wstring(text) + fill;
 }
 
-std::vector<std::wstring> Fields(const WindowRecord& r) {
-  return {std::to_wstring(r.handle),
-          r.title,
-          std::to_wstring(r.processId),
-          r.program,
-          std::wstring(VisibleText(r.visible)),
-          std::to_wstring(r.rect.left),
-          std::to_wstring(r.rect.top),
-          std::to_wstring(r.rect.Width()),
-          std::to_wstring(r.rect.Height()),
-          r.monitor};
+// The CSV cells of one window; the text cells come from other programs, the numbers from this one.
+std::vector<std::wstring> CsvCells(const WindowRecord& r) {
+  return {CsvField(std::to_wstring(r.handle)),        CsvTextField(r.title),
+          CsvField(std::to_wstring(r.processId)),     CsvTextField(r.program),
+          CsvField(VisibleText(r.visible)),           CsvField(std::to_wstring(r.rect.left)),
+          CsvField(std::to_wstring(r.rect.top)),      CsvField(std::to_wstring(r.rect.Width())),
+          CsvField(std::to_wstring(r.rect.Height())), CsvTextField(r.monitor)};
 }
 
 const std::vector<std::wstring>& FieldNames() {
@@ -111,17 +107,17 @@ const std::vector<std::wstring>& FieldNames() {
 
 std::wstring Csv(const std::vector<WindowRecord>& records) {
   std::wstring out;
-  auto line = [&out](const std::vector<std::wstring>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+  auto line = [&out](const std::vector<std::wstring>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i)
         out += L',';
-      out += CsvField(fields[i]);
+      out += cells[i];
     }
     out += kNewLine;
   };
   line(FieldNames());
   for (const WindowRecord& record : records)
-    line(Fields(record));
+    line(CsvCells(record));
   return out;
 }
 
@@ -220,6 +216,12 @@ std::wstring CsvField(std::wstring_view text) {
   return field;
 }
 
+std::wstring CsvTextField(std::wstring_view text) {
+  if (!text.empty() && std::wstring_view(L"=+-@\t\r").find(text.front()) != std::wstring_view::npos)
+    return CsvField(L"'" + std::wstring(text));
+  return CsvField(text);
+}
+
 std::wstring JsonString(std::wstring_view text) {
   std::wstring out = L"\"";
   ForEachCharacter(text, [&out](char32_t c, std::wstring_view units) {
@@ -248,11 +250,18 @@ std::wstring JsonString(std::wstring_view text) {
       default:
         break;
     }
-    // A lone surrogate has no UTF-8 form; its escape keeps it for a reader that wants it.
-    if (c < 0x20 || c == 0x7F || IsHigh(c) || IsLow(c))
+    if (c > 0x10FFFF) {
+      out += HexEscape(kReplacement);
+    } else if (c > 0xFFFF) {
+      // Where wchar_t holds a whole character, its pair is made here.
+      out += HexEscape(0xD800 + ((c - 0x10000) >> 10));
+      out += HexEscape(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else if (c < 0x20 || c >= 0x7F) {
+      // A lone surrogate has no UTF-8 form; its escape keeps it for a reader that wants it.
       out += HexEscape(c);
-    else
+    } else {
       out += units;
+    }
   });
   out += L'"';
   return out;
@@ -292,6 +301,11 @@ std::wstring FormatWindowList(const std::vector<WindowRecord>& records, ListForm
     default:
       return Text(records);
   }
+}
+
+std::string ListFileBytes(std::wstring_view formatted, ListFormat format) {
+  std::string bytes = format == ListFormat::Json ? std::string() : std::string("\xEF\xBB\xBF");
+  return bytes + EncodeUtf8(formatted);
 }
 
 }  // namespace vantrel

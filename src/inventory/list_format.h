@@ -21,8 +21,13 @@ std::string EncodeUtf8(std::wstring_view text);
 
 // One CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
 std::wstring CsvField(std::wstring_view text);
-// A JSON string with its quotes: quotes, backslashes and control characters escaped, a lone
-// surrogate as its \u escape, every other character as it is.
+// A CSV field of text from outside the program (a title, a path): one that begins with =, +,
+// -, @, a tab or a carriage return gets an apostrophe first, so that a spreadsheet shows it
+// as text instead of running it as a formula.
+std::wstring CsvTextField(std::wstring_view text);
+// A JSON string with its quotes, pure ASCII so that it reads the same in any code page:
+// quotes, backslashes and control characters escaped, every character past ASCII as its
+// \u escape (a surrogate pair for one past U+FFFF), a lone surrogate as its own escape.
 std::wstring JsonString(std::wstring_view text);
 
 // The whole list in the format, lines ended by CR LF (EncodeUtf8 makes the bytes of a file or a
@@ -30,6 +35,11 @@ std::wstring JsonString(std::wstring_view text);
 // line; JSON is one array of objects with the fields handle, title, processId, program, visible,
 // left, top, width, height and monitor.
 std::wstring FormatWindowList(const std::vector<WindowRecord>& records, ListFormat format);
+
+// The bytes of a list file (Save List As, vantrelctl --output): CSV and text start with the
+// UTF-8 byte-order mark, by which spreadsheets and editors tell UTF-8 from the local code page;
+// JSON, all ASCII, takes none (a JSON reader need not accept one).
+std::string ListFileBytes(std::wstring_view formatted, ListFormat format);
 
 // Where Save List As writes and in which format. The file's extension decides (.csv, .json,
 // .txt, in any case); without one of those the save dialog's filter does (1 CSV, 2 JSON,

@@ -23,6 +23,13 @@ struct WindowsVersion {
   unsigned minor = 0;
 };
 
+// A process and the one that started it, as a snapshot records them. The parent may have ended
+// since, and its identifier may have gone to a later process.
+struct ProcessLink {
+  ProcessId id = 0;
+  ProcessId parent = 0;
+};
+
 // One entry of a Tool Help process snapshot.
 struct SnapshotProcess {
   ProcessId id = 0;
@@ -46,6 +53,8 @@ class ProcessTable {
   // tells one process from a later one that reuses the identifier. Empty when the process
   // cannot be opened or has ended.
   virtual std::optional<std::uint64_t> ProcessStartTime(ProcessId id) const = 0;
+  // Every running process with its parent, from a fresh snapshot; empty when none could be taken.
+  virtual std::optional<std::vector<ProcessLink>> ProcessParents() const { return std::nullopt; }
   // Ends the process at once (TerminateProcess); the system's reason when it refuses.
   virtual std::optional<std::wstring> EndProcess(ProcessId id) = 0;
 };

@@ -60,6 +60,23 @@ std::optional<std::vector<SnapshotProcess>> Win32ProcessTable::SnapshotProcesses
   return processes;
 }
 
+std::optional<std::vector<ProcessLink>> Win32ProcessTable::ProcessParents() const {
+  if (!createSnapshot_ || !processFirst_ || !processNext_)
+    return std::nullopt;
+  UniqueFileHandle snapshot(createSnapshot_(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot)
+    return std::nullopt;
+  std::vector<ProcessLink> links;
+  links.reserve(128);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = processFirst_(snapshot.Get(), &entry); more;
+       more = processNext_(snapshot.Get(), &entry)) {
+    links.push_back({entry.th32ProcessID, entry.th32ParentProcessID});
+  }
+  return links;
+}
+
 std::optional<std::vector<ProcessId>> Win32ProcessTable::ProcessIds() const {
   if (!enumProcesses_)
     return std::nullopt;

@@ -22,6 +22,7 @@ class Win32ProcessTable final : public ProcessTable {
   WindowsVersion Version() const override { return version_; }
   std::optional<std::vector<SnapshotProcess>> SnapshotProcesses() const override;
   std::optional<std::vector<ProcessId>> ProcessIds() const override;
+  std::optional<std::vector<ProcessLink>> ProcessParents() const override;
   std::wstring ProcessImageName(ProcessId id) const override;
   std::optional<std::uint64_t> ProcessStartTime(ProcessId id) const override;
   std::optional<std::wstring> EndProcess(ProcessId id) override;

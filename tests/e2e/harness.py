@@ -535,6 +535,18 @@ class HelperProcess:
     def resume(self):
         self._tell("resume", "RESUMED")
 
+    def run_child(self, command_line: str, timeout: float = 90.0) -> int:
+        """Titles the first window with the command line, as cmd titles its console, runs it as
+        a child of the helper and gives its exit code (-1: it did not start or did not end)."""
+        self.process.stdin.write(f"run {command_line}\n".encode("utf-8"))
+        self.process.stdin.flush()
+        while True:
+            got = self._reader.readline(timeout)
+            if got is None:
+                raise RuntimeError("helper_windows.exe ended while its child ran")
+            if got.startswith("RAN "):
+                return int(got[4:])
+
     def own_clipboard(self):
         """Puts the first window's title on the clipboard, owned by that window."""
         self._tell("clipboard", "CLIPBOARD")

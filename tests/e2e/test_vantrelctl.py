@@ -71,6 +71,17 @@ class CtlListTest(DesktopTestCase):
                                for k in ("left", "top", "width", "height")),
                          self.place(PLAIN_TITLE))
 
+    def test_json_through_the_pipe_is_ascii_that_reads_right_in_any_code_page(self):
+        raw = subprocess.run([WINE, str(build_dir() / "src" / "vantrelctl.exe"), "list",
+                              "--filter", "E2E Ctl", "--format", "json"],
+                             env=self.desktop.env(), stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=30, check=False)
+        self.assertEqual(raw.returncode, 0, raw.stderr)
+        self.assertTrue(raw.stdout.isascii(), raw.stdout)
+        # Read as a code page that is not UTF-8 would read it, it still holds every title.
+        titles = {r["title"] for r in json.loads(raw.stdout.decode("cp437"))}
+        self.assertEqual(titles, {PLAIN_TITLE, EMOJI_TITLE, RTL_TITLE, QUOTED_TITLE})
+
     def test_hidden_mode_and_text_format(self):
         result = self.desktop.run_ctl("list", "--hidden", "--filter", "E2E Ctl")
         self.assertEqual(result.code, 0, result.err)
@@ -78,6 +89,65 @@ class CtlListTest(DesktopTestCase):
         self.assertTrue(lines[0].startswith("Handle"), lines)
         self.assertEqual(len(lines), 2, lines)
         self.assertIn(HIDDEN_TITLE, lines[1])
+
+
+class CtlOutputTest(DesktopTestCase):
+    """list --output FILE: what a spreadsheet, an editor or a script reads from the file."""
+    app_scope = None
+
+    TITLES = ["E2E Out Smile \U0001F600 \u05e9\u05dc\u05d5\u05dd",
+              "=E2E Out formula", "-E2E Out minus", "@E2E Out at", "+E2E Out plus"]
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(title, rect=(100 + 20 * i, 100, 400 + 20 * i, 300))
+                for i, title in enumerate(cls.TITLES)]
+
+    def setUp(self):
+        super().setUp()
+        self.folder = Path(tempfile.mkdtemp(prefix="vantrel-out-"))
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def test_each_format_reads_back_whole(self):
+        def csv_titles(text):
+            return [row["title"] for row in csv.DictReader(io.StringIO(text, newline=""))]
+
+        def json_titles(text):
+            return [record["title"] for record in json.loads(text)]
+
+        def text_titles(text):
+            return [t for t in self.TITLES if t in text]
+
+        # The apostrophe keeps a spreadsheet from running a title as a formula.
+        guarded = [("'" + t if t[0] in "=+-@" else t) for t in self.TITLES]
+        cases = [("windows.csv", [], "\ufeff", csv_titles, guarded),
+                 ("windows.json", [], "", json_titles, self.TITLES),
+                 ("windows.txt", [], "\ufeff", text_titles, self.TITLES),
+                 ("list.out", ["--format", "csv"], "\ufeff", csv_titles, guarded)]
+        for name, extra, mark, titles, expected in cases:
+            with self.subTest(file=name):
+                folder = self.folder / name.replace(".", "-")
+                folder.mkdir()
+                path = folder / name
+                result = self.desktop.run_ctl("list", "--filter", "E2E Out", "--output",
+                                              windows_path(path), *extra)
+                self.assertEqual((result.code, result.out, result.err), (0, "", ""))
+                text = path.read_bytes().decode("utf-8")
+                self.assertTrue(text.startswith(mark) and not text[len(mark):].startswith(
+                    "\ufeff"), repr(text[:10]))
+                self.assertEqual(sorted(titles(text[len(mark):])), sorted(expected))
+                self.assertEqual(list(folder.iterdir()), [path])  # nothing left beside it
+
+    def test_a_file_that_cannot_be_written_is_left_alone(self):
+        path = self.folder / "kept.csv"
+        path.write_bytes(b"old bytes")
+        (self.folder / "kept.csv.tmp").mkdir()  # where the new file would be written first
+        result = self.desktop.run_ctl("list", "--output", windows_path(path))
+        self.assertEqual(result.code, 4, result.err)
+        self.assertIn("cannot write the file", result.err)
+        self.assertIn("kept.csv", result.err)
+        self.assertEqual(result.out, "")
+        self.assertEqual(path.read_bytes(), b"old bytes")
 
 
 class CtlCommandsTest(DesktopTestCase):
@@ -97,6 +167,28 @@ class CtlCommandsTest(DesktopTestCase):
         result = self.desktop.run_ctl("show", "--title", "E2E Ctl Toggle")
         self.assertEqual((result.code, result.err), (0, ""))
         wait_until(lambda: self.probe.is_visible(window), message="the window shown")
+
+    def test_title_passes_over_the_window_it_runs_in(self):
+        # The terminal is an ancestor of the run and is titled with its command line, as cmd
+        # titles its console; the stranger holds the same text and is no ancestor.
+        terminal = self.spawn(HelperWindow("E2E Ctl Terminal", rect=(100, 100, 500, 300)))
+        stranger = self.spawn(HelperWindow("E2E Ctl Where stranger", rect=(150, 350, 450, 500)))
+        exe = windows_path(build_dir() / "src" / "vantrelctl.exe")
+        line = f'"{exe}" close --title "E2E Ctl Where" --all-matches'
+        terminal_window = terminal.hwnd("E2E Ctl Terminal")
+        stranger_window = stranger.hwnd("E2E Ctl Where stranger")
+        self.assertEqual(terminal.run_child(line), 0)
+
+        def exists(handle):
+            return any(w["hwnd"] == handle for w in self.probe.windows())
+        wait_until(lambda: not exists(stranger_window), message="the stranger's window closed")
+        # A close posted to the terminal would have been handled by now: its thread pumps.
+        self.assertTrue(exists(terminal_window), "the terminal's own window was closed")
+        self.assertEqual(self.probe.info(f"h:{terminal_window}")["title"], line)
+
+        # Named by its handle, the same window is closed.
+        self.assertEqual(terminal.run_child(f'"{exe}" close {terminal_window}'), 0)
+        wait_until(lambda: not exists(terminal_window), message="the window closed by handle")
 
     def test_two_matches_are_an_error_that_names_both(self):
         helper = self.spawn(HelperWindow("E2E Ctl Twin A"), HelperWindow("E2E Ctl Twin B"))
@@ -253,7 +345,9 @@ class SaveListAsTest(DesktopTestCase):
         path = self.folder / "windows.json"
         self.save_through_dialog(path)
         wait_until(path.exists, message="the saved file")
-        records = json.loads(path.read_bytes().decode("utf-8"))
+        raw = path.read_bytes()
+        self.assertTrue(raw.isascii(), raw)
+        records = json.loads(raw.decode("ascii"))
         self.assertEqual(sorted(r["title"] for r in records),
                          sorted(w.title for w in self.helper_windows()))
         for record in records:
@@ -264,7 +358,9 @@ class SaveListAsTest(DesktopTestCase):
         path = self.folder / "windows.csv"
         self.save_through_dialog(path)
         wait_until(path.exists, message="the saved file")
-        rows = list(csv.DictReader(io.StringIO(path.read_bytes().decode("utf-8"), newline="")))
+        raw = path.read_bytes()
+        self.assertTrue(raw.startswith(b"\xef\xbb\xbf"), raw[:10])
+        rows = list(csv.DictReader(io.StringIO(raw.decode("utf-8-sig"), newline="")))
         self.assertEqual(sorted(r["title"] for r in rows),
                          sorted(w.title for w in self.helper_windows()))
 

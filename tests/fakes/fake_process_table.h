@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,16 @@ namespace vantrel::testing {
 class FakeProcessTable : public ProcessTable {
  public:
   WindowsVersion version{kPlatformNt, 10, 0};
-  std::vector<SnapshotProcess> snapshot;    // what the Tool Help way reports
-  std::vector<ProcessId> ids;               // what the PSAPI way reports
-  std::map<ProcessId, std::wstring> paths;  // processes that can be opened and read
+  std::vector<SnapshotProcess> snapshot;          // what the Tool Help way reports
+  std::vector<ProcessId> ids;                     // what the PSAPI way reports
+  std::map<ProcessId, std::wstring> paths;        // processes that can be opened and read
   std::map<ProcessId, std::uint64_t> startTimes;  // processes whose start time can be read
   mutable int listsTaken = 0;                     // snapshots and identifier lists asked for
   bool snapshotFails = false;
   bool idsFail = false;
   std::map<ProcessId, std::wstring> refusals;  // EndProcess fails with this reason
   std::vector<ProcessId> ended;
+  std::optional<std::vector<ProcessLink>> parents;  // empty: no snapshot of parents
 
   // A process in both ways; a readable one when path is not empty.
   void Add(ProcessId id, std::wstring exeFile, std::wstring path = {}) {
@@ -58,6 +60,7 @@ class FakeProcessTable : public ProcessTable {
     auto it = startTimes.find(id);
     return it == startTimes.end() ? std::nullopt : std::optional<std::uint64_t>(it->second);
   }
+  std::optional<std::vector<ProcessLink>> ProcessParents() const override { return parents; }
   std::optional<std::wstring> EndProcess(ProcessId id) override {
     if (auto it = refusals.find(id); it != refusals.end())
       return it->second;

@@ -38,6 +38,10 @@
 //   resume      ends a hang
 //   clipboard   puts the first window's title on the clipboard with that window as the
 //               clipboard's owner: answers "CLIPBOARD"
+//   run LINE    titles the first window with the command line LINE (UTF-8), as cmd titles its
+//               console, and runs it as a child process of this one, waiting up to 60 s
+//               while the windows go on answering: answers "RAN <exit code>" ("RAN -1" when
+//               it could not start or did not end)
 #include <windows.h>
 #include <shellapi.h>
 
@@ -305,6 +309,30 @@ constexpr UINT kHangMessage = WM_APP + 1;  // wParam: the longest hang in millis
 constexpr UINT kClipboardMessage = WM_APP + 2;
 
 HANDLE g_resume = nullptr;  // set to end a hang
+HWND g_first = nullptr;     // the first window, titled by "run"
+
+// Runs from the standard input watcher, so that the windows' thread keeps pumping messages
+// while the child looks at them.
+void RunChild(const std::wstring& commandLine) {
+  if (g_first)
+    ::SetWindowTextW(g_first, commandLine.c_str());
+  std::wstring line = commandLine;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION child{};
+  long long code = -1;
+  if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                       nullptr, &startup, &child)) {
+    DWORD exitCode = 0;
+    if (::WaitForSingleObject(child.hProcess, 60000) == WAIT_OBJECT_0 &&
+        ::GetExitCodeProcess(child.hProcess, &exitCode)) {
+      code = exitCode;
+    }
+    ::CloseHandle(child.hThread);
+    ::CloseHandle(child.hProcess);
+  }
+  WriteOut("RAN " + std::to_string(code) + "\n");
+}
 
 // Waits by itself rather than on a timer: Wine's timers tick far more coarsely.
 DWORD WINAPI ChurnWindows(void* param) {
@@ -357,6 +385,8 @@ DWORD WINAPI WatchStdin(void* param) {
         ::SetEvent(g_resume);
       } else if (line == "clipboard") {
         ::PostThreadMessageW(mainThread, kClipboardMessage, 0, 0);
+      } else if (line.rfind("run ", 0) == 0) {
+        RunChild(vantrel::Utf8ToWide(line.substr(4)));
       }
     }
   }
@@ -446,6 +476,7 @@ int wmain(int argc, wchar_t** argv) {
   report += "READY\n";
   WriteOut(report);
 
+  g_first = first;
   g_resume = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (watchStdin) {
     // Posted to this thread, which has a message queue by now (it created windows).

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ctl/ctl_arguments.h"
 #include "ctl/ctl_run.h"
+#include "fakes/fake_process_table.h"
+#include "fakes/fake_text_file_store.h"
 #include "fakes/fake_window_manager.h"
 #include "inventory/list_format.h"
 
@@ -14,6 +17,8 @@ namespace vantrel::ctl {
 namespace {
 
 using vantrel::testing::FakeCall;
+using vantrel::testing::FakeProcessTable;
+using vantrel::testing::FakeTextFileStore;
 using vantrel::testing::FakeWindowManager;
 
 TEST(ParseHandle, TakesDecimalAndHexOf32Bits) {
@@ -48,6 +53,27 @@ TEST(ParseArguments, ReadsEveryCommandAndItsOptions) {
   EXPECT_EQ(list.format, ListFormat::Json);
   EXPECT_EQ(parse({L"list", L"--all"}).listMode, kListAll);
 
+  // --output: the file's extension chooses the format unless --format is given.
+  struct OutputCase {
+    std::vector<std::wstring> words;
+    std::wstring path;
+    ListFormat format;
+  };
+  const OutputCase outputs[] = {
+      {{L"list", L"--output", L"w.csv"}, L"w.csv", ListFormat::Csv},
+      {{L"list", L"--output", L"C:\\out\\W.JSON"}, L"C:\\out\\W.JSON", ListFormat::Json},
+      {{L"list", L"--output", L"w.txt"}, L"w.txt", ListFormat::Text},
+      {{L"list", L"--output", L"windows"}, L"windows", ListFormat::Text},
+      {{L"list", L"--output", L"w.csv", L"--format", L"json"}, L"w.csv", ListFormat::Json},
+      {{L"list", L"--format", L"csv", L"--output", L"w.txt"}, L"w.txt", ListFormat::Csv},
+  };
+  for (const OutputCase& c : outputs) {
+    const Request request = parse(c.words);
+    EXPECT_EQ(request.outputPath, c.path);
+    EXPECT_EQ(request.format, c.format) << std::string(c.path.begin(), c.path.end());
+  }
+  EXPECT_EQ(parse({L"list"}).outputPath, L"");
+
   const Request hide = parse({L"hide", L"--title", L"Editor", L"--all-matches"});
   EXPECT_EQ(hide.command, Command::Hide);
   EXPECT_EQ(hide.title, L"Editor");
@@ -78,6 +104,10 @@ TEST(ParseArguments, RefusesBadWordsWithAOneLineReason) {
       {{L"list", L"--format"}, L"--format needs"},
       {{L"list", L"--format", L"xml"}, L"unknown format \"xml\""},
       {{L"list", L"--filter"}, L"--filter needs a text"},
+      {{L"list", L"--output"}, L"--output needs a file name"},
+      {{L"list", L"--output", L""}, L"--output needs a file name"},
+      {{L"list", L"--output", L"a.csv", L"--output", L"b.csv"}, L"--output is given twice"},
+      {{L"close", L"12", L"--output", L"a.csv"}, L"unknown option \"--output\""},
       {{L"list", L"--all", L"--hidden"}, L"only one of"},
       {{L"list", L"--filter", L"a\tb"}, L"control character"},
       {{L"list", L"--filter", std::wstring(L"a\x1b[2J")}, L"control character"},
@@ -125,11 +155,17 @@ class RunTest : public ::testing::Test {
   Outcome Words(std::vector<std::wstring> words) { return RunWords(words, services); }
 
   FakeWindowManager windows;
+  FakeTextFileStore files;
   NoOwners owners;
   std::vector<Rect> highlighted;
   WindowHandle editor = 0, second = 0, hidden = 0, console = 0;
-  Services services{
-      windows, owners, Compare, [this](const Rect& rect) { highlighted.push_back(rect); }, {}};
+  Services services{.windows = windows,
+                    .owners = owners,
+                    .compare = Compare,
+                    .highlight = [this](const Rect& rect) { highlighted.push_back(rect); },
+                    .excluded = {},
+                    .excludedProcesses = {},
+                    .files = &files};
 };
 
 TEST_F(RunTest, ExitCodesFollowWhatHappened) {
@@ -217,6 +253,101 @@ TEST_F(RunTest, ListWritesTheFormatAsked) {
   EXPECT_NE(json.out.find(L"\"title\": \"Editor - notes.txt\""), std::wstring::npos);
   const Outcome csv = Words({L"list", L"--all", L"--format", L"csv"});
   EXPECT_NE(csv.out.find(L"Hidden tool,7,C:\\app.exe,false"), std::wstring::npos);
+}
+
+TEST_F(RunTest, OutputWritesTheWholeFileOrNothing) {
+  struct Case {
+    std::vector<std::wstring> words;
+    std::wstring path;
+    std::string start;  // what the file's bytes begin with
+  };
+  const Case cases[] = {
+      {{L"list", L"--output", L"w.csv"}, L"w.csv", "\xEF\xBB\xBFhandle,title,"},
+      {{L"list", L"--output", L"w.txt"}, L"w.txt", "\xEF\xBB\xBFHandle  "},
+      {{L"list", L"--output", L"w.json"}, L"w.json", "[\r\n  {\"handle\": "},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Words(c.words);
+    EXPECT_EQ(outcome.exitCode, kExitDone);
+    EXPECT_EQ(outcome.out, L"");  // the list goes to the file alone
+    EXPECT_EQ(outcome.err, L"");
+    ASSERT_TRUE(files.files.contains(c.path));
+    EXPECT_TRUE(files.files[c.path].starts_with(c.start)) << files.files[c.path];
+    EXPECT_NE(files.files[c.path].find("notes.txt"), std::string::npos);
+  }
+
+  files.refused.insert(L"locked.csv");
+  const Outcome refused = Words({L"list", L"--output", L"locked.csv"});
+  EXPECT_EQ(refused.exitCode, kExitRefused);
+  EXPECT_EQ(refused.out, L"");
+  EXPECT_EQ(refused.err,
+            L"vantrelctl: cannot write the file \"locked.csv\": Access is denied.\r\n");
+  EXPECT_FALSE(files.files.contains(L"locked.csv"));
+}
+
+TEST_F(RunTest, TitleNeverMatchesTheWindowsOfWhereItRunsButAHandleStillActs) {
+  // Process 8 is the terminal vantrelctl runs in, its window titled with the command line.
+  services.excludedProcesses = {99, 8};
+  struct Case {
+    std::vector<std::wstring> words;
+    int exitCode;
+    std::vector<FakeCall> calls;
+  };
+  const Case cases[] = {
+      {{L"close", L"--title", L"vantrelctl hide", L"--all-matches"}, kExitNoMatch, {}},
+      {{L"close", L"--title", L"hidden", L"--all-matches"}, kExitDone, {{"PostClose", hidden, {}}}},
+      {{L"close", std::to_wstring(console)}, kExitDone, {{"PostClose", console, {}}}},
+  };
+  for (const Case& c : cases) {
+    windows.calls.clear();
+    const Outcome outcome = Words(c.words);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << std::string(outcome.err.begin(), outcome.err.end());
+    EXPECT_EQ(windows.calls, c.calls);
+  }
+}
+
+TEST(ProcessAndAncestors, WalksUpToTheDesktopShellAndNoFurther) {
+  // 50 explorer (the desktop shell) > 40 terminal > 30 console host > 20 shell > 10 vantrelctl
+  const std::vector<ProcessLink> tree = {
+      {50, 4}, {40, 50}, {30, 40}, {20, 30}, {10, 20}, {60, 20}, {70, 50},
+  };
+  struct Case {
+    const char* name;
+    std::optional<std::vector<ProcessLink>> links;
+    std::map<ProcessId, std::uint64_t> started;
+    ProcessId shell;
+    std::vector<ProcessId> chain;
+  };
+  const Case cases[] = {
+      {"up to the shell", tree, {}, 50, {10, 20, 30, 40}},
+      {"no shell known", tree, {}, 0, {10, 20, 30, 40, 50}},
+      {"start times in order",
+       tree,
+       {{10, 500}, {20, 400}, {30, 300}, {40, 200}},
+       50,
+       {10, 20, 30, 40}},
+      {"a parent's id taken by a later process",
+       tree,
+       {{10, 500}, {20, 400}, {30, 450}},
+       50,
+       {10, 20}},
+      {"a start time that cannot be read", tree, {{10, 500}, {30, 300}}, 50, {10, 20, 30, 40}},
+      {"a parent that has ended", std::vector<ProcessLink>{{10, 20}, {20, 77}}, {}, 0, {10, 20}},
+      {"a loop of reused ids",
+       std::vector<ProcessLink>{{10, 20}, {20, 30}, {30, 10}},
+       {},
+       0,
+       {10, 20, 30}},
+      {"not in the snapshot", std::vector<ProcessLink>{{20, 30}}, {}, 0, {10}},
+      {"no snapshot", std::nullopt, {}, 50, {10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProcessTable table;
+    table.parents = c.links;
+    table.startTimes = c.started;
+    EXPECT_EQ(ProcessAndAncestors(table, 10, c.shell), c.chain);
+  }
 }
 
 // A standard stream that takes at most so much per call, refuses every write once it holds so

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,30 @@ TEST(CsvField, QuotesOnlyWhatNeedsQuoting) {
     EXPECT_EQ(CsvField(c.text), c.field);
 }
 
-TEST(JsonString, EscapesControlsQuotesBackslashesAndLoneSurrogates) {
+TEST(CsvTextField, PutsAnApostropheBeforeWhatASpreadsheetWouldRun) {
+  struct Case {
+    std::wstring text;
+    std::wstring field;
+  };
+  const Case cases[] = {
+      {L"=HYPERLINK(\"http://x\")", L"\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {L"+1", L"'+1"},
+      {L"-2+3", L"'-2+3"},
+      {L"@SUM(A1)", L"'@SUM(A1)"},
+      {L"\tcmd", L"'\tcmd"},
+      {L"\rcmd", L"\"'\rcmd\""},
+      {L"=a,b", L"\"'=a,b\""},
+      {L"a=b", L"a=b"},  // only the first character counts
+      {L" =x", L" =x"},
+      {L"'quoted'", L"'quoted'"},
+      {L"", L""},
+      {L"plain, title", L"\"plain, title\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CsvTextField(c.text), c.field);
+}
+
+TEST(JsonString, EscapesControlsQuotesBackslashesAndEverythingPastAscii) {
   struct Case {
     std::wstring text;
     std::wstring json;
@@ -77,13 +101,21 @@ TEST(JsonString, EscapesControlsQuotesBackslashesAndLoneSurrogates) {
       {L"l1\r\nl2", L"\"l1\\r\\nl2\""},
       {Units({0x1, 0x1F, 0x7F}), L"\"\\u0001\\u001f\\u007f\""},
       {Units({0x8, 0xC}), L"\"\\b\\f\""},
-      {kGrinning, L"\"" + kGrinning + L"\""},
+      {kGrinning, L"\"\\ud83d\\ude00\""},
+      {Units({0x10FFFF}), L"\"\\udbff\\udfff\""},
       {Units({0xD83D}), L"\"\\ud83d\""},
       {Units({0x41, 0xDE00}), L"\"A\\ude00\""},
-      {Units({0x5E9, 0x5DC}), L"\"" + Units({0x5E9, 0x5DC}) + L"\""},
+      {Units({0x5E9, 0x5DC}), L"\"\\u05e9\\u05dc\""},
+      {Units({0x80, 0xE9, 0x41F, 0xFFFF}), L"\"\\u0080\\u00e9\\u041f\\uffff\""},
+      {L"~", L"\"~\""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(JsonString(c.text), c.json);
+  // Where wchar_t is 32 bits wide a character past U+FFFF may come whole; it still leaves as
+  // a pair.
+  if constexpr (sizeof(wchar_t) == 4) {
+    EXPECT_EQ(JsonString(std::wstring(1, static_cast<wchar_t>(0x1F600))), L"\"\\ud83d\\ude00\"");
+  }
 }
 
 TEST(ParseListFormat, KnowsThreeNamesInAnyCase) {
@@ -115,18 +147,48 @@ TEST(FormatWindowList, CsvHasAHeaderAndOneQuotedRecordPerWindow) {
                 kGrinning + L",9,,false,-5000,30,1000,100,none\r\n");
 }
 
+TEST(FormatWindowList, CsvGuardsTheTextCellsAndLeavesTheNumbersAlone) {
+  const std::vector<WindowRecord> records = {
+      {12, L"=cmd|' /C calc'!A0", 3, L"@C:\\x.exe", true, {-1200, -40, -200, 60}, L"-side"},
+  };
+  EXPECT_EQ(FormatWindowList(records, ListFormat::Csv),
+            L"handle,title,processId,program,visible,left,top,width,height,monitor\r\n"
+            L"12,'=cmd|' /C calc'!A0,3,'@C:\\x.exe,true,-1200,-40,1000,100,'-side\r\n");
+}
+
+TEST(ListFileBytes, MarksCsvAndTextAsUtf8AndLeavesJsonPureAscii) {
+  struct Case {
+    ListFormat format;
+    std::string bytes;
+  };
+  const std::wstring text = L"A" + kGrinning;
+  const Case cases[] = {
+      {ListFormat::Csv,
+       "\xEF\xBB\xBF"
+       "A\xF0\x9F\x98\x80"},
+      {ListFormat::Text,
+       "\xEF\xBB\xBF"
+       "A\xF0\x9F\x98\x80"},
+      {ListFormat::Json, "A\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ListFileBytes(text, c.format), c.bytes);
+  const std::string json =
+      ListFileBytes(FormatWindowList(TwoRecords(), ListFormat::Json), ListFormat::Json);
+  EXPECT_TRUE(std::all_of(json.begin(), json.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
 TEST(FormatWindowList, JsonIsOneArrayWithNumbersAndBooleans) {
   EXPECT_EQ(FormatWindowList(TwoRecords(), ListFormat::Json),
             L"[\r\n"
             L"  {\"handle\": 65552, \"title\": \"Report, \\\"final\\\"\", \"processId\": 42, "
             L"\"program\": \"C:\\\\Apps\\\\edit.exe\", \"visible\": true, \"left\": 10, "
             L"\"top\": 20, \"width\": 400, \"height\": 300, \"monitor\": \"primary\"},\r\n"
-            L"  {\"handle\": 7, \"title\": \"Lost" +
-                kGrinning +
-                L"\", \"processId\": 9, "
-                L"\"program\": \"\", \"visible\": false, \"left\": -5000, \"top\": 30, "
-                L"\"width\": 1000, \"height\": 100, \"monitor\": \"none\"}\r\n"
-                L"]\r\n");
+            L"  {\"handle\": 7, \"title\": \"Lost\\ud83d\\ude00\", \"processId\": 9, "
+            L"\"program\": \"\", \"visible\": false, \"left\": -5000, \"top\": 30, "
+            L"\"width\": 1000, \"height\": 100, \"monitor\": \"none\"}\r\n"
+            L"]\r\n");
   EXPECT_EQ(FormatWindowList({}, ListFormat::Json), L"[]\r\n");
   EXPECT_EQ(FormatWindowList({}, ListFormat::Csv),
             L"handle,title,processId,program,visible,left,top,width,height,monitor\r\n");

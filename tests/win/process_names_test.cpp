@@ -4,11 +4,13 @@
 #include <commctrl.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/dlgMain.h"
 #include "app/control_ids.h"
+#include "ctl/ctl_run.h"
 #include "fakes/fake_window_manager.h"
 #include "inventory/myprocessunit.h"
 #include "platform/win32_case_mapping.h"
@@ -198,6 +200,24 @@ TEST(ProcessNames, StartTimeIsSteadyWhileTheProcessRunsAndGoneAfter) {
   const DWORD id = helper.Id();
   helper.End();
   EXPECT_FALSE(processes.ProcessStartTime(id).has_value());
+}
+
+// The parent links the system records: a program started here names this process as its parent,
+// so vantrelctl's walk from it comes up to this process.
+TEST(ProcessNames, ParentsLeadFromAChildToThisProcess) {
+  OwnerHelper helper(L"Vantrel owner probe parent");
+  ASSERT_NE(helper.Window(), nullptr);
+  Win32ProcessTable processes;
+  const auto links = processes.ProcessParents();
+  ASSERT_TRUE(links.has_value());
+  const auto child = std::find_if(links->begin(), links->end(),
+                                  [&](const ProcessLink& link) { return link.id == helper.Id(); });
+  ASSERT_NE(child, links->end());
+  EXPECT_EQ(child->parent, ::GetCurrentProcessId());
+  const std::vector<ProcessId> chain = ctl::ProcessAndAncestors(processes, helper.Id(), 0);
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_EQ(chain[0], helper.Id());
+  EXPECT_EQ(chain[1], ::GetCurrentProcessId());
 }
 
 // Ended is ended whatever the exit code, the one that reads as "still active" (259) too, both
