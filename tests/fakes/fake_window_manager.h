@@ -22,6 +22,9 @@ struct FakeWindow {
   bool maximized = false;
   // Where a minimised or maximised window is restored to; its rectangle when not given.
   std::optional<Rect> normal = std::nullopt;
+  std::wstring className = L"Window";
+  // For a "Ghost" window: the hung window it stands for.
+  std::optional<WindowHandle> hungWindow = std::nullopt;
 };
 
 struct FakeCall {
@@ -46,9 +49,19 @@ class FakeWindowManager : public WindowManager {
     windows_[handle] = std::move(window);
     return handle;
   }
+  // A child window: known to the window manager but not enumerated with the top-level ones.
+  WindowHandle AddChild(WindowHandle parent, FakeWindow window) {
+    WindowHandle handle = nextHandle_;
+    nextHandle_ += 4;
+    windows_[handle] = std::move(window);
+    children_[parent].push_back(handle);
+    return handle;
+  }
   void Remove(WindowHandle handle) {
     windows_.erase(handle);
     std::erase(order_, handle);
+    for (auto& [parent, children] : children_)
+      std::erase(children, handle);
   }
   FakeWindow& Window(WindowHandle handle) { return windows_.at(handle); }
 
@@ -58,6 +71,7 @@ class FakeWindowManager : public WindowManager {
   std::vector<MonitorArea> monitors;
   // The reason LastRefusal gives, and whether the commands refuse with it.
   std::wstring refusal;
+  std::uint32_t refusalCode = 0;
   bool refuseCommands = false;
   std::vector<FakeCall> calls;
 
@@ -102,6 +116,27 @@ class FakeWindowManager : public WindowManager {
     return monitors.empty() ? WindowManager::Monitors() : monitors;
   }
   std::wstring LastRefusal() const override { return refusal; }
+  std::uint32_t LastRefusalCode() const override { return refusalCode; }
+  std::wstring ClassName(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? std::wstring() : it->second.className;
+  }
+  std::optional<WindowHandle> HungWindowFromGhost(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    if (it == windows_.end() || !it->second.hungWindow || !IsWindow(*it->second.hungWindow))
+      return std::nullopt;
+    return it->second.hungWindow;
+  }
+  std::optional<WindowHandle> ChildOfClass(WindowHandle w, std::wstring_view name) const override {
+    auto it = children_.find(w);
+    if (it == children_.end())
+      return std::nullopt;
+    for (WindowHandle child : it->second) {
+      if (ClassName(child) == name)
+        return child;
+    }
+    return std::nullopt;
+  }
 
   bool Show(WindowHandle w, ShowCommand command) override {
     calls.push_back({"Show", w, {static_cast<long long>(command)}});
@@ -173,6 +208,7 @@ class FakeWindowManager : public WindowManager {
  private:
   std::map<WindowHandle, FakeWindow> windows_;
   std::vector<WindowHandle> order_;
+  std::map<WindowHandle, std::vector<WindowHandle>> children_;
   WindowHandle nextHandle_ = 0x10010;
 };
 
