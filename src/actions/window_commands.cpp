@@ -10,12 +10,14 @@
 namespace vantrel {
 namespace {
 
-// The foreground may be refused to a background program; that is no failure of the show.
+// The foreground may be refused to a background program; that is no failure of the show. A
+// refused show goes no further: a refused command changes nothing else.
 bool BringForward(WindowManager& windows, WindowHandle window) {
-  const bool shown = windows.Show(window, ShowCommand::ShowNormal);
+  if (!windows.Show(window, ShowCommand::ShowNormal))
+    return false;
   windows.SetForeground(window);
   windows.SetActive(window);
-  return shown;
+  return true;
 }
 
 }  // namespace
@@ -39,10 +41,11 @@ bool CenterSelectedWindow(WindowManager& windows, WindowHandle window, Rect& tar
   window = CommandTarget(windows, window);
   StoreWindowRect(windows, window, targetRect);
   // The size comes from the stored rectangle, so a vanished window is centred at the size of
-  // the last one stored; the move then fails like every other call.
+  // the last one stored; the move then fails, and nothing follows it.
   const Point origin = CenteredOrigin(windows.PrimaryScreenSize(), targetRect);
-  const bool moved = windows.SetPos(window, ZOrder::Top, origin.x, origin.y, 0, 0, swp::kNoSize);
-  return BringForward(windows, window) && moved;
+  if (!windows.SetPos(window, ZOrder::Top, origin.x, origin.y, 0, 0, swp::kNoSize))
+    return false;
+  return BringForward(windows, window);
 }
 
 bool SetTopmost(WindowManager& windows, WindowHandle window, bool on) {

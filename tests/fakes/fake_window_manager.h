@@ -73,6 +73,7 @@ class FakeWindowManager : public WindowManager {
   std::wstring refusal;
   std::uint32_t refusalCode = 0;
   bool refuseCommands = false;
+  bool refuseMoves = false;  // only the moves (SetPos, SetPlacement) refuse
   std::vector<FakeCall> calls;
 
   std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
@@ -159,7 +160,7 @@ class FakeWindowManager : public WindowManager {
   bool SetPos(WindowHandle w, ZOrder after, int x, int y, int cx, int cy, unsigned flags) override {
     calls.push_back({"SetPos", w, {static_cast<long long>(after), x, y, cx, cy, flags}});
     auto it = windows_.find(w);
-    if (it == windows_.end() || refuseCommands)
+    if (it == windows_.end() || refuseCommands || refuseMoves)
       return false;
     Rect& r = it->second.rect;
     if (!(flags & swp::kNoSize)) {

@@ -125,11 +125,21 @@ TEST_F(WindowCommandsTest, VanishedWindowLeavesTheStoredRectangle) {
   windows_.calls.clear();
   CenterSelectedWindow(windows_, window_, target_);
   EXPECT_EQ(target_, (Rect{1, 2, 3, 4}));
-  // The steps still run, centring the size last stored, and fail without effect.
-  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"SetPos", window_, {0, 959, 539, 0, 0, 1}},
-                                                   {"Show", window_, {1}},
-                                                   {"SetForeground", window_, {}},
-                                                   {"SetActive", window_, {}}}));
+  // The move, centring the size last stored, fails, and nothing follows it.
+  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"SetPos", window_, {0, 959, 539, 0, 0, 1}}}));
+}
+
+// A refused step ends the command: a window that would not move is neither shown nor activated.
+TEST_F(WindowCommandsTest, ARefusedMoveOrShowGoesNoFurther) {
+  windows_.Window(window_).visible = false;
+  windows_.refuseMoves = true;
+  EXPECT_FALSE(CenterSelectedWindow(windows_, window_, target_));
+  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"SetPos", window_, {0, 560, 240, 0, 0, 1}}}));
+  EXPECT_FALSE(windows_.Window(window_).visible);
+  windows_.calls.clear();
+  windows_.refuseCommands = true;
+  EXPECT_FALSE(ShowSelectedWindow(windows_, window_, target_));
+  EXPECT_EQ(windows_.calls, (std::vector<FakeCall>{{"Show", window_, {1}}}));
 }
 
 TEST_F(WindowCommandsTest, SetTopmostTogglesTheGroupWithoutMovingOrSizing) {
