@@ -1,16 +1,23 @@
 #include "actions/window_commands.h"
 
+#include <array>
+
 #include "actions/window_geometry.h"
+#include "inventory/window_list.h"
+#include "inventory/window_program.h"
+#include "inventory/window_search.h"
 
 namespace vantrel {
 namespace {
 
-// The foreground may be refused to a background program; that is no failure of the show.
+// The foreground may be refused to a background program; that is no failure of the show. A
+// refused show goes no further: a refused command changes nothing else.
 bool BringForward(WindowManager& windows, WindowHandle window) {
-  const bool shown = windows.Show(window, ShowCommand::ShowNormal);
+  if (!windows.Show(window, ShowCommand::ShowNormal))
+    return false;
   windows.SetForeground(window);
   windows.SetActive(window);
-  return shown;
+  return true;
 }
 
 }  // namespace
@@ -21,21 +28,24 @@ void StoreWindowRect(const WindowManager& windows, WindowHandle window, Rect& ta
 }
 
 bool ShowSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect) {
+  window = CommandTarget(windows, window);
   StoreWindowRect(windows, window, targetRect);
   return BringForward(windows, window);
 }
 
 bool HideSelectedWindow(WindowManager& windows, WindowHandle window) {
-  return windows.Show(window, ShowCommand::Hide);
+  return windows.Show(CommandTarget(windows, window), ShowCommand::Hide);
 }
 
 bool CenterSelectedWindow(WindowManager& windows, WindowHandle window, Rect& targetRect) {
+  window = CommandTarget(windows, window);
   StoreWindowRect(windows, window, targetRect);
   // The size comes from the stored rectangle, so a vanished window is centred at the size of
-  // the last one stored; the move then fails like every other call.
+  // the last one stored; the move then fails, and nothing follows it.
   const Point origin = CenteredOrigin(windows.PrimaryScreenSize(), targetRect);
-  const bool moved = windows.SetPos(window, ZOrder::Top, origin.x, origin.y, 0, 0, swp::kNoSize);
-  return BringForward(windows, window) && moved;
+  if (!windows.SetPos(window, ZOrder::Top, origin.x, origin.y, 0, 0, swp::kNoSize))
+    return false;
+  return BringForward(windows, window);
 }
 
 bool SetTopmost(WindowManager& windows, WindowHandle window, bool on) {
@@ -51,8 +61,61 @@ CloseOutcome CloseSelectedWindow(WindowManager& windows, WindowHandle window,
     windows.Show(window, ShowCommand::Hide);
     return CloseOutcome::Hidden;
   }
-  windows.PostClose(window);
-  return CloseOutcome::Posted;
+  const WindowHandle target = CommandTarget(windows, window);
+  if (windows.PostClose(target))
+    return CloseOutcome::Posted;
+  return windows.IsWindow(target) ? CloseOutcome::Refused : CloseOutcome::Gone;
+}
+
+namespace {
+
+constexpr std::uint32_t kAccessDenied = 5;            // ERROR_ACCESS_DENIED
+constexpr std::uint32_t kInvalidWindowHandle = 1400;  // ERROR_INVALID_WINDOW_HANDLE
+constexpr ProcessId kNoProcess = 0xFFFFFFFFu;
+
+std::wstring_view Trimmed(std::wstring_view text) {
+  while (!text.empty() && (text.back() == L'.' || text.back() <= L' '))
+    text.remove_suffix(1);
+  while (!text.empty() && text.front() <= L' ')
+    text.remove_prefix(1);
+  return text;
+}
+
+std::wstring WindowNamed(std::wstring_view title) {
+  if (title.empty())
+    return L"the untitled window";
+  return L"the window \"" + std::wstring(title) + L"\"";
+}
+
+}  // namespace
+
+std::wstring GoneText(std::wstring_view command, std::wstring_view title) {
+  return std::wstring(command) + L": " + WindowNamed(title) + L" is gone.";
+}
+
+std::wstring EndProgramGoneText(std::wstring_view title) {
+  return L"End Program: " + WindowNamed(title) + L" or its program is gone; nothing was ended.";
+}
+
+std::wstring RefusedText(std::wstring_view command, std::wstring_view title,
+                         std::uint32_t systemError, std::wstring_view systemReason) {
+  std::wstring text = std::wstring(command) + L" failed on " + WindowNamed(title) + L". ";
+  // Windows keeps a normal program's messages and moves away from a program running with
+  // more rights, and says only "access is denied".
+  if (systemError == kAccessDenied)
+    return text + L"Windows refused: the window belongs to a program running as administrator.";
+  const std::wstring_view reason = Trimmed(systemReason);
+  if (reason.empty())
+    return text + L"Windows refused without giving a reason.";
+  return text + L"Windows refused: " + std::wstring(reason) + L".";
+}
+
+std::wstring FailedCommandText(const WindowManager& windows, WindowHandle window,
+                               std::wstring_view command, std::wstring_view title) {
+  const std::uint32_t error = windows.LastRefusalCode();
+  if (error == kInvalidWindowHandle || !windows.IsWindow(CommandTarget(windows, window)))
+    return GoneText(command, title);
+  return RefusedText(command, title, error, windows.LastRefusal());
 }
 
 namespace {
@@ -87,22 +150,83 @@ std::wstring EndProgramFailed(std::wstring_view programFile, ProcessId id,
   return text;
 }
 
+namespace {
+
+// Where the window manager names the program: the system's name for the process, from its
+// path where it can be read, else from the process list.
+std::wstring ProcessFileName(const ProcessTable& processes, ProcessId id) {
+  const std::wstring path = processes.ProcessImageName(id);
+  if (!path.empty())
+    return std::wstring(FileNamePart(path));
+  if (const auto snapshot = processes.SnapshotProcesses()) {
+    for (const SnapshotProcess& process : *snapshot) {
+      if (process.id == id)
+        return process.exeFile;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool IsSessionCritical(std::wstring_view programFile) {
+  static constexpr std::array<std::wstring_view, 7> kCritical = {
+      L"dwm.exe",      L"csrss.exe", L"wininit.exe", L"winlogon.exe",
+      L"services.exe", L"lsass.exe", L"smss.exe"};
+  const std::wstring name = LowerAsciiLetters(FileNamePart(programFile));
+  for (std::wstring_view critical : kCritical) {
+    if (name == critical)
+      return true;
+  }
+  return false;
+}
+
+std::wstring EndSessionProgramRefused(std::wstring_view programFile, ProcessId id) {
+  return L"Vantrel does not end " + ProgramNamed(FileNamePart(programFile), id) +
+         L": it is part of Windows, and ending it takes down the Windows session or its desktop "
+         L"with every program in it.";
+}
+
 EndOutcome EndSelectedProgram(const WindowManager& windows, ProcessTable& processes,
                               WindowHandle window, ProcessId ownProcess,
                               std::wstring_view programFile, std::wstring_view title,
                               const EndProgramDialogs& dialogs) {
   if (!windows.IsWindow(window))
     return EndOutcome::Gone;
-  const ProcessId id = windows.OwnerProcessId(window);
+  const ProcessId id = ProgramProcessId(windows, window);
+  if (id == kNoProcess)
+    return EndOutcome::Gone;
   if (id == ownProcess) {
     dialogs.tell(kEndOwnProgramRefused);
     return EndOutcome::OwnProcess;
   }
+  // Both names: the one the user saw, and the system's, which a stale row cannot hide.
+  const std::wstring systemFile = ProcessFileName(processes, id);
+  for (std::wstring_view name : {programFile, std::wstring_view(systemFile)}) {
+    if (IsSessionCritical(name)) {
+      dialogs.tell(EndSessionProgramRefused(name, id));
+      return EndOutcome::SessionCritical;
+    }
+  }
+  OpenedToEnd opened = processes.OpenToEnd(id);
+  if (!opened.process) {
+    if (opened.gone || !windows.IsWindow(window))
+      return EndOutcome::Gone;
+    dialogs.fail(EndProgramFailed(programFile, id, opened.reason));
+    return EndOutcome::Refused;
+  }
+  // The handle must reach the process that was listed, not a later one given its id.
+  const auto started = opened.process->StartTime();
+  const auto listed = processes.ProcessStartTime(id);
+  if (!started || (listed && *listed != *started))
+    return EndOutcome::Gone;
   if (!dialogs.ask(EndProgramQuestion(programFile, id, title)))
     return EndOutcome::Declined;
-  if (!windows.IsWindow(window) || windows.OwnerProcessId(window) != id)
+  if (!windows.IsWindow(window) || ProgramProcessId(windows, window) != id ||
+      opened.process->StartTime() != started) {
     return EndOutcome::Gone;
-  if (const auto reason = processes.EndProcess(id)) {
+  }
+  if (const auto reason = opened.process->End()) {
     dialogs.fail(EndProgramFailed(programFile, id, *reason));
     return EndOutcome::Refused;
   }

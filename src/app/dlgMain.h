@@ -164,6 +164,12 @@ class TfrmMain final : public ui::Form {
   void tvWindowsRightClick();
   void RefreshSoonAfterClose();
   void AfterCloseTimer();
+  // The selected branch's title, as the user saw it.
+  std::wstring SelectedBranchTitle() const;
+  // Says on the status bar why the command did nothing; a window that is gone leaves the list
+  // rebuilt without it first.
+  void SayCommandFailed(WindowHandle window, std::wstring_view command);
+  void SayInStatusBar(const std::wstring& text, bool refreshFirst);
   SearchOptions CurrentSearchOptions() const;
   void SetMinimumHeight(int height);
   void CreateTrayMenu();

@@ -85,8 +85,18 @@ void TfrmMain::CloseWindow1Click() {
   const auto window = SelectedWindowHandle();
   if (!window)
     return;
-  if (CloseSelectedWindow(windows_, *window, ::GetCurrentProcessId()) != CloseOutcome::Gone)
-    RefreshSoonAfterClose();
+  switch (CloseSelectedWindow(windows_, *window, ::GetCurrentProcessId())) {
+    case CloseOutcome::Hidden:
+    case CloseOutcome::Posted:
+      RefreshSoonAfterClose();
+      break;
+    case CloseOutcome::Gone:
+      SayInStatusBar(GoneText(L"Close Window", SelectedBranchTitle()), true);
+      break;
+    case CloseOutcome::Refused:
+      SayCommandFailed(*window, L"Close Window");
+      break;
+  }
 }
 
 void TfrmMain::EndProgram1Click() {
@@ -94,6 +104,7 @@ void TfrmMain::EndProgram1Click() {
   if (!window)
     return;
   const HTREEITEM branch = BranchOf(tvWindows, tvWindows.Selected());
+  const std::wstring title = tvWindows.ItemText(branch);
   const EndProgramDialogs dialogs{
       [this](const std::wstring& question) {
         return ::MessageBoxW(Hwnd(), question.c_str(), kTitle,
@@ -101,10 +112,16 @@ void TfrmMain::EndProgram1Click() {
       },
       [this](std::wstring_view text) { ShowInformationBox(Hwnd(), text); },
       [this](const std::wstring& text) { ShowErrorBox(Hwnd(), text); }};
-  if (EndSelectedProgram(windows_, processes_, *window, ::GetCurrentProcessId(),
-                         OwnerFileOf(tvWindows, branch), tvWindows.ItemText(branch),
-                         dialogs) == EndOutcome::Ended) {
-    RefreshSoonAfterClose();
+  switch (EndSelectedProgram(windows_, processes_, *window, ::GetCurrentProcessId(),
+                             OwnerFileOf(tvWindows, branch), title, dialogs)) {
+    case EndOutcome::Ended:
+      RefreshSoonAfterClose();
+      break;
+    case EndOutcome::Gone:
+      SayInStatusBar(EndProgramGoneText(title), true);
+      break;
+    default:
+      break;
   }
 }
 

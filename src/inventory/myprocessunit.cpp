@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "inventory/window_program.h"
+
 namespace vantrel {
 namespace {
 
@@ -91,7 +93,7 @@ std::wstring OwnerProcessName(const WindowManager& windows, const ProcessTable& 
                               WindowHandle window) {
   if (!windows.IsWindow(window))
     return {};
-  const ProcessId id = windows.OwnerProcessId(window);
+  const ProcessId id = ProgramProcessId(windows, window);
   ProcessList list;
   if (!BuildProcessList(processes, list))
     return {};
@@ -136,7 +138,7 @@ void OwnerNameCache::Remember(ProcessId id, std::uint64_t started, std::wstring 
 
 std::wstring PerRefreshOwnerNames::OwnerName(WindowHandle window) {
   // A window that is gone has no process, and no process has the identifier it then reports.
-  const ProcessId id = windows_.OwnerProcessId(window);
+  const ProcessId id = ProgramProcessId(windows_, window);
   if (auto known = names_.find(id); known != names_.end())
     return known->second;
   std::optional<std::uint64_t> started;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "inventory/window_program.h"
+
 namespace vantrel {
 
 namespace {
@@ -43,7 +45,7 @@ std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
   records.reserve(list.branches.size());
   for (const WindowBranch& branch : list.branches) {
     const auto rect = windows.WindowRect(branch.handle);
-    const ProcessId processId = windows.OwnerProcessId(branch.handle);
+    const ProcessId processId = ProgramProcessId(windows, branch.handle);
     if (!rect || processId == 0xFFFFFFFFu)
       continue;  // gone while it was listed
     WindowRecord record;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,22 @@ struct SnapshotProcess {
   std::wstring exeFile;  // a bare file name, at most 260 characters
 };
 
+// One process held open to be ended.
+class ProcessToEnd {
+ public:
+  virtual ~ProcessToEnd() = default;
+  // When the process started, read through the held handle; empty once it has ended.
+  virtual std::optional<std::uint64_t> StartTime() const = 0;
+  // Ends the process at once (TerminateProcess); the system's reason when it refuses.
+  virtual std::optional<std::wstring> End() = 0;
+};
+
+struct OpenedToEnd {
+  std::unique_ptr<ProcessToEnd> process;  // empty when it could not be opened
+  bool gone = false;                      // no process has the identifier
+  std::wstring reason;                    // the system's reason why it could not be opened
+};
+
 class ProcessTable {
  public:
   virtual ~ProcessTable() = default;
@@ -55,8 +72,9 @@ class ProcessTable {
   virtual std::optional<std::uint64_t> ProcessStartTime(ProcessId id) const = 0;
   // Every running process with its parent, from a fresh snapshot; empty when none could be taken.
   virtual std::optional<std::vector<ProcessLink>> ProcessParents() const { return std::nullopt; }
-  // Ends the process at once (TerminateProcess); the system's reason when it refuses.
-  virtual std::optional<std::wstring> EndProcess(ProcessId id) = 0;
+  // Opens the process to end it later, through the same handle: while it is held, the
+  // identifier cannot go to another process.
+  virtual OpenedToEnd OpenToEnd(ProcessId id) = 0;
 };
 
 }  // namespace vantrel

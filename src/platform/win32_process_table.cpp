@@ -139,13 +139,50 @@ void Win32ProcessTable::SweepEnded() const {
   sweepAt_ = std::max<size_t>(64, held_.size() * 2);
 }
 
-std::optional<std::wstring> Win32ProcessTable::EndProcess(ProcessId id) {
-  UniqueKernelHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, id));
+namespace {
+
+class Win32ProcessToEnd final : public ProcessToEnd {
+ public:
+  explicit Win32ProcessToEnd(UniqueKernelHandle process) : process_(std::move(process)) {}
+
+  // An ended process's times can still be read through a handle: it must still run.
+  std::optional<std::uint64_t> StartTime() const override {
+    if (!StillRuns(process_.Get()))
+      return std::nullopt;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!::GetProcessTimes(process_.Get(), &created, &exited, &kernel, &user))
+      return std::nullopt;
+    return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  }
+
+  std::optional<std::wstring> End() override {
+    if (!::TerminateProcess(process_.Get(), 1))
+      return SystemErrorMessage(::GetLastError());
+    return std::nullopt;
+  }
+
+ private:
+  UniqueKernelHandle process_;
+};
+
+}  // namespace
+
+OpenedToEnd Win32ProcessTable::OpenToEnd(ProcessId id) {
+  constexpr DWORD kEndAndWatch = PROCESS_TERMINATE | SYNCHRONIZE;
+  UniqueKernelHandle process(::OpenProcess(kEndAndWatch | kQueryLimited, FALSE, id));
   if (!process)
-    return SystemErrorMessage(::GetLastError());
-  if (!::TerminateProcess(process.Get(), 1))
-    return SystemErrorMessage(::GetLastError());
-  return std::nullopt;
+    process =
+        UniqueKernelHandle(::OpenProcess(kEndAndWatch | PROCESS_QUERY_INFORMATION, FALSE, id));
+  OpenedToEnd opened;
+  if (!process) {
+    const DWORD error = ::GetLastError();
+    // The system's word for an identifier no process has.
+    opened.gone = error == ERROR_INVALID_PARAMETER;
+    opened.reason = SystemErrorMessage(error);
+    return opened;
+  }
+  opened.process = std::make_unique<Win32ProcessToEnd>(std::move(process));
+  return opened;
 }
 
 }  // namespace vantrel

@@ -25,7 +25,7 @@ class Win32ProcessTable final : public ProcessTable {
   std::optional<std::vector<ProcessLink>> ProcessParents() const override;
   std::wstring ProcessImageName(ProcessId id) const override;
   std::optional<std::uint64_t> ProcessStartTime(ProcessId id) const override;
-  std::optional<std::wstring> EndProcess(ProcessId id) override;
+  OpenedToEnd OpenToEnd(ProcessId id) override;
 
  private:
   using CreateSnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);

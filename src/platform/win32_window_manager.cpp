@@ -226,4 +226,32 @@ bool Win32WindowManager::PostClose(WindowHandle window) {
   return ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE || Refused();
 }
 
+std::wstring Win32WindowManager::ClassName(WindowHandle window) const {
+  wchar_t buffer[257] = {};  // class names are at most 256 characters
+  const int length = ::GetClassNameW(ToHwnd(window), buffer, 257);
+  return std::wstring(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::optional<WindowHandle> Win32WindowManager::HungWindowFromGhost(WindowHandle window) const {
+  // Exported by name since Windows 7 but undocumented: looked up, never linked.
+  using HungFromGhostFn = HWND(WINAPI*)(HWND);
+  static const auto hungFromGhost =
+      SystemFunction<HungFromGhostFn>(L"user32.dll", "HungWindowFromGhostWindow");
+  if (!hungFromGhost)
+    return std::nullopt;
+  const HWND hung = hungFromGhost(ToHwnd(window));
+  if (!hung)
+    return std::nullopt;
+  return FromHwnd(hung);
+}
+
+std::optional<WindowHandle> Win32WindowManager::ChildOfClass(WindowHandle window,
+                                                             std::wstring_view className) const {
+  const std::wstring name(className);
+  const HWND child = ::FindWindowExW(ToHwnd(window), nullptr, name.c_str(), nullptr);
+  if (!child)
+    return std::nullopt;
+  return FromHwnd(child);
+}
+
 }  // namespace vantrel

@@ -29,11 +29,16 @@ class Win32WindowManager final : public WindowManager {
   bool SetPlacement(WindowHandle window, const WindowPlacement& placement) override;
   bool PostClose(WindowHandle window) override;
   std::wstring LastRefusal() const override;
+  std::uint32_t LastRefusalCode() const override { return refusal_; }
+  std::wstring ClassName(WindowHandle window) const override;
+  std::optional<WindowHandle> HungWindowFromGhost(WindowHandle window) const override;
+  std::optional<WindowHandle> ChildOfClass(WindowHandle window,
+                                           std::wstring_view className) const override;
 
  private:
   bool Refused();
 
-  unsigned long refusal_ = 0;  // the system's error code of the last refused command
+  std::uint32_t refusal_ = 0;  // the system's error code of the last refused command
 };
 
 }  // namespace vantrel

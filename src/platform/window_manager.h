@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -115,6 +116,20 @@ class WindowManager {
   virtual bool PostClose(WindowHandle window) = 0;
   // The system's reason why the last refused command above was refused; empty when unknown.
   virtual std::wstring LastRefusal() const { return {}; }
+  // The system's error code of that refusal; 0 when unknown.
+  virtual std::uint32_t LastRefusalCode() const { return 0; }
+
+  // The window's class name; empty when the window is gone.
+  virtual std::wstring ClassName(WindowHandle) const { return {}; }
+  // The hung window a "Ghost" window stands in for; empty for any other window, and where the
+  // system cannot tell.
+  virtual std::optional<WindowHandle> HungWindowFromGhost(WindowHandle) const {
+    return std::nullopt;
+  }
+  // The window's first child window of the class; empty when it has none.
+  virtual std::optional<WindowHandle> ChildOfClass(WindowHandle, std::wstring_view) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace vantrel

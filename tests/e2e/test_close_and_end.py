@@ -232,6 +232,35 @@ class EndProgramTest(CloseTestCase):
         self.probe.round_trip(ids.kEFilter, 1000)
 
 
+class WindowGoneTest(CloseTestCase):
+    """A window closed after it was listed: each command says so on the status bar, shows no
+    box, and the list is rebuilt without it."""
+
+    COMMANDS = [(ids.kBtnToFront, "Show: the window \"{}\" is gone."),
+                (ids.kBtnHide, "Hide: the window \"{}\" is gone."),
+                (ids.kBtnMove, "To Center: the window \"{}\" is gone."),
+                (ids.kCloseWindow1, "Close Window: the window \"{}\" is gone."),
+                (ids.kEndProgram1,
+                 "End Program: the window \"{}\" or its program is gone; nothing was ended.")]
+
+    def test_each_command_on_a_window_gone_says_so(self):
+        for command, text in self.COMMANDS:
+            with self.subTest(command=command):
+                title = f"E2E Gone {command}"
+                helper = self.desktop.spawn_helper(HelperWindow(title, rect=(40, 40, 340, 240)))
+                self.addCleanup(helper.stop)
+                self.select(title)
+                helper.stop()
+                self.gone(title)
+                self.assertEqual([b.title for b in self.probe.branches()], [title],
+                                 "still listed: nothing refreshes the list by itself")
+                self.probe.command(command)
+                wait_until(lambda: self.probe.status() == text.format(title),
+                           message=f"the status bar says {text.format(title)!r}")
+                self.assertEqual(self.probe.branches(), [], "the list rebuilt without it")
+                self.assertEqual(message_boxes(self.probe), [], "no box")
+
+
 class SearchOptionsTest(DesktopTestCase):
     """The three options, ticked on the Search page, change what the filter lists, and stay
     after a restart."""

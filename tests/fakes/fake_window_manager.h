@@ -23,6 +23,9 @@ struct FakeWindow {
   bool cloaked = false;
   // Where a minimised or maximised window is restored to; its rectangle when not given.
   std::optional<Rect> normal = std::nullopt;
+  std::wstring className = L"Window";
+  // For a "Ghost" window: the hung window it stands for.
+  std::optional<WindowHandle> hungWindow = std::nullopt;
 };
 
 struct FakeCall {
@@ -47,9 +50,19 @@ class FakeWindowManager : public WindowManager {
     windows_[handle] = std::move(window);
     return handle;
   }
+  // A child window: known to the window manager but not enumerated with the top-level ones.
+  WindowHandle AddChild(WindowHandle parent, FakeWindow window) {
+    WindowHandle handle = nextHandle_;
+    nextHandle_ += 4;
+    windows_[handle] = std::move(window);
+    children_[parent].push_back(handle);
+    return handle;
+  }
   void Remove(WindowHandle handle) {
     windows_.erase(handle);
     std::erase(order_, handle);
+    for (auto& [parent, children] : children_)
+      std::erase(children, handle);
   }
   FakeWindow& Window(WindowHandle handle) { return windows_.at(handle); }
 
@@ -59,7 +72,9 @@ class FakeWindowManager : public WindowManager {
   std::vector<MonitorArea> monitors;
   // The reason LastRefusal gives, and whether the commands refuse with it.
   std::wstring refusal;
+  std::uint32_t refusalCode = 0;
   bool refuseCommands = false;
+  bool refuseMoves = false;  // only the moves (SetPos, SetPlacement) refuse
   std::vector<FakeCall> calls;
 
   std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
@@ -109,6 +124,27 @@ class FakeWindowManager : public WindowManager {
     return monitors.empty() ? WindowManager::Monitors() : monitors;
   }
   std::wstring LastRefusal() const override { return refusal; }
+  std::uint32_t LastRefusalCode() const override { return refusalCode; }
+  std::wstring ClassName(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? std::wstring() : it->second.className;
+  }
+  std::optional<WindowHandle> HungWindowFromGhost(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    if (it == windows_.end() || !it->second.hungWindow || !IsWindow(*it->second.hungWindow))
+      return std::nullopt;
+    return it->second.hungWindow;
+  }
+  std::optional<WindowHandle> ChildOfClass(WindowHandle w, std::wstring_view name) const override {
+    auto it = children_.find(w);
+    if (it == children_.end())
+      return std::nullopt;
+    for (WindowHandle child : it->second) {
+      if (ClassName(child) == name)
+        return child;
+    }
+    return std::nullopt;
+  }
 
   bool Show(WindowHandle w, ShowCommand command) override {
     calls.push_back({"Show", w, {static_cast<long long>(command)}});
@@ -131,7 +167,7 @@ class FakeWindowManager : public WindowManager {
   bool SetPos(WindowHandle w, ZOrder after, int x, int y, int cx, int cy, unsigned flags) override {
     calls.push_back({"SetPos", w, {static_cast<long long>(after), x, y, cx, cy, flags}});
     auto it = windows_.find(w);
-    if (it == windows_.end() || refuseCommands)
+    if (it == windows_.end() || refuseCommands || refuseMoves)
       return false;
     Rect& r = it->second.rect;
     if (!(flags & swp::kNoSize)) {
@@ -180,6 +216,7 @@ class FakeWindowManager : public WindowManager {
  private:
   std::map<WindowHandle, FakeWindow> windows_;
   std::vector<WindowHandle> order_;
+  std::map<WindowHandle, std::vector<WindowHandle>> children_;
   WindowHandle nextHandle_ = 0x10010;
 };
 

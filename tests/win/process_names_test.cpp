@@ -305,17 +305,26 @@ TEST(ProcessNames, RefreshesLeaveNoHandlesOpen) {
 namespace vantrel {
 namespace {
 
-TEST(EndProcess, EndsAnotherProgramAndGivesTheSystemsReasonWhenItCannot) {
+// End Program holds the process from the question on: the held handle reads the start time the
+// table knows for the id, ends the program, and then reads as ended.
+TEST(OpenToEnd, EndsAnotherProgramThroughTheHeldHandleAndGivesTheSystemsReasonWhenItCannot) {
   OwnerHelper helper(L"Vantrel end process helper");
   ASSERT_NE(helper.Window(), nullptr);
   Win32ProcessTable processes;
-  EXPECT_EQ(processes.EndProcess(helper.Id()), std::nullopt);
+  OpenedToEnd opened = processes.OpenToEnd(helper.Id());
+  ASSERT_NE(opened.process, nullptr) << opened.reason;
+  const auto started = opened.process->StartTime();
+  ASSERT_TRUE(started.has_value());
+  EXPECT_EQ(processes.ProcessStartTime(helper.Id()), started);
+  EXPECT_EQ(opened.process->End(), std::nullopt);
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(helper.Window()); }));
+  EXPECT_TRUE(PumpUntil([&] { return !opened.process->StartTime().has_value(); }));
 
-  // No process has an odd identifier: the system says why nothing was ended.
-  const auto reason = processes.EndProcess(0xFFFFFFF1u);
-  ASSERT_TRUE(reason.has_value());
-  EXPECT_FALSE(reason->empty());
+  // No process has an odd identifier: it is gone, and the system says why.
+  const OpenedToEnd none = processes.OpenToEnd(0xFFFFFFF1u);
+  EXPECT_EQ(none.process, nullptr);
+  EXPECT_TRUE(none.gone);
+  EXPECT_FALSE(none.reason.empty());
 }
 
 // The search options compare capitals by the system's own mapping, for every script.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "actions/window_commands.h"
+#include "inventory/window_program.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_window_manager.h"
 #include "win/test_windows.h"
@@ -210,6 +213,50 @@ TEST(Win32WindowManager, PostCloseAsksTheWindowAndARefusalHasAReason) {
 
   EXPECT_FALSE(windows.PostClose(h));
   EXPECT_NE(windows.LastRefusal(), L"");
+}
+
+// What tells a ghost and a Store app's frame: the class name, the ghost's hung window and the
+// frame's child of a class. An ordinary window is no ghost and has no such child.
+TEST(Win32WindowManager, ClassNamesChildrenAndNoGhostForAnOrdinaryWindow) {
+  TestWindow window({.title = L"Vantrel class probe", .withIcon = false});
+  const HWND child = ::CreateWindowExW(0, L"STATIC", L"inner", WS_CHILD, 0, 0, 10, 10,
+                                       window.Hwnd(), nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  Win32WindowManager windows;
+  const WindowHandle h = FromHwnd(window.Hwnd());
+  EXPECT_EQ(windows.ClassName(h), L"VantrelTestWindowPlain");
+  EXPECT_EQ(windows.ChildOfClass(h, L"Static"), std::optional<WindowHandle>(FromHwnd(child)));
+  EXPECT_EQ(windows.ChildOfClass(h, L"Windows.UI.Core.CoreWindow"), std::nullopt);
+  EXPECT_EQ(windows.HungWindowFromGhost(h), std::nullopt);
+  EXPECT_EQ(CommandTarget(windows, h), h);
+  EXPECT_EQ(ProgramProcessId(windows, h), ::GetCurrentProcessId());
+}
+
+// A command on a window that has just gone is refused with the system's invalid-handle error,
+// which the status bar tells as the window gone, not as a refusal.
+TEST(Win32WindowManager, ACommandOnAGoneWindowIsToldAsGone) {
+  WindowHandle gone;
+  {
+    TestWindow window({.title = L"Vantrel short-lived"});
+    gone = FromHwnd(window.Hwnd());
+  }
+  Win32WindowManager windows;
+  Rect rect;
+  struct Case {
+    const wchar_t* command;
+    std::function<bool()> run;
+  };
+  const Case cases[] = {
+      {L"Show", [&] { return ShowSelectedWindow(windows, gone, rect); }},
+      {L"Hide", [&] { return HideSelectedWindow(windows, gone); }},
+      {L"To Center", [&] { return CenterSelectedWindow(windows, gone, rect); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.run()) << c.command;
+    EXPECT_EQ(windows.LastRefusalCode(), static_cast<std::uint32_t>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(FailedCommandText(windows, gone, c.command, L"Short"),
+              std::wstring(c.command) + L": the window \"Short\" is gone.");
+  }
 }
 
 }  // namespace
