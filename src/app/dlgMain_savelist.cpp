@@ -1,6 +1,7 @@
 // The list leaving the program (File > Save List As...) and the rescue of windows lost outside
 // every screen (View > Bring Off-screen Windows Back).
 #include "actions/offscreen_rescue.h"
+#include "actions/window_commands.h"
 #include "app/dlgMain.h"
 #include "inventory/list_format.h"
 #include "inventory/myprocessunit.h"
@@ -37,10 +38,18 @@ void TfrmMain::SaveListAs1Click() {
 
 void TfrmMain::BringBack1Click() {
   const std::vector<RescueMove> moves = PlanRescue(windows_);
-  CarryOutRescue(windows_, moves);
+  const std::vector<RescueMove> refused = CarryOutRescue(windows_, moves);
   btnRefreshListClick();
-  if (moves.empty())
+  if (moves.empty()) {
     sbMain.SetPanelText(L"No window is off-screen.");
+  } else if (!refused.empty()) {
+    // The reason is the last refusal's, the one the window manager still holds.
+    const RescueMove& last = refused.back();
+    std::wstring text = FailedCommandText(windows_, last.handle, L"Bring Back", last.title);
+    if (refused.size() > 1)
+      text += L" " + std::to_wstring(refused.size()) + L" windows stayed where they were.";
+    sbMain.SetPanelText(text);
+  }
 }
 
 }  // namespace vantrel
