@@ -42,38 +42,43 @@ Win32ProcessTable::Win32ProcessTable() : version_(ReadWindowsVersion()) {
   moduleFileName_ = SystemFunction<ModuleFileNameFn>(L"psapi.dll", "GetModuleFileNameExW");
 }
 
-std::optional<std::vector<SnapshotProcess>> Win32ProcessTable::SnapshotProcesses() const {
+// Calls take for every entry of a fresh process snapshot; false when none could be taken.
+template <typename Take>
+bool Win32ProcessTable::WalkSnapshot(Take take) const {
   if (!createSnapshot_ || !processFirst_ || !processNext_)
-    return std::nullopt;
+    return false;
   UniqueFileHandle snapshot(createSnapshot_(TH32CS_SNAPPROCESS, 0));
   if (!snapshot)
-    return std::nullopt;
-  std::vector<SnapshotProcess> processes;
-  processes.reserve(128);
+    return false;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
   for (BOOL more = processFirst_(snapshot.Get(), &entry); more;
        more = processNext_(snapshot.Get(), &entry)) {
+    take(entry);
+  }
+  return true;
+}
+
+std::optional<std::vector<SnapshotProcess>> Win32ProcessTable::SnapshotProcesses() const {
+  std::vector<SnapshotProcess> processes;
+  processes.reserve(128);
+  const bool taken = WalkSnapshot([&processes](PROCESSENTRY32W& entry) {
     entry.szExeFile[MAX_PATH - 1] = L'\0';
     processes.push_back({entry.th32ProcessID, entry.szExeFile});
-  }
+  });
+  if (!taken)
+    return std::nullopt;
   return processes;
 }
 
 std::optional<std::vector<ProcessLink>> Win32ProcessTable::ProcessParents() const {
-  if (!createSnapshot_ || !processFirst_ || !processNext_)
-    return std::nullopt;
-  UniqueFileHandle snapshot(createSnapshot_(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot)
-    return std::nullopt;
   std::vector<ProcessLink> links;
   links.reserve(128);
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = processFirst_(snapshot.Get(), &entry); more;
-       more = processNext_(snapshot.Get(), &entry)) {
+  const bool taken = WalkSnapshot([&links](const PROCESSENTRY32W& entry) {
     links.push_back({entry.th32ProcessID, entry.th32ParentProcessID});
-  }
+  });
+  if (!taken)
+    return std::nullopt;
   return links;
 }
 

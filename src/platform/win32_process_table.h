@@ -28,6 +28,8 @@ class Win32ProcessTable final : public ProcessTable {
   OpenedToEnd OpenToEnd(ProcessId id) override;
 
  private:
+  template <typename Take>
+  bool WalkSnapshot(Take take) const;
   using CreateSnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
   using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32W*);
   using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
