@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   python3
   clang-14 libclang-rt-14-dev
+  nlohmann-json3-dev
 )
 
 missing=()
