@@ -56,7 +56,7 @@ class _Ids:
             setattr(self, name, int(value))
 
 
-ids = _Ids(REPO / "src" / "app" / "control_ids.h")
+ids = _Ids(REPO / "src" / "platform" / "ui" / "control_ids.h")
 
 LIST_ALL, LIST_ONLY_VISIBLE, LIST_ONLY_HIDDEN = 0, 1, 2
 
