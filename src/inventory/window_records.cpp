@@ -39,6 +39,13 @@ std::wstring MonitorName(const Rect& rect, const std::vector<MonitorArea>& monit
 std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
                                                OwnerProcessNames& owners, std::wstring_view filter,
                                                int listMode, const TextCompare& compare) {
+  return CollectWindowRecords(windows, owners, WindowFilter(filter), listMode, compare);
+}
+
+std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
+                                               OwnerProcessNames& owners,
+                                               const WindowFilter& filter, int listMode,
+                                               const TextCompare& compare) {
   const WindowList list = CollectWindowList(windows, owners, filter, listMode, compare);
   const std::vector<MonitorArea> monitors = windows.Monitors();
   std::vector<WindowRecord> records;

@@ -31,5 +31,10 @@ std::wstring MonitorName(const Rect& rect, const std::vector<MonitorArea>& monit
 std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
                                                OwnerProcessNames& owners, std::wstring_view filter,
                                                int listMode, const TextCompare& compare);
+// The same with the search options of the filter, as the main list matches.
+std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
+                                               OwnerProcessNames& owners,
+                                               const WindowFilter& filter, int listMode,
+                                               const TextCompare& compare);
 
 }  // namespace vantrel
