@@ -12,6 +12,7 @@
 #include "inventory/list_format.h"
 #include "inventory/myprocessunit.h"
 #include "platform/ui/error_box.h"
+#include "platform/win32_case_mapping.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
 #include "platform/win32_text.h"
@@ -119,13 +120,17 @@ int Main(int argc, wchar_t** argv) {
   Win32ProcessTable processes;
   PerRefreshOwnerNames owners(windows, processes);
   Win32TextFileStore files;
+  Win32CaseMapping caseMapping;
   ctl::Services services{.windows = windows,
                          .owners = owners,
                          .compare = CompareTextUserLocale,
                          .highlight = Highlight,
                          .excluded = {},
                          .excludedProcesses = {},
-                         .files = &files};
+                         .files = &files,
+                         // The same file vantrel.exe reads, beside it.
+                         .settingsPath = ExecutableFolder() + L"options.conf",
+                         .caseMapping = &caseMapping};
   // The console window, and under Windows Terminal the terminal's window that owns the hidden
   // console window; their titles often hold the very text searched for.
   if (HWND console = ::GetConsoleWindow()) {

@@ -58,6 +58,13 @@ std::optional<WindowRecord> RecordOf(const WindowManager& windows,
 std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
                                                OwnerProcessNames& owners, std::wstring_view filter,
                                                int listMode, const TextCompare& compare) {
+  return CollectWindowRecords(windows, owners, WindowFilter(filter), listMode, compare);
+}
+
+std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
+                                               OwnerProcessNames& owners,
+                                               const WindowFilter& filter, int listMode,
+                                               const TextCompare& compare) {
   const WindowList list = CollectWindowList(windows, owners, filter, listMode, compare);
   const std::vector<MonitorArea> monitors = windows.Monitors();
   std::vector<WindowRecord> records;

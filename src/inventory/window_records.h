@@ -38,5 +38,10 @@ std::optional<WindowRecord> RecordOf(const WindowManager& windows,
 std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
                                                OwnerProcessNames& owners, std::wstring_view filter,
                                                int listMode, const TextCompare& compare);
+// The same with the search options of the filter, as the main list matches.
+std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
+                                               OwnerProcessNames& owners,
+                                               const WindowFilter& filter, int listMode,
+                                               const TextCompare& compare);
 
 }  // namespace vantrel

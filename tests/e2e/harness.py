@@ -320,6 +320,10 @@ class Probe:
                 result[-1].lines.append(item.text)
         return result
 
+    def item_rect(self, item: int, target=ids.kTvWindows) -> tuple:
+        """The screen rectangle (left, top, right, bottom) of a tree item's text."""
+        return tuple(int(v) for v in self.call("itemrect", self.target(target), item)[0].split())
+
     def selected_item(self, target=ids.kTvWindows) -> Optional[TreeItem]:
         return next((i for i in self.tree(target) if i.selected), None)
 
