@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,12 @@ struct Services {
   std::vector<ProcessId> excludedProcesses;
   // Where list --output writes; without it --output is refused.
   TextFileStore* files = nullptr;
+  // For the layout commands: the processes (start times, program paths), the layouts file and
+  // the clock for the time a layout is taken (seconds since 1970 UTC). Without them the layout
+  // commands are refused.
+  const ProcessTable* processes = nullptr;
+  std::wstring layoutsPath;
+  std::function<std::int64_t()> now;
 };
 
 // The process and its ancestors, nearest first: the shell, the console host and the terminal

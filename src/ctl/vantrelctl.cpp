@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ctl/ctl_run.h"
 #include "inventory/list_format.h"
 #include "inventory/myprocessunit.h"
+#include "layouts/layout_file.h"
 #include "platform/ui/error_box.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
@@ -125,7 +127,10 @@ int Main(int argc, wchar_t** argv) {
                          .highlight = Highlight,
                          .excluded = {},
                          .excludedProcesses = {},
-                         .files = &files};
+                         .files = &files,
+                         .processes = &processes,
+                         .layoutsPath = ExecutableFolder() + std::wstring(layouts::kLayoutFileName),
+                         .now = [] { return static_cast<std::int64_t>(std::time(nullptr)); }};
   // The console window, and under Windows Terminal the terminal's window that owns the hidden
   // console window; their titles often hold the very text searched for.
   if (HWND console = ::GetConsoleWindow()) {

@@ -165,7 +165,10 @@ class RunTest : public ::testing::Test {
                     .highlight = [this](const Rect& rect) { highlighted.push_back(rect); },
                     .excluded = {},
                     .excludedProcesses = {},
-                    .files = &files};
+                    .files = &files,
+                    .processes = nullptr,
+                    .layoutsPath = {},
+                    .now = nullptr};
 };
 
 TEST_F(RunTest, ExitCodesFollowWhatHappened) {
