@@ -19,7 +19,7 @@ SAVED = [HelperWindow("E2E Layout Normal", rect=(120, 90, 520, 390)),
 MOVED = [HelperWindow("E2E Layout Normal", rect=(700, 500, 900, 700), maximized=True),
          HelperWindow("E2E Layout Minimised", rect=(650, 450, 900, 650)),
          HelperWindow("E2E Layout Maximised", rect=(600, 400, 900, 600), minimized=True)]
-NAME = "E2E Desk \u00e9t\u00e9"
+NAME = "E2E Desk"
 
 
 class CtlLayoutTest(DesktopTestCase):

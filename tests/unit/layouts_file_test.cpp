@@ -162,6 +162,8 @@ TEST(LayoutJson, TellsWhyAFileIsNotALayoutsFile) {
       {replaced("\"dpi\":96", "\"dpi\":96.5"), L"Layout 1 window 1: \"dpi\" is not a whole number"},
       {replaced("\"handle\":1", "\"handle\":4294967296"),
        L"Layout 1 window 1: \"handle\" is out of range"},
+      {"{\"version\":1,\"layouts\":[{\"name\":\"n\",\"takenAt\":18446744073709551615}]}",
+       L"Layout 1: \"takenAt\" is out of range"},
       {replaced("\"title\":\"t\",", ""), L"Layout 1 window 1 has no \"title\""},
       {replaced("\"left\":0,\"top\":0,\"right\":1", "\"left\":-2147483649,\"top\":0,\"right\":1"),
        L"Layout 1 window 1: \"left\" is out of range"},

@@ -231,7 +231,9 @@ TEST_F(LayoutsTest, AHungWindowIsSkippedWhileTheRestArePutBack) {
   ASSERT_TRUE(PumpUntil([&] { return ::IsHungAppWindow(hung) != FALSE; }, 20000ms));
   const auto restored = book.Restore(LayoutId{L"Hung", false});
   ASSERT_TRUE(restored.found);
-  EXPECT_EQ(restored.result.notAnswering, 1);
+  EXPECT_EQ(restored.result.notAnswering, 1)
+      << std::string(restored.result.status.begin(), restored.result.status.end())
+      << " hung now: " << ::IsHungAppWindow(hung);
   EXPECT_NE(restored.result.status.find(L", 1 not answering"), std::wstring::npos);
   EXPECT_EQ(WindowRectOf(own.Hwnd()), (Rect{100, 60, 500, 360}));
   // The restore came back within the hang, and asked the hung window for nothing: once it
