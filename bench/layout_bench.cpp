@@ -128,9 +128,10 @@ int Run(int argc, wchar_t** argv) {
     ratioRestore.push_back(restore / refresh);
   }
   ::DeleteFileW(path.c_str());
-  std::printf("helper windows %d over %d processes; windows in a layout %zu, put back by a "
-              "restore %d; medians of %d rounds\n",
-              expected, helperCount, saved, movedLast, passes);
+  std::printf(
+      "helper windows %d over %d processes; windows in a layout %zu, put back by a "
+      "restore %d; medians of %d rounds\n",
+      expected, helperCount, saved, movedLast, passes);
   std::printf("%12s %12s %12s %19s %19s\n", "refresh b ms", "save s ms", "restore r ms", "s/b",
               "r/b");
   std::printf("%12.2f %12.2f %12.2f %19s %19s\n", Median(refreshMs), Median(saveMs),

@@ -15,7 +15,7 @@ constexpr CommandName kCommands[] = {
     {L"list", Command::List},     {L"show", Command::Show},           {L"hide", Command::Hide},
     {L"center", Command::Center}, {L"highlight", Command::Highlight}, {L"close", Command::Close},
     {L"rescue", Command::Rescue}, {L"--help", Command::Help},         {L"-h", Command::Help},
-    {L"/?", Command::Help},       {L"--version", Command::Version}, {L"layout", Command::Layout},
+    {L"/?", Command::Help},       {L"--version", Command::Version},   {L"layout", Command::Layout},
 };
 
 struct LayoutVerbName {
@@ -71,7 +71,8 @@ Parsed ParseLayout(const std::vector<std::wstring>& words) {
     }
   }
   if (!known)
-    return Fail(L"unknown layout command " + Quoted(words[1]) + L"; use list, save, restore or delete");
+    return Fail(L"unknown layout command " + Quoted(words[1]) +
+                L"; use list, save, restore or delete");
   const bool named = request.layoutVerb != LayoutVerb::List;
   bool nameGiven = false;
   bool formatGiven = false;

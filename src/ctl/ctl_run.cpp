@@ -270,8 +270,9 @@ Outcome RunLayout(const Request& request, Services& services) {
       if (restored.result.refused > 0) {
         outcome.exitCode = kExitRefused;
         const std::wstring reason = services.windows.LastRefusal();
-        outcome.err = err(L"the system refused to move " + std::to_wstring(restored.result.refused) +
-                          L" windows" + (reason.empty() ? L"" : L": " + reason));
+        outcome.err =
+            err(L"the system refused to move " + std::to_wstring(restored.result.refused) +
+                L" windows" + (reason.empty() ? L"" : L": " + reason));
       }
       return outcome;
     }

@@ -13,9 +13,9 @@ namespace vantrel::layouts {
 
 using Millis = std::int64_t;
 
-inline constexpr Millis kSettleTime = 3000;         // after the last move, before a take
-inline constexpr Millis kDisplayQuietTime = 6000;   // after a display change, no take
-inline constexpr Millis kSetupStableTime = 2000;    // a new set-up must last this long
+inline constexpr Millis kSettleTime = 3000;        // after the last move, before a take
+inline constexpr Millis kDisplayQuietTime = 6000;  // after a display change, no take
+inline constexpr Millis kSetupStableTime = 2000;   // a new set-up must last this long
 
 class AutoLayoutClock {
  public:

@@ -45,8 +45,9 @@ std::wstring SetupDescription(const std::vector<SavedMonitor>& monitors) {
   }
   const std::int64_t width = monitors.empty() ? 0 : right - left;
   const std::int64_t height = monitors.empty() ? 0 : bottom - top;
-  return std::to_wstring(monitors.size()) + (monitors.size() == 1 ? L" monitor, " : L" monitors, ") +
-         std::to_wstring(width) + L" \u00D7 " + std::to_wstring(height);
+  return std::to_wstring(monitors.size()) +
+         (monitors.size() == 1 ? L" monitor, " : L" monitors, ") + std::to_wstring(width) +
+         L" \u00D7 " + std::to_wstring(height);
 }
 
 std::optional<std::wstring> NameProblem(std::wstring_view name) {

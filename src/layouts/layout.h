@@ -37,7 +37,7 @@ struct SavedWindow {
 };
 
 struct Layout {
-  std::wstring name;  // an automatic layout's is its set-up's description
+  std::wstring name;         // an automatic layout's is its set-up's description
   std::int64_t takenAt = 0;  // seconds since 1970-01-01 UTC
   bool automatic = false;
   std::vector<SavedMonitor> monitors;  // the set-up, in the system's order

@@ -33,7 +33,9 @@ bool Is(const Layout& layout, const LayoutId& id) {
 
 LayoutBook::LayoutBook(WindowManager& windows, const ProcessTable& processes, TextFileStore& files,
                        std::wstring path, Clock clock)
-    : windows_(windows), processes_(processes), file_(files, std::move(path)),
+    : windows_(windows),
+      processes_(processes),
+      file_(files, std::move(path)),
       now_(std::move(clock)) {}
 
 std::vector<LayoutEntry> LayoutBook::Entries() {
@@ -42,8 +44,9 @@ std::vector<LayoutEntry> LayoutBook::Entries() {
   std::vector<LayoutEntry> entries;
   for (const Layout& layout : state.layouts)
     entries.push_back(EntryOf(layout));
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const LayoutEntry& a, const LayoutEntry& b) { return a.takenAt > b.takenAt; });
+  std::stable_sort(entries.begin(), entries.end(), [](const LayoutEntry& a, const LayoutEntry& b) {
+    return a.takenAt > b.takenAt;
+  });
   return entries;
 }
 
@@ -111,18 +114,17 @@ std::optional<Layout> LayoutBook::Load(const LayoutId& id, std::wstring& problem
     if (Is(layout, id))
       return std::move(layout);
   }
-  problem = !state.problem.empty()
-                ? state.problem
-                : (id.automatic ? L"no automatic layout of this display set-up"
-                                : L"no layout is named " + Quoted(id.name));
+  problem = !state.problem.empty() ? state.problem
+                                   : (id.automatic ? L"no automatic layout of this display set-up"
+                                                   : L"no layout is named " + Quoted(id.name));
   return std::nullopt;
 }
 
 RestoreResult LayoutBook::RestoreLayout(const Layout& layout) {
   PerRefreshOwnerNames owners(windows_, processes_);
   const std::vector<SavedMonitor> setup = Setup();
-  const RestorePlan plan = PlanRestore(
-      layout, CaptureWindows(windows_, owners, processes_, setup), setup, windows_.PrimaryWorkArea());
+  const RestorePlan plan = PlanRestore(layout, CaptureWindows(windows_, owners, processes_, setup),
+                                       setup, windows_.PrimaryWorkArea());
   RestoreResult result = CarryOut(windows_, plan);
   undoName_ = layout.name;
   undo_ = result.done;
@@ -147,8 +149,8 @@ std::vector<std::wstring> LayoutBook::DryRun(const LayoutId& id, bool& found) {
     return {problem};
   PerRefreshOwnerNames owners(windows_, processes_);
   const std::vector<SavedMonitor> setup = Setup();
-  const RestorePlan plan = PlanRestore(
-      *layout, CaptureWindows(windows_, owners, processes_, setup), setup, windows_.PrimaryWorkArea());
+  const RestorePlan plan = PlanRestore(*layout, CaptureWindows(windows_, owners, processes_, setup),
+                                       setup, windows_.PrimaryWorkArea());
   return DryRunLines(plan, windows_);
 }
 

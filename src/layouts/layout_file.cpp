@@ -71,8 +71,9 @@ ChangeOutcome LayoutFile::Apply(const Change& change) {
     return outcome;
   }
   return ChangeOutcome{false,
-                       L"\"" + path_ + L"\" was changed by another program again and again; "
-                                       L"nothing was written",
+                       L"\"" + path_ +
+                           L"\" was changed by another program again and again; "
+                           L"nothing was written",
                        true,
                        {}};
 }

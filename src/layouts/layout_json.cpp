@@ -88,11 +88,11 @@ constexpr std::int64_t kMinCoordinate = std::numeric_limits<std::int32_t>::min()
 constexpr std::int64_t kMaxCoordinate = std::numeric_limits<std::int32_t>::max();
 
 Rect ReadRect(const Json& object, std::wstring_view where) {
-  return Rect{static_cast<std::int32_t>(Whole(object, "left", where, kMinCoordinate, kMaxCoordinate)),
-              static_cast<std::int32_t>(Whole(object, "top", where, kMinCoordinate, kMaxCoordinate)),
-              static_cast<std::int32_t>(Whole(object, "right", where, kMinCoordinate, kMaxCoordinate)),
-              static_cast<std::int32_t>(
-                  Whole(object, "bottom", where, kMinCoordinate, kMaxCoordinate))};
+  return Rect{
+      static_cast<std::int32_t>(Whole(object, "left", where, kMinCoordinate, kMaxCoordinate)),
+      static_cast<std::int32_t>(Whole(object, "top", where, kMinCoordinate, kMaxCoordinate)),
+      static_cast<std::int32_t>(Whole(object, "right", where, kMinCoordinate, kMaxCoordinate)),
+      static_cast<std::int32_t>(Whole(object, "bottom", where, kMinCoordinate, kMaxCoordinate))};
 }
 
 void WriteRect(Json& object, const Rect& rect) {
@@ -228,8 +228,15 @@ std::wstring DecodeUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    std::size_t length = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC0 ? 2
+                                        : 0;
+    char32_t c = length == 1   ? lead
+                 : length == 2 ? lead & 0x1F
+                 : length == 3 ? lead & 0x0F
+                               : lead & 0x07;
     bool valid = length != 0 && lead < 0xF5 && i + length <= text.size();
     for (std::size_t k = 1; valid && k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);

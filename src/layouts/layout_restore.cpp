@@ -10,8 +10,7 @@ namespace vantrel::layouts {
 namespace {
 
 bool SameProgramAndClass(const SavedWindow& a, const SavedWindow& b) {
-  return a.className == b.className &&
-         LowerAsciiLetters(a.program) == LowerAsciiLetters(b.program);
+  return a.className == b.className && LowerAsciiLetters(a.program) == LowerAsciiLetters(b.program);
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -174,15 +173,15 @@ RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& pr
 std::vector<std::wstring> DryRunLines(const RestorePlan& plan, const WindowManager& windows) {
   std::vector<std::wstring> lines;
   for (const PlannedMove& move : plan.moves) {
-    const std::wstring what = std::to_wstring(move.handle) + L" \"" + move.title + L"\" (" +
-                              KindText(move.kind) + L")";
+    const std::wstring what =
+        std::to_wstring(move.handle) + L" \"" + move.title + L"\" (" + KindText(move.kind) + L")";
     if (windows.IsHung(move.handle)) {
       lines.push_back(L"would skip " + what + L": it is not answering");
     } else if (move.before == move.after) {
       lines.push_back(L"would leave " + what + L" " + PlacementText(move.after));
     } else {
-      lines.push_back(L"would put back " + what + L" from " + PlacementText(move.before) +
-                      L" to " + PlacementText(move.after));
+      lines.push_back(L"would put back " + what + L" from " + PlacementText(move.before) + L" to " +
+                      PlacementText(move.after));
     }
   }
   for (const SavedWindow& saved : plan.notFound)

@@ -61,8 +61,7 @@ struct RestorePlan {
 
 // Today's windows as CaptureWindows gives them (their placements are the "before").
 RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& present,
-                        const std::vector<SavedMonitor>& presentSetup,
-                        const Rect& primaryWorkArea);
+                        const std::vector<SavedMonitor>& presentSetup, const Rect& primaryWorkArea);
 
 // One line a move, then one a window not found, for people; nothing is moved.
 std::vector<std::wstring> DryRunLines(const RestorePlan& plan, const WindowManager& windows);

@@ -77,7 +77,7 @@ class FakeWindowManager : public WindowManager {
   std::wstring refusal;
   std::uint32_t refusalCode = 0;
   bool refuseCommands = false;
-  bool refuseMoves = false;  // only the moves (SetPos, SetPlacement) refuse
+  bool refuseMoves = false;       // only the moves (SetPos, SetPlacement) refuse
   bool refusePlacements = false;  // only SetPlacement refuses, as Wine's for another program
   std::vector<FakeCall> calls;
 

@@ -35,7 +35,12 @@ TEST(ParseLayoutArguments, ReadsEachVerbAndRefusesWhatDoesNotFit) {
   };
   const Case cases[] = {
       {{L"layout", L"list"}, true},
-      {{L"layout", L"list", L"--format", L"csv"}, true, LayoutVerb::List, L"", false, ListFormat::Csv},
+      {{L"layout", L"list", L"--format", L"csv"},
+       true,
+       LayoutVerb::List,
+       L"",
+       false,
+       ListFormat::Csv},
       {{L"layout", L"save", L"Work"}, true, LayoutVerb::Save, L"Work"},
       {{L"layout", L"save", L"-1"}, true, LayoutVerb::Save, L"-1"},
       {{L"layout", L"restore", L"Work", L"--dry-run"}, true, LayoutVerb::Restore, L"Work", true},
@@ -80,16 +85,17 @@ class LayoutRunTest : public ::testing::Test {
   PerRefreshOwnerNames owners{windows, processes};
   WindowHandle doc = 0;
   const std::wstring path = L"C:\\V\\layouts.json";
-  Services services{.windows = windows,
-                    .owners = owners,
-                    .compare = [](std::wstring_view a, std::wstring_view b) { return a.compare(b); },
-                    .highlight = nullptr,
-                    .excluded = {},
-                    .excludedProcesses = {},
-                    .files = &files,
-                    .processes = &processes,
-                    .layoutsPath = path,
-                    .now = [] { return std::int64_t{1797523200}; }};
+  Services services{
+      .windows = windows,
+      .owners = owners,
+      .compare = [](std::wstring_view a, std::wstring_view b) { return a.compare(b); },
+      .highlight = nullptr,
+      .excluded = {},
+      .excludedProcesses = {},
+      .files = &files,
+      .processes = &processes,
+      .layoutsPath = path,
+      .now = [] { return std::int64_t{1797523200}; }};
 };
 
 TEST_F(LayoutRunTest, ExitCodesFollowWhatHappened) {
@@ -147,7 +153,8 @@ TEST_F(LayoutRunTest, ListsNamesSetupsAndWindowCountsInEachFormat) {
     std::wstring text;
   };
   const Case cases[] = {
-      {L"text", L"Desk, \"home\"\t1 monitor, 1920 \u00D7 1080\t1 windows\t2026-12-17T16:00:00Z\r\n"},
+      {L"text",
+       L"Desk, \"home\"\t1 monitor, 1920 \u00D7 1080\t1 windows\t2026-12-17T16:00:00Z\r\n"},
       {L"csv",
        L"name,automatic,setup,windows,saved\r\n\"Desk, \"\"home\"\"\",no,\"1 monitor, 1920 \u00D7 "
        L"1080\",1,2026-12-17T16:00:00Z\r\n"},

@@ -114,17 +114,34 @@ TEST(PlaceOnPresentScreens, MovesOnlyWindowsLeftOffEveryScreen) {
     Rect expected;
   };
   const Case cases[] = {
-      {"its monitor is there", right, {2000, 100, 2800, 700}, {left, right}, {2000, 100, 2800, 700}},
+      {"its monitor is there",
+       right,
+       {2000, 100, 2800, 700},
+       {left, right},
+       {2000, 100, 2800, 700}},
       {"its monitor is gone: the same relative spot of the primary work area",
-       right, {2400, 270, 3200, 810}, {left}, {480, 260, 1280, 800}},
+       right,
+       {2400, 270, 3200, 810},
+       {left},
+       {480, 260, 1280, 800}},
       {"its monitor is gone but the place is on a screen still",
-       right, {1000, 100, 1800, 700}, {left}, {1000, 100, 1800, 700}},
+       right,
+       {1000, 100, 1800, 700},
+       {left},
+       {1000, 100, 1800, 700}},
       {"too big for the work area: shrunk to it",
-       right, {1920, 0, 3840, 1080}, {left}, {0, 0, 1920, 1040}},
+       right,
+       {1920, 0, 3840, 1080},
+       {left},
+       {0, 0, 1920, 1040}},
       {"kept inside the work area at the far corner",
-       right, {3700, 1000, 4100, 1300}, {left}, {1520, 740, 1920, 1040}},
+       right,
+       {3700, 1000, 4100, 1300},
+       {left},
+       {1520, 740, 1920, 1040}},
       {"a monitor of the same name elsewhere is another monitor",
-       SavedMonitor{L"\\\\.\\DISPLAY2", {-1920, 0, 0, 1080}, false}, {-1500, 540, -700, 1000},
+       SavedMonitor{L"\\\\.\\DISPLAY2", {-1920, 0, 0, 1080}, false},
+       {-1500, 540, -700, 1000},
        {left, SavedMonitor{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, false}},
        {420, 520, 1220, 980}},
   };
@@ -144,11 +161,17 @@ class RestoreTest : public ::testing::Test {
     windows.monitorDevices = {L"\\\\.\\DISPLAY1"};
     processes.Add(10, L"editor.exe", L"C:\\Tools\\editor.exe");
     processes.startTimes[10] = 1000;
-    a = windows.Add({.title = L"a.txt - Editor", .rect = {10, 10, 410, 310}, .process = 10,
+    a = windows.Add({.title = L"a.txt - Editor",
+                     .rect = {10, 10, 410, 310},
+                     .process = 10,
                      .className = L"Ed"});
-    b = windows.Add({.title = L"b.txt - Editor", .rect = {50, 50, 650, 450}, .process = 10,
+    b = windows.Add({.title = L"b.txt - Editor",
+                     .rect = {50, 50, 650, 450},
+                     .process = 10,
                      .className = L"Ed"});
-    c = windows.Add({.title = L"c.txt - Editor", .rect = {90, 90, 490, 390}, .process = 10,
+    c = windows.Add({.title = L"c.txt - Editor",
+                     .rect = {90, 90, 490, 390},
+                     .process = 10,
                      .className = L"Ed"});
   }
 
@@ -227,8 +250,7 @@ TEST_F(RestoreTest, AHungWindowIsSkippedAndCountedTheRestArePutBack) {
   windows.Remove(c);
   windows.calls.clear();
   const RestoreResult result = Restore(layout);
-  EXPECT_EQ(result.status,
-            L"Layout \"Work\": 1 windows put back, 1 not found, 1 not answering");
+  EXPECT_EQ(result.status, L"Layout \"Work\": 1 windows put back, 1 not found, 1 not answering");
   EXPECT_EQ(PlacementOf(a).normal, (Rect{10, 10, 410, 310}));
   for (const auto& call : windows.calls)
     EXPECT_NE(call.window, b) << call.name;  // not even asked
@@ -257,10 +279,10 @@ TEST_F(RestoreTest, DryRunSaysWhatWouldMoveAndMovesNothing) {
   windows.calls.clear();
   PerRefreshOwnerNames owners(windows, processes);
   const auto setup = SetupOf(windows.NamedMonitors());
-  const auto lines = DryRunLines(
-      PlanRestore(layout, CaptureWindows(windows, owners, processes, setup), setup,
-                  windows.PrimaryWorkArea()),
-      windows);
+  const auto lines =
+      DryRunLines(PlanRestore(layout, CaptureWindows(windows, owners, processes, setup), setup,
+                              windows.PrimaryWorkArea()),
+                  windows);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], L"would put back " + std::to_wstring(a) +
                           L" \"a.txt - Editor\" (the same window) from normal at 500, 500 "

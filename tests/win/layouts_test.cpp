@@ -129,7 +129,9 @@ Rect WindowRectOf(HWND hwnd) {
 
 class LayoutsTest : public ::testing::Test {
  protected:
-  LayoutBook Book() { return LayoutBook(windows, processes, files, path, [] { return 1; }); }
+  LayoutBook Book() {
+    return LayoutBook(windows, processes, files, path, [] { return 1; });
+  }
 
   Win32WindowManager windows;
   Win32ProcessTable processes;
@@ -139,8 +141,10 @@ class LayoutsTest : public ::testing::Test {
 
 TEST_F(LayoutsTest, OwnWindowsComeBackToTheirPlacesAndStatesAndUndoTakesThemAway) {
   TestWindow normal(TestWindowArgs{L"Layout own normal", true, false, true, {100, 60, 500, 360}});
-  TestWindow toMinimise(TestWindowArgs{L"Layout own minimise", true, false, true, {150, 90, 550, 390}});
-  TestWindow toMaximise(TestWindowArgs{L"Layout own maximise", true, false, true, {200, 120, 600, 420}});
+  TestWindow toMinimise(
+      TestWindowArgs{L"Layout own minimise", true, false, true, {150, 90, 550, 390}});
+  TestWindow toMaximise(
+      TestWindowArgs{L"Layout own maximise", true, false, true, {200, 120, 600, 420}});
   LayoutBook book = Book();
   const auto saved = book.Save(L"Own");
   ASSERT_TRUE(saved.saved) << std::string(saved.message.begin(), saved.message.end());
@@ -200,22 +204,24 @@ TEST_F(LayoutsTest, HelperWindowsStartedAgainComeBackByProgramClassAndTitle) {
   EXPECT_NE(again.Windows(), before);
   const auto restored = book.Restore(LayoutId{L"Helper", false});
   ASSERT_TRUE(restored.found);
-  EXPECT_EQ(restored.result.putBack, 3) << std::string(restored.result.status.begin(),
-                                                       restored.result.status.end());
+  EXPECT_EQ(restored.result.putBack, 3)
+      << std::string(restored.result.status.begin(), restored.result.status.end());
   const HWND normal = again.Windows()[0];
   const HWND minimised = again.Windows()[1];
   const HWND maximised = again.Windows()[2];
   EXPECT_TRUE(PumpUntil([&] {
     return !::IsZoomed(normal) && !::IsIconic(normal) && ::IsIconic(minimised) &&
            ::IsZoomed(maximised) && WindowRectOf(normal) == Rect{120, 80, 520, 380};
-  })) << "normal at " << WindowRectOf(normal).left << "," << WindowRectOf(normal).top
-      << " zoomed " << ::IsZoomed(normal) << ", minimised " << ::IsIconic(minimised)
-      << ", maximised " << ::IsZoomed(maximised);
+  })) << "normal at "
+      << WindowRectOf(normal).left << "," << WindowRectOf(normal).top << " zoomed "
+      << ::IsZoomed(normal) << ", minimised " << ::IsIconic(minimised) << ", maximised "
+      << ::IsZoomed(maximised);
   ::DeleteFileW(path.c_str());
 }
 
 TEST_F(LayoutsTest, AHungWindowIsSkippedWhileTheRestArePutBack) {
-  TestWindow own(TestWindowArgs{L"Layout own beside a hung one", true, false, true, {100, 60, 500, 360}});
+  TestWindow own(
+      TestWindowArgs{L"Layout own beside a hung one", true, false, true, {100, 60, 500, 360}});
   Helper helper({L"title=Layout helper to hang;rect=300,200,700,500"});
   ASSERT_EQ(helper.Windows().size(), 1u);
   const HWND hung = helper.Windows()[0];
