@@ -2,17 +2,18 @@
 # Runs the benchmarks under Wine, each on an Xvfb display and a Wine prefix of its own:
 #   1. the window list refresh (refresh_bench.exe) against the bare reading of the windows;
 #   2. the quick search keystroke (keystroke_bench.exe) against a plain refresh;
-#   3. start-up and memory of vantrel.exe against minimal_window.exe and v6_floor.exe
+#   3. layout save and restore of 200 windows (layout_bench.exe) against a plain refresh;
+#   4. start-up and memory of vantrel.exe against minimal_window.exe and v6_floor.exe
 #      (startup_memory.py);
-#   4. the size of both executables.
+#   5. the size of both executables.
 # Builds nothing: build the x86_64 MinGW configuration (and i686 for its size) first.
 #
 # Usage: bench/run.sh [BUILD_DIR] [refresh_bench arguments...]
 #   BUILD_DIR defaults to build/x86_64; arguments default to the full run (50, 200 and 1000
 #   windows over 10 helper processes) and go to refresh_bench, or to the benchmark BENCH names.
 # Environment: WINEPREFIX (default /tmp/vantrel-bench-prefix), XVFB_DISPLAY_BASE (default 150),
-#   BENCH (refresh_bench or keystroke_bench: run only that one), I686_BUILD_DIR (default
-#   build/i686), STARTUP_ARGS (arguments of startup_memory.py, for instance
+#   BENCH (refresh_bench, keystroke_bench or layout_bench: run only that one), I686_BUILD_DIR
+#   (default build/i686), STARTUP_ARGS (arguments of startup_memory.py, for instance
 #   "--rounds 21 --windows 50 --refreshes 1000").
 set -euo pipefail
 
@@ -23,7 +24,8 @@ i686=${I686_BUILD_DIR:-$root/build/i686}
 only=${BENCH:-}
 needed=("$build/bench/${only:-refresh_bench}.exe")
 if [ -z "$only" ]; then
-  needed+=("$build/bench/keystroke_bench.exe" "$build/bench/minimal_window.exe"
+  needed+=("$build/bench/keystroke_bench.exe" "$build/bench/layout_bench.exe"
+    "$build/bench/minimal_window.exe"
     "$build/bench/v6_floor.exe" "$build/src/vantrel.exe" "$build/tests/probe.exe" "$build/tests/helper_windows.exe")
 fi
 for exe in "${needed[@]}"; do
@@ -64,6 +66,10 @@ run_windows_bench refresh_bench "$@"
 echo
 echo "== quick search keystroke"
 run_windows_bench keystroke_bench
+
+echo
+echo "== layout save and restore"
+run_windows_bench layout_bench
 
 echo
 echo "== start-up and memory"

@@ -30,9 +30,10 @@ else
   tier_failed "import check" "see the lines above"
 fi
 
-echo "== fuzz targets: settings file, news page (30 s each)"
+echo "== fuzz targets: settings file, layouts file, news page (30 s each)"
 if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
   run_fuzz settings_fuzz tests/fuzz/corpus
+  run_fuzz layouts_fuzz tests/fuzz/layouts_corpus
   # A page of 1 MiB of '<' (the most the check reads) is made here rather than kept in the
   # repository, and run once on its own: as a seed it would make every input up to 1 MiB long
   # and the 30 s would try a few hundred of them.

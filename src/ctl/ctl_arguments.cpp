@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "layouts/layout.h"
+
 namespace vantrel::ctl {
 namespace {
 
@@ -13,7 +15,18 @@ constexpr CommandName kCommands[] = {
     {L"list", Command::List},     {L"show", Command::Show},           {L"hide", Command::Hide},
     {L"center", Command::Center}, {L"highlight", Command::Highlight}, {L"close", Command::Close},
     {L"rescue", Command::Rescue}, {L"--help", Command::Help},         {L"-h", Command::Help},
-    {L"/?", Command::Help},       {L"--version", Command::Version},
+    {L"/?", Command::Help},       {L"--version", Command::Version},   {L"layout", Command::Layout},
+};
+
+struct LayoutVerbName {
+  std::wstring_view name;
+  LayoutVerb verb;
+};
+constexpr LayoutVerbName kLayoutVerbs[] = {
+    {L"list", LayoutVerb::List},
+    {L"save", LayoutVerb::Save},
+    {L"restore", LayoutVerb::Restore},
+    {L"delete", LayoutVerb::Delete},
 };
 
 bool IsWindowCommand(Command command) {
@@ -42,6 +55,55 @@ std::wstring Quoted(std::wstring_view word) {
 
 Parsed Fail(std::wstring message) {
   return Parsed{std::nullopt, std::move(message)};
+}
+
+// layout list [--format F] | save NAME | restore NAME [--dry-run] | delete NAME
+Parsed ParseLayout(const std::vector<std::wstring>& words) {
+  Request request;
+  request.command = Command::Layout;
+  if (words.size() < 2)
+    return Fail(L"layout needs list, save, restore or delete; try vantrelctl --help");
+  bool known = false;
+  for (const LayoutVerbName& entry : kLayoutVerbs) {
+    if (words[1] == entry.name) {
+      request.layoutVerb = entry.verb;
+      known = true;
+    }
+  }
+  if (!known)
+    return Fail(L"unknown layout command " + Quoted(words[1]) +
+                L"; use list, save, restore or delete");
+  const bool named = request.layoutVerb != LayoutVerb::List;
+  bool nameGiven = false;
+  bool formatGiven = false;
+  for (std::size_t i = 2; i < words.size(); ++i) {
+    const std::wstring& word = words[i];
+    if (request.layoutVerb == LayoutVerb::List && word == L"--format") {
+      if (i + 1 >= words.size())
+        return Fail(L"--format needs text, csv or json");
+      const auto format = ParseListFormat(words[++i]);
+      if (!format)
+        return Fail(L"unknown format " + Quoted(words[i]) + L"; use text, csv or json");
+      if (formatGiven)
+        return Fail(L"--format is given twice");
+      formatGiven = true;
+      request.format = *format;
+    } else if (request.layoutVerb == LayoutVerb::Restore && word == L"--dry-run") {
+      request.dryRun = true;
+    } else if (named && !nameGiven && !(word.starts_with(L"--") && word.size() > 2)) {
+      // A name may start with "-" ("-1"), not with an option's "--".
+      if (const auto problem = layouts::NameProblem(word))
+        return Fail(L"the name " + Quoted(word) + L" cannot be used: " + *problem);
+      request.layoutName = word;
+      nameGiven = true;
+    } else {
+      return Fail(L"unknown option " + Quoted(word) + L" for layout " + words[1] +
+                  L"; try vantrelctl --help");
+    }
+  }
+  if (named && !nameGiven)
+    return Fail(L"layout " + words[1] + L" needs a NAME");
+  return Parsed{request, {}};
 }
 
 }  // namespace
@@ -99,6 +161,8 @@ Parsed ParseArguments(const std::vector<std::wstring>& words) {
   }
   if (!known)
     return Fail(L"unknown command " + Quoted(words[0]) + L"; try vantrelctl --help");
+  if (request.command == Command::Layout)
+    return ParseLayout(words);
 
   bool modeGiven = false;
   bool formatGiven = false;
@@ -195,10 +259,21 @@ std::wstring HelpText() {
          L"  vantrelctl rescue [--dry-run]\r\n"
          L"      Brings visible windows lying outside every screen to the middle of the\r\n"
          L"      primary screen.\r\n"
+         L"  vantrelctl layout save NAME\r\n"
+         L"      Saves the places of the visible and minimised windows as the layout NAME (1 to\r\n"
+         L"      64 characters), replacing a layout of that name.\r\n"
+         L"  vantrelctl layout restore NAME [--dry-run]\r\n"
+         L"      Puts the layout's windows back in their places and states; --dry-run prints\r\n"
+         L"      what would move where and moves nothing.\r\n"
+         L"  vantrelctl layout list [--format text | csv | json]\r\n"
+         L"      The layouts, the most recent first: names, display set-ups, window counts.\r\n"
+         L"  vantrelctl layout delete NAME\r\n"
+         L"      The layouts are kept in layouts.json beside vantrelctl.exe.\r\n"
          L"  vantrelctl --help | --version\r\n"
          L"\r\n"
-         L"Exit codes: 0 done, 1 no window matched, 2 several matched, 3 bad arguments,\r\n"
-         L"4 the system refused or the output could not be written.\r\n";
+         L"Exit codes: 0 done, 1 no window matched (no layout of that name), 2 several\r\n"
+         L"matched, 3 bad arguments, 4 the system refused or the output or the layouts file\r\n"
+         L"could not be written (or read).\r\n";
 }
 
 }  // namespace vantrel::ctl

@@ -23,7 +23,10 @@ inline constexpr int kExitRefused = 4;
 // Longer arguments are refused: no title is longer than a few hundred characters.
 inline constexpr std::size_t kMaxArgumentLength = 1024;
 
-enum class Command { Help, Version, List, Show, Hide, Center, Highlight, Close, Rescue };
+enum class Command { Help, Version, List, Show, Hide, Center, Highlight, Close, Rescue, Layout };
+
+// What "layout" does.
+enum class LayoutVerb { List, Save, Restore, Delete };
 
 struct Request {
   Command command = Command::Help;
@@ -37,8 +40,11 @@ struct Request {
   std::optional<WindowHandle> handle;
   std::optional<std::wstring> title;
   bool allMatches = false;
-  // rescue
+  // rescue, layout restore
   bool dryRun = false;
+  // layout
+  LayoutVerb layoutVerb = LayoutVerb::List;
+  std::wstring layoutName;
 };
 
 struct Parsed {

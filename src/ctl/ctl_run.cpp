@@ -7,6 +7,7 @@
 #include "actions/window_commands.h"
 #include "inventory/list_format.h"
 #include "inventory/window_records.h"
+#include "layouts/layout_book.h"
 #include "settings/settings_file.h"
 #include "settings/update_check.h"
 
@@ -163,6 +164,135 @@ Outcome RunRescue(const Request& request, Services& services) {
   return outcome;
 }
 
+// "2026-12-17T16:00:00Z"
+std::wstring UtcText(std::int64_t seconds) {
+  std::int64_t days = seconds / 86400;
+  std::int64_t rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  // Days to the civil date (proleptic Gregorian), after Howard Hinnant's days_from_civil.
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t dayOfEra = days - era * 146097;
+  const std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+  const std::int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+  const std::int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+  const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  auto two = [](std::int64_t n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); };
+  return std::to_wstring(year) + L"-" + two(month) + L"-" + two(day) + L"T" + two(rest / 3600) +
+         L":" + two(rest / 60 % 60) + L":" + two(rest % 60) + L"Z";
+}
+
+std::wstring FormatLayoutList(const std::vector<layouts::LayoutEntry>& entries, ListFormat format) {
+  std::wstring text;
+  switch (format) {
+    case ListFormat::Csv:
+      text = L"name,automatic,setup,windows,saved\r\n";
+      for (const auto& e : entries) {
+        text += CsvTextField(e.name) + L"," + (e.automatic ? L"yes" : L"no") + L"," +
+                CsvTextField(e.description) + L"," + std::to_wstring(e.windowCount) + L"," +
+                UtcText(e.takenAt) + L"\r\n";
+      }
+      return text;
+    case ListFormat::Json:
+      text = L"[";
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[i];
+        text += std::wstring(i ? L"," : L"") + L"\r\n  {\"name\": " + JsonString(e.name) +
+                L", \"automatic\": " + (e.automatic ? L"true" : L"false") + L", \"setup\": " +
+                JsonString(e.description) + L", \"windows\": " + std::to_wstring(e.windowCount) +
+                L", \"saved\": " + JsonString(UtcText(e.takenAt)) + L"}";
+      }
+      return text + (entries.empty() ? L"]\r\n" : L"\r\n]\r\n");
+    default:
+      for (const auto& e : entries) {
+        text += e.name + L"\t" + (e.automatic ? L"automatic, " : L"") + e.description + L"\t" +
+                std::to_wstring(e.windowCount) + L" windows\t" + UtcText(e.takenAt) + L"\r\n";
+      }
+      return text;
+  }
+}
+
+Outcome RunLayout(const Request& request, Services& services) {
+  if (!services.files || !services.processes || services.layoutsPath.empty())
+    return Outcome{kExitRefused, {}, L"vantrelctl: the layouts file cannot be reached here\r\n"};
+  auto clock = services.now ? services.now : [] { return std::int64_t{0}; };
+  layouts::LayoutBook book(services.windows, *services.processes, *services.files,
+                           services.layoutsPath, clock);
+  auto line = [](std::wstring text) { return text + L"\r\n"; };
+  auto err = [&line](std::wstring_view text) { return line(L"vantrelctl: " + std::wstring(text)); };
+  Outcome outcome;
+  switch (request.layoutVerb) {
+    case LayoutVerb::List: {
+      const auto entries = book.Entries();
+      if (!book.ReadProblem().empty())
+        return Outcome{kExitRefused, {}, err(book.ReadProblem())};
+      outcome.out = FormatLayoutList(entries, request.format);
+      return outcome;
+    }
+    case LayoutVerb::Save: {
+      const layouts::SaveOutcome saved = book.Save(request.layoutName, layouts::Replace::Any);
+      if (!saved.notice.empty())
+        outcome.err += err(saved.notice);
+      if (!saved.saved) {
+        outcome.exitCode = saved.badName ? kExitBadArguments : kExitRefused;
+        outcome.err += err(saved.message);
+        return outcome;
+      }
+      outcome.out = line(saved.message);
+      return outcome;
+    }
+    case LayoutVerb::Restore: {
+      const layouts::LayoutId id{request.layoutName, false};
+      if (request.dryRun) {
+        bool found = false;
+        const std::vector<std::wstring> lines = book.DryRun(id, found);
+        if (!found) {
+          outcome.exitCode = book.ReadProblem().empty() ? kExitNoMatch : kExitRefused;
+          outcome.err = err(lines.empty() ? L"" : lines.front());
+          return outcome;
+        }
+        for (const std::wstring& text : lines)
+          outcome.out += line(text);
+        return outcome;
+      }
+      const layouts::RestoreOutcome restored = book.Restore(id);
+      if (!restored.found) {
+        outcome.exitCode = book.ReadProblem().empty() ? kExitNoMatch : kExitRefused;
+        outcome.err = err(restored.problem);
+        return outcome;
+      }
+      outcome.out = line(restored.result.status);
+      if (restored.result.refused > 0) {
+        outcome.exitCode = kExitRefused;
+        const std::wstring reason = services.windows.LastRefusal();
+        outcome.err =
+            err(L"the system refused to move " + std::to_wstring(restored.result.refused) +
+                L" windows" + (reason.empty() ? L"" : L": " + reason));
+      }
+      return outcome;
+    }
+    case LayoutVerb::Delete: {
+      const layouts::DeleteOutcome deleted = book.Delete(request.layoutName);
+      if (!deleted.notice.empty())
+        outcome.err += err(deleted.notice);
+      if (!deleted.deleted) {
+        outcome.exitCode = deleted.systemRefused ? kExitRefused : kExitNoMatch;
+        outcome.err += err(deleted.message);
+        return outcome;
+      }
+      outcome.out = line(deleted.message);
+      return outcome;
+    }
+  }
+  return outcome;
+}
+
 // Consoles take the text in pieces so that a huge list does not need one huge call.
 constexpr std::size_t kConsolePiece = 8192;
 
@@ -247,6 +377,8 @@ Outcome Run(const Request& request, Services& services) {
     }
     case Command::Rescue:
       return RunRescue(request, services);
+    case Command::Layout:
+      return RunLayout(request, services);
     default:
       return RunWindowCommand(request, services);
   }

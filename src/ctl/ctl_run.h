@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +45,12 @@ struct Services {
   std::wstring settingsPath;
   // The system's capitals, for the option that ignores the case of every script.
   const CaseMapping* caseMapping = nullptr;
+  // For the layout commands: the processes (start times, program paths), the layouts file and
+  // the clock for the time a layout is taken (seconds since 1970 UTC). Without them the layout
+  // commands are refused.
+  const ProcessTable* processes = nullptr;
+  std::wstring layoutsPath;
+  std::function<std::int64_t()> now;
 };
 
 // The search options stored in the settings file; the defaults when it cannot be read.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ctl/ctl_run.h"
 #include "inventory/list_format.h"
 #include "inventory/myprocessunit.h"
+#include "layouts/layout_file.h"
 #include "platform/ui/error_box.h"
 #include "platform/win32_case_mapping.h"
 #include "platform/win32_handles.h"
@@ -130,7 +132,10 @@ int Main(int argc, wchar_t** argv) {
                          .files = &files,
                          // The same file vantrel.exe reads, beside it.
                          .settingsPath = ExecutableFolder() + L"options.conf",
-                         .caseMapping = &caseMapping};
+                         .caseMapping = &caseMapping,
+                         .processes = &processes,
+                         .layoutsPath = ExecutableFolder() + std::wstring(layouts::kLayoutFileName),
+                         .now = [] { return static_cast<std::int64_t>(std::time(nullptr)); }};
   // The console window, and under Windows Terminal the terminal's window that owns the hidden
   // console window; their titles often hold the very text searched for.
   if (HWND console = ::GetConsoleWindow()) {

@@ -11,13 +11,15 @@ namespace vantrel {
 namespace {
 
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
-  MONITORINFO info{};
+  MONITORINFOEXW info{};
   info.cbSize = sizeof(info);
   if (::GetMonitorInfoW(monitor, &info)) {
-    reinterpret_cast<std::vector<MonitorArea>*>(param)->push_back(MonitorArea{
-        Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom},
-        Rect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom},
-        (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    reinterpret_cast<std::vector<NamedMonitor>*>(param)->push_back(NamedMonitor{
+        MonitorArea{Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                         info.rcMonitor.bottom},
+                    Rect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom},
+                    (info.dwFlags & MONITORINFOF_PRIMARY) != 0},
+        std::wstring(info.szDevice)});
   }
   return TRUE;
 }
@@ -133,9 +135,16 @@ Size Win32WindowManager::PrimaryScreenSize() const {
 
 std::vector<MonitorArea> Win32WindowManager::Monitors() const {
   std::vector<MonitorArea> monitors;
+  for (const NamedMonitor& named : NamedMonitors())
+    monitors.push_back(named.area);
+  return monitors;
+}
+
+std::vector<NamedMonitor> Win32WindowManager::NamedMonitors() const {
+  std::vector<NamedMonitor> monitors;
   ::EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
-  if (monitors.empty())
-    return WindowManager::Monitors();
+  if (monitors.empty())  // the primary screen alone, by the base's rule
+    monitors.push_back(NamedMonitor{WindowManager::Monitors().front(), {}});
   return monitors;
 }
 
@@ -252,6 +261,19 @@ std::optional<WindowHandle> Win32WindowManager::ChildOfClass(WindowHandle window
   if (!child)
     return std::nullopt;
   return FromHwnd(child);
+}
+
+unsigned Win32WindowManager::WindowDpi(WindowHandle window) const {
+  // Windows 10 1607 and later; older systems have one DPI for every window, the screen's.
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow =
+      SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(ToHwnd(window)) : 0;
+  return dpi != 0 ? dpi : 96;
+}
+
+bool Win32WindowManager::IsHung(WindowHandle window) const {
+  return ::IsHungAppWindow(ToHwnd(window)) != FALSE;
 }
 
 }  // namespace vantrel

@@ -19,6 +19,7 @@ class Win32WindowManager final : public WindowManager {
   Rect PrimaryWorkArea() const override;
   Size PrimaryScreenSize() const override;
   std::vector<MonitorArea> Monitors() const override;
+  std::vector<NamedMonitor> NamedMonitors() const override;
 
   bool Show(WindowHandle window, ShowCommand command) override;
   bool SetForeground(WindowHandle window) override;
@@ -34,6 +35,8 @@ class Win32WindowManager final : public WindowManager {
   std::optional<WindowHandle> HungWindowFromGhost(WindowHandle window) const override;
   std::optional<WindowHandle> ChildOfClass(WindowHandle window,
                                            std::wstring_view className) const override;
+  unsigned WindowDpi(WindowHandle window) const override;
+  bool IsHung(WindowHandle window) const override;
 
  private:
   bool Refused();

@@ -42,6 +42,14 @@ struct MonitorArea {
   bool operator==(const MonitorArea&) const = default;
 };
 
+// A monitor with the system's name of its display device ("\\.\DISPLAY1"), by which a monitor
+// is known again when the set-up changes; the name is empty where it is not known.
+struct NamedMonitor {
+  MonitorArea area;
+  std::wstring device;
+  bool operator==(const NamedMonitor&) const = default;
+};
+
 struct WindowState {
   bool visible = false;
   bool minimized = false;
@@ -50,7 +58,14 @@ struct WindowState {
   bool cloaked = false;
 };
 
-enum class ShowCommand { Hide = 0, ShowNormal = 1 };
+// The numbers are the system's show commands.
+enum class ShowCommand {
+  Hide = 0,
+  ShowNormal = 1,
+  ShowMaximized = 3,
+  ShowNoActivate = 4,  // restores a minimised or maximised window without activating it
+  ShowMinNoActive = 7
+};
 
 // A window's show state and the place it is restored to (in screen pixels), as the window
 // manager keeps them for a minimised or maximised window too.
@@ -99,6 +114,13 @@ class WindowManager {
     const Size screen = PrimaryScreenSize();
     return {MonitorArea{Rect{0, 0, screen.width, screen.height}, PrimaryWorkArea(), true}};
   }
+  // The same monitors, in the same order, with their device names; by default without names.
+  virtual std::vector<NamedMonitor> NamedMonitors() const {
+    std::vector<NamedMonitor> named;
+    for (const MonitorArea& area : Monitors())
+      named.push_back({area, {}});
+    return named;
+  }
 
   // The commands never wait for a window of another thread: its thread carries them out when
   // it next handles messages, in the order they were given, and the answer only says whether
@@ -130,6 +152,11 @@ class WindowManager {
   virtual std::optional<WindowHandle> ChildOfClass(WindowHandle, std::wstring_view) const {
     return std::nullopt;
   }
+  // The window's dots per inch; 96 where the system cannot tell.
+  virtual unsigned WindowDpi(WindowHandle) const { return 96; }
+  // Whether the window's thread has stopped answering, as the system judges it (no message
+  // taken for a few seconds); asking never waits for the window.
+  virtual bool IsHung(WindowHandle) const { return false; }
 };
 
 }  // namespace vantrel

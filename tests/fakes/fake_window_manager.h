@@ -26,6 +26,9 @@ struct FakeWindow {
   std::wstring className = L"Window";
   // For a "Ghost" window: the hung window it stands for.
   std::optional<WindowHandle> hungWindow = std::nullopt;
+  unsigned dpi = 96;
+  // Its thread does not answer: the system says so, and commands are taken but not carried out.
+  bool hung = false;
 };
 
 struct FakeCall {
@@ -74,7 +77,8 @@ class FakeWindowManager : public WindowManager {
   std::wstring refusal;
   std::uint32_t refusalCode = 0;
   bool refuseCommands = false;
-  bool refuseMoves = false;  // only the moves (SetPos, SetPlacement) refuse
+  bool refuseMoves = false;       // only the moves (SetPos, SetPlacement) refuse
+  bool refusePlacements = false;  // only SetPlacement refuses, as Wine's for another program
   std::vector<FakeCall> calls;
 
   std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
@@ -123,6 +127,14 @@ class FakeWindowManager : public WindowManager {
   std::vector<MonitorArea> Monitors() const override {
     return monitors.empty() ? WindowManager::Monitors() : monitors;
   }
+  // The device names of the monitors above, by their place in that list.
+  std::vector<std::wstring> monitorDevices;
+  std::vector<NamedMonitor> NamedMonitors() const override {
+    std::vector<NamedMonitor> named = WindowManager::NamedMonitors();
+    for (std::size_t i = 0; i < named.size() && i < monitorDevices.size(); ++i)
+      named[i].device = monitorDevices[i];
+    return named;
+  }
   std::wstring LastRefusal() const override { return refusal; }
   std::uint32_t LastRefusalCode() const override { return refusalCode; }
   std::wstring ClassName(WindowHandle w) const override {
@@ -134,6 +146,14 @@ class FakeWindowManager : public WindowManager {
     if (it == windows_.end() || !it->second.hungWindow || !IsWindow(*it->second.hungWindow))
       return std::nullopt;
     return it->second.hungWindow;
+  }
+  unsigned WindowDpi(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? 96 : it->second.dpi;
+  }
+  bool IsHung(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it != windows_.end() && it->second.hung;
   }
   std::optional<WindowHandle> ChildOfClass(WindowHandle w, std::wstring_view name) const override {
     auto it = children_.find(w);
@@ -151,9 +171,31 @@ class FakeWindowManager : public WindowManager {
     auto it = windows_.find(w);
     if (it == windows_.end() || refuseCommands)
       return false;
-    it->second.visible = command != ShowCommand::Hide;
+    FakeWindow& window = it->second;
+    window.visible = command != ShowCommand::Hide;
     if (command == ShowCommand::ShowNormal)
-      it->second.minimized = false;
+      window.minimized = false;
+    // A restored window goes back to its restore place.
+    const bool restores = command == ShowCommand::ShowNoActivate;
+    const bool normal = !window.minimized && !window.maximized;
+    if (restores && !normal) {
+      window.rect = window.normal.value_or(window.rect);
+      window.normal.reset();  // a normal window's restore place is its rectangle
+    }
+    if ((command == ShowCommand::ShowMaximized || command == ShowCommand::ShowMinNoActive) &&
+        normal) {
+      window.normal = window.rect;
+    }
+    if (restores || command == ShowCommand::ShowMaximized)
+      window.minimized = false;
+    if (restores)
+      window.maximized = false;
+    if (command == ShowCommand::ShowMaximized) {
+      window.maximized = true;
+      window.rect = workArea;
+    }
+    if (command == ShowCommand::ShowMinNoActive)
+      window.minimized = true;
     return true;
   }
   bool SetForeground(WindowHandle w) override {
@@ -169,6 +211,8 @@ class FakeWindowManager : public WindowManager {
     auto it = windows_.find(w);
     if (it == windows_.end() || refuseCommands || refuseMoves)
       return false;
+    if (it->second.hung)
+      return true;
     Rect& r = it->second.rect;
     if (!(flags & swp::kNoSize)) {
       r.right = r.left + cx;
@@ -196,9 +240,11 @@ class FakeWindowManager : public WindowManager {
                      w,
                      {static_cast<long long>(placement.state), n.left, n.top, n.right, n.bottom}});
     auto it = windows_.find(w);
-    if (it == windows_.end() || refuseCommands)
+    if (it == windows_.end() || refuseCommands || refusePlacements)
       return false;
     FakeWindow& window = it->second;
+    if (window.hung)
+      return true;
     window.minimized = placement.state == ShowState::Minimized;
     window.maximized = placement.state == ShowState::Maximized;
     window.normal = n;

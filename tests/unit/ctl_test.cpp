@@ -169,7 +169,10 @@ class RunTest : public ::testing::Test {
                     .excludedProcesses = {},
                     .files = &files,
                     .settingsPath = {},
-                    .caseMapping = nullptr};
+                    .caseMapping = nullptr,
+                    .processes = nullptr,
+                    .layoutsPath = {},
+                    .now = nullptr};
 };
 
 TEST_F(RunTest, ExitCodesFollowWhatHappened) {
@@ -346,7 +349,10 @@ TEST(ListFilter, MatchesWithTheSearchOptionsOfTheSettingsFile) {
                     .excludedProcesses = {},
                     .files = &files,
                     .settingsPath = L"C:\\Vantrel\\options.conf",
-                    .caseMapping = &capitals};
+                    .caseMapping = &capitals,
+                    .processes = nullptr,
+                    .layoutsPath = {},
+                    .now = nullptr};
   const std::wstring greek = L"\u03B1\u03BB\u03C6\u03B1";  // "alpha" in small Greek letters
   struct Case {
     std::optional<std::string> file;  // none: no settings file

@@ -1,0 +1,78 @@
+#include "layouts/layout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/text_cut.h"
+
+namespace vantrel::layouts {
+
+std::vector<SavedMonitor> SetupOf(const std::vector<NamedMonitor>& monitors) {
+  std::vector<SavedMonitor> setup;
+  setup.reserve(monitors.size());
+  for (const NamedMonitor& monitor : monitors)
+    setup.push_back({monitor.device, monitor.area.bounds, monitor.area.primary});
+  return setup;
+}
+
+std::wstring SetupKey(const std::vector<SavedMonitor>& monitors) {
+  std::vector<std::wstring> parts;
+  for (const SavedMonitor& m : monitors) {
+    const Rect& b = m.bounds;
+    parts.push_back(m.device + L"@" + std::to_wstring(b.left) + L"," + std::to_wstring(b.top) +
+                    L"," + std::to_wstring(b.right) + L"," + std::to_wstring(b.bottom) +
+                    (m.primary ? L"*" : L""));
+  }
+  // The system may list the same monitors in another order after a change.
+  std::sort(parts.begin(), parts.end());
+  std::wstring key;
+  for (const std::wstring& part : parts)
+    key += (key.empty() ? L"" : L";") + part;
+  return key;
+}
+
+std::wstring SetupDescription(const std::vector<SavedMonitor>& monitors) {
+  std::int64_t left = std::numeric_limits<std::int64_t>::max();
+  std::int64_t top = left;
+  std::int64_t right = std::numeric_limits<std::int64_t>::min();
+  std::int64_t bottom = right;
+  for (const SavedMonitor& m : monitors) {
+    left = std::min<std::int64_t>(left, m.bounds.left);
+    top = std::min<std::int64_t>(top, m.bounds.top);
+    right = std::max<std::int64_t>(right, m.bounds.right);
+    bottom = std::max<std::int64_t>(bottom, m.bounds.bottom);
+  }
+  const std::int64_t width = monitors.empty() ? 0 : right - left;
+  const std::int64_t height = monitors.empty() ? 0 : bottom - top;
+  return std::to_wstring(monitors.size()) +
+         (monitors.size() == 1 ? L" monitor, " : L" monitors, ") + std::to_wstring(width) +
+         L" \u00D7 " + std::to_wstring(height);
+}
+
+std::optional<std::wstring> NameProblem(std::wstring_view name) {
+  if (name.empty())
+    return L"a layout's name cannot be empty";
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto unit = static_cast<std::uint32_t>(name[i]);
+    if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
+      return L"a layout's name cannot hold a control character";
+    if (IsHighSurrogate(name[i]) && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+        name[i + 1] <= 0xDFFF) {
+      ++i;
+    }
+    ++characters;
+  }
+  if (characters > kMaxNameCharacters) {
+    return L"a layout's name can be at most " + std::to_wstring(kMaxNameCharacters) +
+           L" characters long; this one has " + std::to_wstring(characters);
+  }
+  return std::nullopt;
+}
+
+bool SameName(std::wstring_view a, std::wstring_view b) {
+  return a == b;
+}
+
+}  // namespace vantrel::layouts

@@ -1,0 +1,215 @@
+#include "layouts/layout_book.h"
+
+#include <algorithm>
+
+#include "inventory/myprocessunit.h"
+#include "layouts/layout_capture.h"
+
+namespace vantrel::layouts {
+namespace {
+
+std::wstring Quoted(std::wstring_view text) {
+  return L"\"" + std::wstring(text) + L"\"";
+}
+
+LayoutEntry EntryOf(const Layout& layout) {
+  LayoutEntry entry;
+  entry.setupKey = SetupKey(layout.monitors);
+  entry.id = LayoutId{layout.automatic ? entry.setupKey : layout.name, layout.automatic};
+  entry.name = layout.name;
+  entry.description = SetupDescription(layout.monitors);
+  entry.automatic = layout.automatic;
+  entry.takenAt = layout.takenAt;
+  entry.windowCount = layout.windows.size();
+  return entry;
+}
+
+bool Is(const Layout& layout, const LayoutId& id) {
+  return layout.automatic == id.automatic &&
+         (id.automatic ? SetupKey(layout.monitors) == id.name : SameName(layout.name, id.name));
+}
+
+}  // namespace
+
+LayoutBook::LayoutBook(WindowManager& windows, const ProcessTable& processes, TextFileStore& files,
+                       std::wstring path, Clock clock)
+    : windows_(windows),
+      processes_(processes),
+      file_(files, std::move(path)),
+      now_(std::move(clock)) {}
+
+std::vector<LayoutEntry> LayoutBook::Entries() {
+  LayoutFileState state = file_.Load();
+  readProblem_ = state.problem;
+  std::vector<LayoutEntry> entries;
+  for (const Layout& layout : state.layouts)
+    entries.push_back(EntryOf(layout));
+  std::stable_sort(entries.begin(), entries.end(), [](const LayoutEntry& a, const LayoutEntry& b) {
+    return a.takenAt > b.takenAt;
+  });
+  return entries;
+}
+
+std::vector<SavedMonitor> LayoutBook::Setup() const {
+  return SetupOf(windows_.NamedMonitors());
+}
+
+std::wstring LayoutBook::CurrentSetupDescription() const {
+  return SetupDescription(Setup());
+}
+
+std::optional<LayoutEntry> LayoutBook::Find(std::wstring_view name) {
+  for (const LayoutEntry& entry : Entries()) {
+    if (!entry.automatic && SameName(entry.name, name))
+      return entry;
+  }
+  return std::nullopt;
+}
+
+SaveOutcome LayoutBook::Save(std::wstring_view name, Replace replace, std::int64_t seenTakenAt) {
+  SaveOutcome outcome;
+  if (const auto problem = NameProblem(name)) {
+    outcome.badName = true;
+    outcome.message = *problem;
+    return outcome;
+  }
+  PerRefreshOwnerNames owners(windows_, processes_);
+  const Layout layout =
+      CaptureLayout(windows_, owners, processes_, std::wstring(name), now_(), false);
+  bool conflict = false;
+  const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+    conflict = false;
+    const auto old = std::find_if(layouts.begin(), layouts.end(), [&](const Layout& l) {
+      return !l.automatic && SameName(l.name, name);
+    });
+    if (old != layouts.end()) {
+      if (replace == Replace::NewOnly ||
+          (replace == Replace::Seen && old->takenAt != seenTakenAt)) {
+        conflict = true;
+        return std::optional<std::wstring>(
+            L"a layout named " + Quoted(name) +
+            (replace == Replace::NewOnly ? L" exists already"
+                                         : L" was saved again meanwhile; nothing was replaced"));
+      }
+      layouts.erase(old);
+    }
+    layouts.insert(layouts.begin(), layout);
+    return std::optional<std::wstring>();
+  });
+  outcome.saved = change.written;
+  outcome.conflict = conflict;
+  outcome.systemRefused = change.systemRefused;
+  outcome.notice = change.notice;
+  outcome.windowCount = layout.windows.size();
+  outcome.message = change.written ? L"Layout " + Quoted(name) + L" saved: " +
+                                         std::to_wstring(layout.windows.size()) + L" windows"
+                                   : change.refusal;
+  return outcome;
+}
+
+std::optional<Layout> LayoutBook::Load(const LayoutId& id, std::wstring& problem) {
+  LayoutFileState state = file_.Load();
+  readProblem_ = state.problem;
+  for (Layout& layout : state.layouts) {
+    if (Is(layout, id))
+      return std::move(layout);
+  }
+  problem = !state.problem.empty() ? state.problem
+                                   : (id.automatic ? L"no automatic layout of this display set-up"
+                                                   : L"no layout is named " + Quoted(id.name));
+  return std::nullopt;
+}
+
+RestoreResult LayoutBook::RestoreLayout(const Layout& layout) {
+  PerRefreshOwnerNames owners(windows_, processes_);
+  const std::vector<SavedMonitor> setup = Setup();
+  const RestorePlan plan = PlanRestore(layout, CaptureWindows(windows_, owners, processes_, setup),
+                                       setup, windows_.PrimaryWorkArea());
+  RestoreResult result = CarryOut(windows_, plan);
+  undoName_ = layout.name;
+  undo_ = result.done;
+  return result;
+}
+
+RestoreOutcome LayoutBook::Restore(const LayoutId& id) {
+  RestoreOutcome outcome;
+  const std::optional<Layout> layout = Load(id, outcome.problem);
+  if (!layout)
+    return outcome;
+  outcome.found = true;
+  outcome.result = RestoreLayout(*layout);
+  return outcome;
+}
+
+std::vector<std::wstring> LayoutBook::DryRun(const LayoutId& id, bool& found) {
+  std::wstring problem;
+  const std::optional<Layout> layout = Load(id, problem);
+  found = layout.has_value();
+  if (!layout)
+    return {problem};
+  PerRefreshOwnerNames owners(windows_, processes_);
+  const std::vector<SavedMonitor> setup = Setup();
+  const RestorePlan plan = PlanRestore(*layout, CaptureWindows(windows_, owners, processes_, setup),
+                                       setup, windows_.PrimaryWorkArea());
+  return DryRunLines(plan, windows_);
+}
+
+DeleteOutcome LayoutBook::Delete(std::wstring_view name) {
+  DeleteOutcome outcome;
+  const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+    const auto removed = std::erase_if(
+        layouts, [&](const Layout& l) { return !l.automatic && SameName(l.name, name); });
+    outcome.found = removed > 0;
+    if (!outcome.found)
+      return std::optional<std::wstring>(L"no layout is named " + Quoted(name));
+    return std::optional<std::wstring>();
+  });
+  outcome.deleted = change.written;
+  outcome.systemRefused = change.systemRefused;
+  outcome.notice = change.notice;
+  outcome.message = change.written ? L"Layout " + Quoted(name) + L" deleted" : change.refusal;
+  return outcome;
+}
+
+RestoreResult LayoutBook::Undo() {
+  RestoreResult result = UndoRestore(windows_, undoName_, undo_);
+  undo_.clear();
+  return result;
+}
+
+void LayoutBook::SetAutomatic(bool on, Millis nowMs) {
+  clock_.SetEnabled(on, nowMs, on ? SetupKey(Setup()) : std::wstring());
+}
+
+void LayoutBook::DisplayChanged(Millis nowMs) {
+  if (clock_.Enabled())
+    clock_.DisplayChanged(nowMs, SetupKey(Setup()));
+}
+
+std::optional<RestoreResult> LayoutBook::AutomaticTick(Millis nowMs) {
+  if (!clock_.Enabled())
+    return std::nullopt;
+  const std::vector<SavedMonitor> setup = Setup();
+  const std::wstring key = SetupKey(setup);
+  std::wstring problem;
+  const std::optional<Layout> existing = Load(LayoutId{key, true}, problem);
+  const AutoLayoutClock::Decision decision = clock_.Tick(nowMs, key, existing.has_value());
+  if (decision.action == AutoLayoutClock::Action::Restore && existing)
+    return RestoreLayout(*existing);
+  // A file that cannot be read is the user's to see to: an automatic take does not put it
+  // aside unasked.
+  if (decision.action == AutoLayoutClock::Action::Take && readProblem_.empty()) {
+    PerRefreshOwnerNames owners(windows_, processes_);
+    const Layout layout = CaptureLayout(windows_, owners, processes_, {}, now_(), true);
+    file_.Apply([&](std::vector<Layout>& layouts) {
+      std::erase_if(layouts, [&](const Layout& l) {
+        return l.automatic && SetupKey(l.monitors) == SetupKey(layout.monitors);
+      });
+      layouts.insert(layouts.begin(), layout);
+      return std::optional<std::wstring>();
+    });
+  }
+  return std::nullopt;
+}
+
+}  // namespace vantrel::layouts

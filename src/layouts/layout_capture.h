@@ -1,0 +1,29 @@
+// Taking a layout: the windows of the "All Windows" list that are visible or minimised, found by
+// the list's own rules so that the two never disagree, with their places.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "inventory/window_list.h"
+#include "layouts/layout.h"
+#include "platform/process_table.h"
+#include "platform/window_manager.h"
+
+namespace vantrel::layouts {
+
+// In z-order, topmost first. A window that goes while it is read is left out.
+std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProcessNames& owners,
+                                        const ProcessTable& processes,
+                                        const std::vector<SavedMonitor>& setup);
+
+Layout CaptureLayout(const WindowManager& windows, OwnerProcessNames& owners,
+                     const ProcessTable& processes, std::wstring name, std::int64_t takenAt,
+                     bool automatic);
+
+// The monitor of the set-up the rectangle overlaps most; the primary one (or none, when the
+// set-up has none) when it overlaps none.
+SavedMonitor MonitorOf(const Rect& rect, const std::vector<SavedMonitor>& setup);
+
+}  // namespace vantrel::layouts

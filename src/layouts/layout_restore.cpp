@@ -1,0 +1,277 @@
+#include "layouts/layout_restore.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+
+#include "inventory/window_list.h"
+
+namespace vantrel::layouts {
+namespace {
+
+bool SameProgramAndClass(const SavedWindow& a, const SavedWindow& b) {
+  return a.className == b.className && LowerAsciiLetters(a.program) == LowerAsciiLetters(b.program);
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+         std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+std::int32_t Scale(std::int32_t offset, std::int32_t from, std::int32_t to) {
+  if (from <= 0)
+    return 0;
+  return static_cast<std::int32_t>(std::int64_t{offset} * to / from);
+}
+
+std::wstring StateName(ShowState state) {
+  switch (state) {
+    case ShowState::Minimized:
+      return L"minimized";
+    case ShowState::Maximized:
+      return L"maximized";
+    default:
+      return L"normal";
+  }
+}
+
+std::wstring PlacementText(const WindowPlacement& placement) {
+  const Rect& r = placement.normal;
+  return StateName(placement.state) + L" at " + std::to_wstring(r.left) + L", " +
+         std::to_wstring(r.top) + L" (" + std::to_wstring(r.Width()) + L" x " +
+         std::to_wstring(r.Height()) + L")";
+}
+
+std::wstring KindText(MatchKind kind) {
+  switch (kind) {
+    case MatchKind::SameWindow:
+      return L"the same window";
+    case MatchKind::SameTitle:
+      return L"same program, class and title";
+    default:
+      return L"same program and class, a similar title";
+  }
+}
+
+}  // namespace
+
+std::size_t TitleLikeness(std::wstring_view a, std::wstring_view b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t prefix = 0;
+  while (prefix < shorter && a[prefix] == b[prefix])
+    ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < shorter - prefix && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+    ++suffix;
+  return prefix + suffix;
+}
+
+std::vector<WindowMatch> MatchWindows(const std::vector<SavedWindow>& saved,
+                                      const std::vector<SavedWindow>& present) {
+  std::vector<bool> savedUsed(saved.size(), false);
+  std::vector<bool> presentUsed(present.size(), false);
+  std::vector<WindowMatch> matches;
+  auto take = [&](std::size_t s, std::size_t p, MatchKind kind) {
+    savedUsed[s] = true;
+    presentUsed[p] = true;
+    matches.push_back({s, p, kind});
+  };
+
+  for (std::size_t s = 0; s < saved.size(); ++s) {
+    for (std::size_t p = 0; p < present.size(); ++p) {
+      if (!presentUsed[p] && saved[s].handle == present[p].handle &&
+          saved[s].processId == present[p].processId &&
+          saved[s].processStarted == present[p].processStarted) {
+        take(s, p, MatchKind::SameWindow);
+        break;
+      }
+    }
+  }
+  for (std::size_t s = 0; s < saved.size(); ++s) {
+    if (savedUsed[s])
+      continue;
+    for (std::size_t p = 0; p < present.size(); ++p) {
+      if (!presentUsed[p] && saved[s].title == present[p].title &&
+          SameProgramAndClass(saved[s], present[p])) {
+        take(s, p, MatchKind::SameTitle);
+        break;
+      }
+    }
+  }
+  struct Candidate {
+    std::size_t likeness;
+    std::size_t saved;
+    std::size_t present;
+  };
+  std::vector<Candidate> candidates;
+  for (std::size_t s = 0; s < saved.size(); ++s) {
+    for (std::size_t p = 0; p < present.size(); ++p) {
+      if (!savedUsed[s] && !presentUsed[p] && SameProgramAndClass(saved[s], present[p]))
+        candidates.push_back({TitleLikeness(saved[s].title, present[p].title), s, p});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return std::tuple(b.likeness, a.saved, a.present) < std::tuple(a.likeness, b.saved, b.present);
+  });
+  for (const Candidate& c : candidates) {
+    if (!savedUsed[c.saved] && !presentUsed[c.present])
+      take(c.saved, c.present, MatchKind::SimilarTitle);
+  }
+  std::sort(matches.begin(), matches.end(),
+            [](const WindowMatch& a, const WindowMatch& b) { return a.saved < b.saved; });
+  return matches;
+}
+
+Rect PlaceOnPresentScreens(const SavedWindow& saved, const std::vector<SavedMonitor>& present,
+                           const Rect& work) {
+  const Rect& normal = saved.placement.normal;
+  for (const SavedMonitor& monitor : present) {
+    if (monitor.device == saved.monitor.device && monitor.bounds == saved.monitor.bounds)
+      return normal;
+  }
+  for (const SavedMonitor& monitor : present) {
+    if (Overlaps(normal, monitor.bounds))
+      return normal;
+  }
+  const Rect& from = saved.monitor.bounds;
+  const std::int32_t width = std::min(normal.Width(), work.Width());
+  const std::int32_t height = std::min(normal.Height(), work.Height());
+  std::int32_t left = work.left + Scale(normal.left - from.left, from.Width(), work.Width());
+  std::int32_t top = work.top + Scale(normal.top - from.top, from.Height(), work.Height());
+  left = std::max(work.left, std::min(left, work.right - width));
+  top = std::max(work.top, std::min(top, work.bottom - height));
+  return Rect{left, top, left + width, top + height};
+}
+
+RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& present,
+                        const std::vector<SavedMonitor>& presentSetup,
+                        const Rect& primaryWorkArea) {
+  RestorePlan plan;
+  plan.name = layout.name;
+  const std::vector<WindowMatch> matches = MatchWindows(layout.windows, present);
+  std::vector<bool> found(layout.windows.size(), false);
+  for (const WindowMatch& match : matches) {
+    found[match.saved] = true;
+    const SavedWindow& saved = layout.windows[match.saved];
+    const SavedWindow& today = present[match.present];
+    PlannedMove move;
+    move.handle = today.handle;
+    move.title = today.title;
+    move.before = today.placement;
+    move.after = WindowPlacement{saved.placement.state,
+                                 PlaceOnPresentScreens(saved, presentSetup, primaryWorkArea)};
+    move.kind = match.kind;
+    plan.moves.push_back(std::move(move));
+  }
+  for (std::size_t i = 0; i < layout.windows.size(); ++i) {
+    if (!found[i])
+      plan.notFound.push_back(layout.windows[i]);
+  }
+  return plan;
+}
+
+std::vector<std::wstring> DryRunLines(const RestorePlan& plan, const WindowManager& windows) {
+  std::vector<std::wstring> lines;
+  for (const PlannedMove& move : plan.moves) {
+    const std::wstring what =
+        std::to_wstring(move.handle) + L" \"" + move.title + L"\" (" + KindText(move.kind) + L")";
+    if (windows.IsHung(move.handle)) {
+      lines.push_back(L"would skip " + what + L": it is not answering");
+    } else if (move.before == move.after) {
+      lines.push_back(L"would leave " + what + L" " + PlacementText(move.after));
+    } else {
+      lines.push_back(L"would put back " + what + L" from " + PlacementText(move.before) + L" to " +
+                      PlacementText(move.after));
+    }
+  }
+  for (const SavedWindow& saved : plan.notFound)
+    lines.push_back(L"not found: \"" + saved.title + L"\" of " + saved.program);
+  return lines;
+}
+
+std::wstring RestoreStatus(std::wstring_view name, const RestoreResult& result) {
+  std::wstring status = L"Layout \"" + std::wstring(name) + L"\": " +
+                        std::to_wstring(result.putBack) + L" windows put back, " +
+                        std::to_wstring(result.notFound) + L" not found";
+  if (result.notAnswering > 0)
+    status += L", " + std::to_wstring(result.notAnswering) + L" not answering";
+  if (result.refused > 0)
+    status += L", " + std::to_wstring(result.refused) + L" refused";
+  return status;
+}
+
+bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
+                    const WindowPlacement& to) {
+  if (windows.SetPlacement(window, to))
+    return true;
+  // The same in steps, each handed to the window's own thread in order: out of a minimised or
+  // maximised state, to the normal place, into the state.
+  if (from.state != ShowState::Normal && !windows.Show(window, ShowCommand::ShowNoActivate))
+    return false;
+  const Rect& r = to.normal;
+  if (!windows.SetPos(window, ZOrder::Top, r.left, r.top, r.Width(), r.Height(),
+                      swp::kNoZOrder | swp::kNoActivate)) {
+    return false;
+  }
+  if (to.state == ShowState::Maximized)
+    return windows.Show(window, ShowCommand::ShowMaximized);
+  if (to.state == ShowState::Minimized)
+    return windows.Show(window, ShowCommand::ShowMinNoActive);
+  return true;
+}
+
+namespace {
+
+RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves, bool undo) {
+  RestoreResult result;
+  for (const PlannedMove& move : moves) {
+    const WindowPlacement& from = undo ? move.after : move.before;
+    const WindowPlacement& to = undo ? move.before : move.after;
+    if (!windows.IsWindow(move.handle)) {
+      ++result.notFound;
+      continue;
+    }
+    if (windows.IsHung(move.handle)) {
+      ++result.notAnswering;
+      continue;
+    }
+    // Where it is now, so that an undo puts back what this restore found, not what was planned.
+    const WindowPlacement now = windows.Placement(move.handle).value_or(from);
+    if (now != to && !ApplyPlacement(windows, move.handle, now, to)) {
+      ++result.refused;
+      continue;
+    }
+    ++result.putBack;
+    PlannedMove done = move;
+    if (undo)
+      done.after = now;
+    else
+      done.before = now;
+    result.done.push_back(std::move(done));
+  }
+  return result;
+}
+
+}  // namespace
+
+RestoreResult CarryOut(WindowManager& windows, const RestorePlan& plan) {
+  RestoreResult result = Move(windows, plan.moves, false);
+  result.notFound += static_cast<int>(plan.notFound.size());
+  result.status = RestoreStatus(plan.name, result);
+  return result;
+}
+
+RestoreResult UndoRestore(WindowManager& windows, std::wstring_view name,
+                          const std::vector<PlannedMove>& done) {
+  RestoreResult result = Move(windows, done, true);
+  result.status = L"Layout \"" + std::wstring(name) + L"\" undone: " +
+                  std::to_wstring(result.putBack) + L" windows put back, " +
+                  std::to_wstring(result.notFound) + L" not found";
+  if (result.notAnswering > 0)
+    result.status += L", " + std::to_wstring(result.notAnswering) + L" not answering";
+  if (result.refused > 0)
+    result.status += L", " + std::to_wstring(result.refused) + L" refused";
+  return result;
+}
+
+}  // namespace vantrel::layouts

@@ -1,0 +1,96 @@
+// Restoring a layout: which window of today's desktop each saved window is, where it goes, and
+// carrying that out without waiting for any window; undoing it again.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "layouts/layout.h"
+#include "platform/window_manager.h"
+
+namespace vantrel::layouts {
+
+enum class MatchKind { SameWindow, SameTitle, SimilarTitle };
+
+struct WindowMatch {
+  std::size_t saved = 0;    // index into the layout's windows
+  std::size_t present = 0;  // index into today's windows
+  MatchKind kind = MatchKind::SameWindow;
+  bool operator==(const WindowMatch&) const = default;
+};
+
+// How alike two titles are: the length of their common beginning plus that of their common
+// end, counted in UTF-16 units and never more than the shorter title ("Report.txt - Editor"
+// and "Report (2).txt - Editor" share "Report" and ".txt - Editor").
+std::size_t TitleLikeness(std::wstring_view a, std::wstring_view b);
+
+// Each saved window gets at most one of today's windows, and each of today's windows serves at
+// most one saved window, in three rounds:
+//   1. the same window: handle, process identifier and process start time all equal;
+//   2. the same program (path, ASCII letters in any case), class name and title;
+//   3. the same program and class name, the most alike titles (TitleLikeness) first.
+// Within a round, ties go to the saved window higher in the saved z-order, then to today's
+// window higher in today's z-order (both lists are topmost first), so the result is always the
+// same for the same lists. In the order of the saved windows.
+std::vector<WindowMatch> MatchWindows(const std::vector<SavedWindow>& saved,
+                                      const std::vector<SavedWindow>& present);
+
+// Where a saved window's normal rectangle goes today. It stays as saved unless its monitor is
+// gone (no monitor of today has its device name and area) and the rectangle lies off every
+// monitor of today: then it goes to the same relative spot of the primary work area, shrunk to
+// fit it.
+Rect PlaceOnPresentScreens(const SavedWindow& saved, const std::vector<SavedMonitor>& present,
+                           const Rect& primaryWorkArea);
+
+struct PlannedMove {
+  WindowHandle handle = 0;
+  std::wstring title;  // today's
+  WindowPlacement before;
+  WindowPlacement after;
+  MatchKind kind = MatchKind::SameWindow;
+  bool operator==(const PlannedMove&) const = default;
+};
+
+struct RestorePlan {
+  std::wstring name;
+  std::vector<PlannedMove> moves;
+  std::vector<SavedWindow> notFound;
+};
+
+// Today's windows as CaptureWindows gives them (their placements are the "before").
+RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& present,
+                        const std::vector<SavedMonitor>& presentSetup, const Rect& primaryWorkArea);
+
+// One line a move, then one a window not found, for people; nothing is moved.
+std::vector<std::wstring> DryRunLines(const RestorePlan& plan, const WindowManager& windows);
+
+struct RestoreResult {
+  int putBack = 0;
+  int notFound = 0;
+  int notAnswering = 0;  // hung windows, skipped
+  int refused = 0;       // the system would not take the move
+  std::wstring status;
+  // The moves carried out, each with the place it had just before: what an undo puts back.
+  std::vector<PlannedMove> done;
+};
+
+// `Layout "NAME": N windows put back, M not found`, then ", K not answering" and ", R refused"
+// when there are any.
+std::wstring RestoreStatus(std::wstring_view name, const RestoreResult& result);
+
+// Gives each planned window its place and state. A window that does not answer is skipped, and
+// no call waits for a window of another thread.
+RestoreResult CarryOut(WindowManager& windows, const RestorePlan& plan);
+
+// Puts the windows of a restore back where they were just before it.
+RestoreResult UndoRestore(WindowManager& windows, std::wstring_view name,
+                          const std::vector<PlannedMove>& done);
+
+// One window to its placement: SetPlacement, or where the system refuses that (Wine, for
+// another program's window), the same by the asynchronous show and move commands in order.
+bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
+                    const WindowPlacement& to);
+
+}  // namespace vantrel::layouts

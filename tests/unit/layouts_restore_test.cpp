@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/fake_process_table.h"
+#include "fakes/fake_window_manager.h"
+#include "inventory/myprocessunit.h"
+#include "layouts/layout_capture.h"
+#include "layouts/layout_restore.h"
+
+namespace vantrel::layouts {
+namespace {
+
+using vantrel::testing::FakeProcessTable;
+using vantrel::testing::FakeWindow;
+using vantrel::testing::FakeWindowManager;
+
+std::string Narrow(std::wstring_view text) {
+  return std::string(text.begin(), text.end());
+}
+
+SavedWindow Window(WindowHandle handle, std::wstring program, std::wstring className,
+                   std::wstring title, ProcessId process = 10, std::uint64_t started = 1000) {
+  SavedWindow window;
+  window.handle = handle;
+  window.program = std::move(program);
+  window.className = std::move(className);
+  window.title = std::move(title);
+  window.processId = process;
+  window.processStarted = started;
+  return window;
+}
+
+TEST(TitleLikeness, CountsTheCommonBeginningAndEndOnce) {
+  struct Case {
+    std::wstring a, b;
+    std::size_t likeness;
+  };
+  const Case cases[] = {
+      {L"Report.txt - Editor", L"Report (2).txt - Editor", 19},
+      {L"abc", L"abc", 3},
+      {L"aaa", L"aa", 2},  // never more than the shorter title
+      {L"", L"anything", 0},
+      {L"left", L"right", 1},
+      {L"Inbox - Mail", L"Outbox - Mail", 10},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TitleLikeness(c.a, c.b), c.likeness) << Narrow(c.a) << " / " << Narrow(c.b);
+}
+
+TEST(MatchWindows, FollowsTheThreeRoundsInOrder) {
+  const std::wstring editor = L"C:\\Tools\\editor.exe";
+  struct Case {
+    const char* name;
+    std::vector<SavedWindow> saved;
+    std::vector<SavedWindow> present;
+    std::vector<WindowMatch> expected;
+  };
+  const Case cases[] = {
+      {"the same window, whatever its title now",
+       {Window(0x100, editor, L"Ed", L"a.txt - Editor")},
+       {Window(0x200, editor, L"Ed", L"a.txt - Editor", 11, 2000),
+        Window(0x100, editor, L"Ed", L"new title", 10, 1000)},
+       {{0, 1, MatchKind::SameWindow}}},
+      {"a handle taken by another process is not the same window",
+       {Window(0x100, editor, L"Ed", L"a.txt - Editor", 10, 1000)},
+       {Window(0x100, editor, L"Ed", L"a.txt - Editor", 10, 5555)},
+       {{0, 0, MatchKind::SameTitle}}},
+      {"program, class and title after a restart (program path in any case)",
+       {Window(0x100, editor, L"Ed", L"a.txt - Editor")},
+       {Window(0x300, L"c:\\tools\\EDITOR.EXE", L"Ed", L"a.txt - Editor", 12, 3000)},
+       {{0, 0, MatchKind::SameTitle}}},
+      {"a renamed document goes to the most alike title",
+       {Window(0x100, editor, L"Ed", L"Report.txt - Editor"),
+        Window(0x104, editor, L"Ed", L"Notes.txt - Editor")},
+       {Window(0x300, editor, L"Ed", L"Notes (2).txt - Editor", 12),
+        Window(0x304, editor, L"Ed", L"Report v2.txt - Editor", 12)},
+       {{0, 1, MatchKind::SimilarTitle}, {1, 0, MatchKind::SimilarTitle}}},
+      {"two windows of one program with equal titles go in z-order",
+       {Window(0x100, editor, L"Ed", L"Untitled - Editor"),
+        Window(0x104, editor, L"Ed", L"Untitled - Editor")},
+       {Window(0x300, editor, L"Ed", L"Untitled - Editor", 12),
+        Window(0x304, editor, L"Ed", L"Untitled - Editor", 12)},
+       {{0, 0, MatchKind::SameTitle}, {1, 1, MatchKind::SameTitle}}},
+      {"an exact title is served before a similar one",
+       {Window(0x100, editor, L"Ed", L"b.txt - Editor"),
+        Window(0x104, editor, L"Ed", L"a.txt - Editor")},
+       {Window(0x300, editor, L"Ed", L"a.txt - Editor", 12)},
+       {{1, 0, MatchKind::SameTitle}}},
+      {"nothing matches: another class, another program",
+       {Window(0x100, editor, L"Ed", L"a.txt - Editor")},
+       {Window(0x300, editor, L"Other", L"a.txt - Editor", 12),
+        Window(0x304, L"C:\\other.exe", L"Ed", L"a.txt - Editor", 13)},
+       {}},
+      {"each present window serves one saved window",
+       {Window(0x100, editor, L"Ed", L"one"), Window(0x104, editor, L"Ed", L"two")},
+       {Window(0x300, editor, L"Ed", L"three", 12)},
+       {{0, 0, MatchKind::SimilarTitle}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchWindows(c.saved, c.present), c.expected) << c.name;
+}
+
+TEST(PlaceOnPresentScreens, MovesOnlyWindowsLeftOffEveryScreen) {
+  const SavedMonitor left{L"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, true};
+  const SavedMonitor right{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, false};
+  const Rect work{0, 0, 1920, 1040};
+  struct Case {
+    const char* name;
+    SavedMonitor savedOn;
+    Rect normal;
+    std::vector<SavedMonitor> present;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"its monitor is there",
+       right,
+       {2000, 100, 2800, 700},
+       {left, right},
+       {2000, 100, 2800, 700}},
+      {"its monitor is gone: the same relative spot of the primary work area",
+       right,
+       {2400, 270, 3200, 810},
+       {left},
+       {480, 260, 1280, 800}},
+      {"its monitor is gone but the place is on a screen still",
+       right,
+       {1000, 100, 1800, 700},
+       {left},
+       {1000, 100, 1800, 700}},
+      {"too big for the work area: shrunk to it",
+       right,
+       {1920, 0, 3840, 1080},
+       {left},
+       {0, 0, 1920, 1040}},
+      {"kept inside the work area at the far corner",
+       right,
+       {3700, 1000, 4100, 1300},
+       {left},
+       {1520, 740, 1920, 1040}},
+      {"a monitor of the same name elsewhere is another monitor",
+       SavedMonitor{L"\\\\.\\DISPLAY2", {-1920, 0, 0, 1080}, false},
+       {-1500, 540, -700, 1000},
+       {left, SavedMonitor{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, false}},
+       {420, 520, 1220, 980}},
+  };
+  for (const Case& c : cases) {
+    SavedWindow saved;
+    saved.monitor = c.savedOn;
+    saved.placement.normal = c.normal;
+    EXPECT_EQ(PlaceOnPresentScreens(saved, c.present, work), c.expected) << c.name;
+  }
+}
+
+// A desktop of fake windows with their programs, taken and restored through the real capture.
+class RestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    windows.monitors = {MonitorArea{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
+    windows.monitorDevices = {L"\\\\.\\DISPLAY1"};
+    processes.Add(10, L"editor.exe", L"C:\\Tools\\editor.exe");
+    processes.startTimes[10] = 1000;
+    a = windows.Add({.title = L"a.txt - Editor",
+                     .rect = {10, 10, 410, 310},
+                     .process = 10,
+                     .className = L"Ed"});
+    b = windows.Add({.title = L"b.txt - Editor",
+                     .rect = {50, 50, 650, 450},
+                     .process = 10,
+                     .className = L"Ed"});
+    c = windows.Add({.title = L"c.txt - Editor",
+                     .rect = {90, 90, 490, 390},
+                     .process = 10,
+                     .className = L"Ed"});
+  }
+
+  Layout Take() {
+    PerRefreshOwnerNames owners(windows, processes);
+    return CaptureLayout(windows, owners, processes, L"Work", 100, false);
+  }
+  RestoreResult Restore(const Layout& layout) {
+    PerRefreshOwnerNames owners(windows, processes);
+    const auto setup = SetupOf(windows.NamedMonitors());
+    return CarryOut(windows, PlanRestore(layout, CaptureWindows(windows, owners, processes, setup),
+                                         setup, windows.PrimaryWorkArea()));
+  }
+  WindowPlacement PlacementOf(WindowHandle w) { return windows.Placement(w).value(); }
+
+  FakeWindowManager windows;
+  FakeProcessTable processes;
+  WindowHandle a = 0, b = 0, c = 0;
+};
+
+TEST_F(RestoreTest, CaptureHoldsTheListedWindowsWithTheirFacts) {
+  windows.Add({.title = L"hidden", .visible = false, .process = 10});
+  windows.Add({.title = L"", .process = 10});  // untitled: not in the list
+  windows.Window(c).minimized = true;
+  windows.Window(c).visible = false;  // minimised and hidden still counts
+  windows.Window(b).dpi = 144;
+  const Layout layout = Take();
+  ASSERT_EQ(layout.windows.size(), 3u);
+  const SavedWindow& first = layout.windows[0];
+  EXPECT_EQ(first.program, L"C:\\Tools\\editor.exe");
+  EXPECT_EQ(first.className, L"Ed");
+  EXPECT_EQ(first.title, L"a.txt - Editor");
+  EXPECT_EQ(first.processStarted, 1000u);
+  EXPECT_EQ(first.monitor.device, L"\\\\.\\DISPLAY1");
+  EXPECT_EQ(layout.windows[1].dpi, 144u);
+  EXPECT_EQ(layout.windows[2].placement.state, ShowState::Minimized);
+  EXPECT_EQ(layout.windows[2].zOrder, 2);
+  EXPECT_EQ(SetupDescription(layout.monitors), L"1 monitor, 1920 \u00D7 1080");
+}
+
+TEST_F(RestoreTest, RestorePutsEachWindowBackInItsPlaceAndState) {
+  windows.Window(b).maximized = true;
+  windows.Window(b).normal = Rect{50, 50, 650, 450};
+  windows.Window(b).rect = windows.workArea;
+  const Layout layout = Take();
+  // Moved elsewhere: one minimised, one maximised, one moved.
+  windows.SetPlacement(a, {ShowState::Maximized, {10, 10, 410, 310}});
+  windows.SetPlacement(b, {ShowState::Minimized, {700, 500, 1000, 800}});
+  windows.SetPlacement(c, {ShowState::Normal, {1200, 600, 1600, 900}});
+  const RestoreResult result = Restore(layout);
+  EXPECT_EQ(result.status, L"Layout \"Work\": 3 windows put back, 0 not found");
+  EXPECT_EQ(PlacementOf(a), (WindowPlacement{ShowState::Normal, {10, 10, 410, 310}}));
+  EXPECT_EQ(PlacementOf(b), (WindowPlacement{ShowState::Maximized, {50, 50, 650, 450}}));
+  EXPECT_EQ(PlacementOf(c), (WindowPlacement{ShowState::Normal, {90, 90, 490, 390}}));
+}
+
+TEST_F(RestoreTest, WhereSetPlacementIsRefusedTheStepsGetThereToo) {
+  windows.Window(b).minimized = true;
+  const Layout layout = Take();
+  windows.SetPlacement(a, {ShowState::Maximized, {10, 10, 410, 310}});
+  windows.SetPlacement(b, {ShowState::Normal, {700, 500, 1000, 800}});
+  windows.SetPlacement(c, {ShowState::Minimized, {1200, 600, 1600, 900}});
+  windows.refusePlacements = true;
+  const RestoreResult result = Restore(layout);
+  EXPECT_EQ(result.putBack, 3);
+  EXPECT_EQ(PlacementOf(a), (WindowPlacement{ShowState::Normal, {10, 10, 410, 310}}));
+  EXPECT_EQ(PlacementOf(b), (WindowPlacement{ShowState::Minimized, {50, 50, 650, 450}}));
+  EXPECT_EQ(PlacementOf(c), (WindowPlacement{ShowState::Normal, {90, 90, 490, 390}}));
+}
+
+TEST_F(RestoreTest, AHungWindowIsSkippedAndCountedTheRestArePutBack) {
+  const Layout layout = Take();
+  windows.SetPlacement(a, {ShowState::Normal, {500, 500, 900, 800}});
+  windows.SetPlacement(b, {ShowState::Normal, {600, 600, 1200, 1000}});
+  windows.Window(b).hung = true;
+  windows.Remove(c);
+  windows.calls.clear();
+  const RestoreResult result = Restore(layout);
+  EXPECT_EQ(result.status, L"Layout \"Work\": 1 windows put back, 1 not found, 1 not answering");
+  EXPECT_EQ(PlacementOf(a).normal, (Rect{10, 10, 410, 310}));
+  for (const auto& call : windows.calls)
+    EXPECT_NE(call.window, b) << call.name;  // not even asked
+}
+
+TEST_F(RestoreTest, UndoPutsBackWhatTheRestoreMoved) {
+  const Layout layout = Take();
+  windows.SetPlacement(a, {ShowState::Maximized, {500, 500, 900, 800}});
+  windows.SetPlacement(b, {ShowState::Minimized, {600, 600, 1200, 1000}});
+  const WindowPlacement beforeA = PlacementOf(a);
+  const WindowPlacement beforeB = PlacementOf(b);
+  const WindowPlacement beforeC = PlacementOf(c);
+  const RestoreResult restored = Restore(layout);
+  ASSERT_EQ(restored.putBack, 3);
+  const RestoreResult undone = UndoRestore(windows, layout.name, restored.done);
+  EXPECT_EQ(undone.putBack, 3);
+  EXPECT_EQ(PlacementOf(a), beforeA);
+  EXPECT_EQ(PlacementOf(b), beforeB);
+  EXPECT_EQ(PlacementOf(c), beforeC);
+}
+
+TEST_F(RestoreTest, DryRunSaysWhatWouldMoveAndMovesNothing) {
+  const Layout layout = Take();
+  windows.SetPlacement(a, {ShowState::Normal, {500, 500, 900, 800}});
+  windows.Remove(c);
+  windows.calls.clear();
+  PerRefreshOwnerNames owners(windows, processes);
+  const auto setup = SetupOf(windows.NamedMonitors());
+  const auto lines =
+      DryRunLines(PlanRestore(layout, CaptureWindows(windows, owners, processes, setup), setup,
+                              windows.PrimaryWorkArea()),
+                  windows);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], L"would put back " + std::to_wstring(a) +
+                          L" \"a.txt - Editor\" (the same window) from normal at 500, 500 "
+                          L"(400 x 300) to normal at 10, 10 (400 x 300)");
+  EXPECT_EQ(lines[1].rfind(L"would leave ", 0), 0u) << Narrow(lines[1]);
+  EXPECT_EQ(lines[2], L"not found: \"c.txt - Editor\" of C:\\Tools\\editor.exe");
+  EXPECT_TRUE(windows.calls.empty());
+}
+
+TEST(RestoreStatus, NamesOnlyTheCountsThereAre) {
+  struct Case {
+    RestoreResult result;
+    std::wstring status;
+  };
+  const Case cases[] = {
+      {{2, 1, 0, 0, {}, {}}, L"Layout \"N\": 2 windows put back, 1 not found"},
+      {{2, 0, 3, 0, {}, {}}, L"Layout \"N\": 2 windows put back, 0 not found, 3 not answering"},
+      {{0, 0, 0, 1, {}, {}}, L"Layout \"N\": 0 windows put back, 0 not found, 1 refused"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RestoreStatus(L"N", c.result), c.status);
+}
+
+}  // namespace
+}  // namespace vantrel::layouts
