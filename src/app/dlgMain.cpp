@@ -87,6 +87,12 @@ void TfrmMain::CreateMenuBar() {
   HMENU file = ::CreatePopupMenu();
   ::AppendMenuW(file, MF_STRING, ids::kSaveListAs1, L"Save List &As...");
   ::AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  restoreMenu_ = ::CreatePopupMenu();
+  ::AppendMenuW(file, MF_STRING, ids::kSaveLayout1, L"Save &Layout...");
+  ::AppendMenuW(file, MF_POPUP, reinterpret_cast<UINT_PTR>(restoreMenu_), L"&Restore Layout");
+  ::AppendMenuW(file, MF_STRING | MF_GRAYED, ids::kUndoLayout1, L"&Undo Layout Restore");
+  ::AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  fileMenu_ = file;
   ::AppendMenuW(file, MF_STRING, ids::kExit2, L"E&xit");
 
   HMENU view = ::CreatePopupMenu();
@@ -414,6 +420,10 @@ void TfrmMain::CommandClicked(int id) {
       return Exit2Click();
     case ids::kSaveListAs1:
       return SaveListAs1Click();
+    case ids::kSaveLayout1:
+      return SaveLayout1Click();
+    case ids::kUndoLayout1:
+      return UndoLayout1Click();
     case ids::kBringBack1:
       return BringBack1Click();
     case ids::kShowVantrel1:
@@ -445,6 +455,8 @@ void TfrmMain::CommandClicked(int id) {
     case ids::kOptions1:
       return Options1Click();
     default:
+      if (id >= ids::kRestoreLayoutFirst && id <= ids::kRestoreLayoutLast)
+        return RestoreLayoutClick(id);
       return;
   }
 }
@@ -546,6 +558,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         AfterCloseTimer();
       else if (wParam == ids::kTrayRetryTimer)
         CoolTrayIcon1.OnRetryTimer();
+      else if (wParam == ids::kAutoLayoutTimer)
+        AutoLayoutTimer();
       return 0;
     case WM_CLOSE:
       FormClose();
@@ -559,7 +573,14 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VERSION_CHECKED:
       VersionChecked(lParam);
       return 0;
+    case WM_INITMENUPOPUP:
+      OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+      break;
+    case WM_DISPLAYCHANGE:
+      controller_.DisplayChanged();
+      break;
     case WM_DESTROY:
+      WatchWindowMoves(false);
       CoolTrayIcon1.Remove();
       DropPendingChecks();
       ::PostQuitMessage(0);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dlgLayoutName.h"
 #include "app/win32_program.h"
 #include "control/program_controller.h"
 #include "inventory/details_panel.h"
@@ -134,6 +135,16 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void ShowOptions1Click();
   void Options1Click();
   void QuickSearch1Click();
+  // File > Save Layout..., Restore Layout's items and Undo Layout Restore.
+  void SaveLayout1Click();
+  void RestoreLayoutClick(int id);
+  void UndoLayout1Click();
+  void OnInitMenuPopup(HMENU menu);
+  void UpdateTrayLayoutsItem();
+  void AutoLayoutTimer();
+  void WatchWindowMoves(bool on);
+  static void CALLBACK WindowMoved(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
+                                   LONG child, DWORD thread, DWORD time);
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Closing the main window hides it or, after File > Exit, ends the program (FormClose).
@@ -201,6 +212,8 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void ShowError(const std::wstring& text) override;
   std::optional<FileChoice> AskListFile() override;
   void CheckForUpdates() override { RunUpdateCheck(); }
+  std::optional<std::wstring> AskLayoutName(const std::wstring& offered) override;
+  void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) override;
   // ControllerListener
   void RowsChanged() override;
   void SelectionChanged() override;
@@ -213,6 +226,15 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   ProgramController& controller_;
   WindowManager& windows_;
   std::vector<HTREEITEM> rowNodes_;  // the tree's node of each row
+  HMENU fileMenu_ = nullptr;
+  HMENU restoreMenu_ = nullptr;
+  HMENU trayRestoreMenu_ = nullptr;  // only while a layout is there to restore
+  std::vector<layouts::LayoutEntry> shownLayouts_;  // the Restore Layout items, in order
+  TfrmLayoutName layoutName_;
+  HWINEVENTHOOK moveHook_ = nullptr;
+  HWINEVENTHOOK locationHook_ = nullptr;
+  // The window the move hooks report to: there is one main window with hooks at a time.
+  inline static TfrmMain* movesListener_ = nullptr;
   bool filling_ = false;
 
   ui::Toolbar tbMain;

@@ -62,10 +62,13 @@ void TfrmMain::FilterTextChanged() {
     eFilter.SetText(controller_.FilterText());
 }
 
-// The tree's colours are read at every paint.
+// The tree's colours are read at every paint; the moves of other windows are heard only while
+// the automatic layouts are on.
 void TfrmMain::SettingsChanged() {
   if (tvWindows.Hwnd())
     ::InvalidateRect(tvWindows.Hwnd(), nullptr, TRUE);
+  if (Hwnd())
+    WatchWindowMoves(controller_.AutoLayoutsOn());
 }
 
 void TfrmMain::btnRefreshListClick() {

@@ -68,6 +68,7 @@ void TfrmMain::CoolTrayIcon1Notify(LPARAM mouseMessage) {
   // Without the foreground the menu would stay open after a click elsewhere or Escape, and
   // without the message after it a second opening would close at once.
   ::SetForegroundWindow(Hwnd());
+  UpdateTrayLayoutsItem();
   ::TrackPopupMenuEx(pmTray.Get(), flags, at.x, at.y, Hwnd(), nullptr);
   ::PostMessageW(Hwnd(), WM_NULL, 0, 0);
 }

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <ctime>
+
 #include "control/program_controller.h"
 #include "platform/win32_case_mapping.h"
 #include "platform/win32_process_table.h"
@@ -17,7 +20,10 @@ struct Win32Program {
       : windows(windowManager),
         controller({windowManager, processes, files, &caseMapping, CompareTextUserLocale,
                     static_cast<ProcessId>(::GetCurrentProcessId()),
-                    ExecutableFolder() + L"options.conf"}) {}
+                    ExecutableFolder() + L"options.conf",
+                    ExecutableFolder() + std::wstring(layouts::kLayoutFileName),
+                    [] { return static_cast<std::int64_t>(std::time(nullptr)); },
+                    [] { return static_cast<std::int64_t>(::GetTickCount64()); }}) {}
 
   WindowManager& windows;
   Win32ProcessTable processes;

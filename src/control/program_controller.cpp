@@ -18,7 +18,10 @@ int ListModeOrNone(int mode) {
 }  // namespace
 
 ProgramController::ProgramController(ControllerServices services)
-    : services_(std::move(services)), file_(services_.files, services_.settingsPath) {}
+    : services_(std::move(services)),
+      file_(services_.files, services_.settingsPath),
+      layouts_(services_.windows, services_.processes, services_.files, services_.layoutsPath,
+               [this] { return services_.wallSeconds ? services_.wallSeconds() : 0; }) {}
 
 void ProgramController::AddListener(ControllerListener* listener) {
   if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
@@ -272,6 +275,106 @@ void ProgramController::SayInStatusBar(std::wstring text, bool refreshFirst) {
   SetStatus(std::move(text));
 }
 
+// --- Layouts
+
+void ProgramController::SaveLayout() {
+  if (!port_)
+    return;
+  std::wstring offered = layouts_.CurrentSetupDescription();
+  for (;;) {
+    const auto name = port_->AskLayoutName(offered);
+    if (!name)
+      return;
+    offered = *name;
+    if (const auto problem = layouts::NameProblem(*name)) {
+      port_->ShowError(*problem);
+      continue;
+    }
+    layouts::Replace replace = layouts::Replace::NewOnly;
+    std::int64_t seen = 0;
+    if (const auto old = layouts_.Find(*name)) {
+      if (!port_->AskYesNo(L"A layout named \"" + *name + L"\" exists already. Replace it?"))
+        continue;
+      replace = layouts::Replace::Seen;
+      seen = old->takenAt;
+    }
+    const layouts::SaveOutcome outcome = layouts_.Save(*name, replace, seen);
+    if (!outcome.notice.empty())
+      port_->Inform(outcome.notice);
+    // Saved again meanwhile by another hand: the question is asked anew.
+    if (outcome.conflict)
+      continue;
+    if (outcome.systemRefused)
+      port_->ShowError(outcome.message);
+    SetStatus(outcome.message);
+    return;
+  }
+}
+
+std::vector<layouts::LayoutEntry> ProgramController::LayoutEntries() {
+  std::vector<layouts::LayoutEntry> entries = layouts_.Entries();
+  if (!layouts_.ReadProblem().empty())
+    SetStatus(layouts_.ReadProblem());
+  return entries;
+}
+
+// The windows moved: the list shows them where they are now.
+void ProgramController::RestoreLayout(const layouts::LayoutId& id) {
+  const layouts::RestoreOutcome outcome = layouts_.Restore(id);
+  Refresh();
+  SetStatus(outcome.found ? outcome.result.status : outcome.problem);
+}
+
+void ProgramController::UndoLayout() {
+  if (!layouts_.CanUndo())
+    return;
+  const layouts::RestoreResult result = layouts_.Undo();
+  Refresh();
+  SetStatus(result.status);
+}
+
+std::int64_t ProgramController::NowMs() const {
+  return services_.steadyMs ? services_.steadyMs() : 0;
+}
+
+void ProgramController::ApplyAutoLayouts() {
+  if (settings_.autoLayouts != layouts_.Automatic())
+    layouts_.SetAutomatic(settings_.autoLayouts, NowMs());
+  ArmAutoLayoutTimer();
+}
+
+void ProgramController::ArmAutoLayoutTimer() {
+  if (!port_)
+    return;
+  const auto deadline = layouts_.NextAutomaticDeadline();
+  port_->SetAutoLayoutTimer(deadline ? std::optional<std::int64_t>(
+                                           std::max<std::int64_t>(*deadline - NowMs(), 0))
+                                     : std::nullopt);
+}
+
+void ProgramController::DisplayChanged() {
+  if (!layouts_.Automatic())
+    return;
+  layouts_.DisplayChanged(NowMs());
+  ArmAutoLayoutTimer();
+}
+
+void ProgramController::WindowsMoved() {
+  if (!layouts_.Automatic())
+    return;
+  layouts_.WindowsMoved(NowMs());
+  ArmAutoLayoutTimer();
+}
+
+void ProgramController::AutoLayoutTick() {
+  const auto restored = layouts_.AutomaticTick(NowMs());
+  ArmAutoLayoutTimer();
+  if (restored) {
+    Refresh();
+    SetStatus(restored->status);
+  }
+}
+
 // --- Settings
 
 void ProgramController::OpenSettingsFile() {
@@ -290,6 +393,7 @@ void ProgramController::LoadSettings(Size virtualScreen, int dpi) {
   settings_.listType = ListModeOrNone(settings_.listType);
   loaded_ = true;
   ApplyRefreshTimer();
+  ApplyAutoLayouts();
   Tell([](ControllerListener& l) { l.SettingsChanged(); });
   if (settings_.checkForUpdates && port_)
     port_->CheckForUpdates();
@@ -305,6 +409,7 @@ void ProgramController::ApplyRefreshTimer() {
 
 void ProgramController::OptionsAccepted() {
   SaveSettings(SaveMoment::OptionsOk);
+  ApplyAutoLayouts();
   Tell([](ControllerListener& l) { l.SettingsChanged(); });
 }
 

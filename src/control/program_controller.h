@@ -17,6 +17,7 @@
 #include "inventory/window_list.h"
 #include "inventory/window_list_model.h"
 #include "inventory/window_search.h"
+#include "layouts/layout_book.h"
 #include "platform/case_mapping.h"
 #include "platform/process_table.h"
 #include "platform/text_file_store.h"
@@ -53,6 +54,13 @@ class ControllerPort {
   virtual std::optional<FileChoice> AskListFile() = 0;
   // Starts the update check without waiting for it.
   virtual void CheckForUpdates() = 0;
+  // The name to save a layout under, the offered one filled in; empty when the user cancelled.
+  virtual std::optional<std::wstring> AskLayoutName(const std::wstring& offered) {
+    (void)offered;
+    return std::nullopt;
+  }
+  // One call of AutoLayoutTick `delayMs` from now, or none.
+  virtual void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) { (void)delayMs; }
 };
 
 // How a view hears of changes. Each is called after the change, on the thread that made it.
@@ -75,6 +83,11 @@ struct ControllerServices {
   TextCompare compare;
   ProcessId ownProcess = 0;
   std::wstring settingsPath;
+  // The layouts file beside the settings, the time a layout is taken (seconds since 1970 UTC)
+  // and a steady clock in milliseconds for the automatic layouts.
+  std::wstring layoutsPath = {};
+  std::function<std::int64_t()> wallSeconds = {};
+  std::function<std::int64_t()> steadyMs = {};
 };
 
 class ProgramController {
@@ -133,6 +146,21 @@ class ProgramController {
   // View > Bring Off-screen Windows Back.
   void BringBack();
 
+  // --- Layouts
+  // File > Save Layout...: asks for a name (the set-up's description offered) and, for a name
+  // taken, whether to replace it.
+  void SaveLayout();
+  // Every layout, the most recently taken first, for the Restore Layout menus.
+  std::vector<layouts::LayoutEntry> LayoutEntries();
+  void RestoreLayout(const layouts::LayoutId& id);
+  bool CanUndoLayout() const { return layouts_.CanUndo(); }
+  void UndoLayout();
+  // The automatic layouts: a display change, windows moved or sized, and the timer's call.
+  void DisplayChanged();
+  void WindowsMoved();
+  void AutoLayoutTick();
+  bool AutoLayoutsOn() const { return layouts_.Automatic(); }
+
   // --- Settings, loaded, applied and saved at their moments
   SettingsValues& Settings() { return settings_; }
   const SettingsValues& Settings() const { return settings_; }
@@ -161,6 +189,9 @@ class ProgramController {
  private:
   void OpenSettingsFile();
   void ApplyRefreshTimer();
+  void ApplyAutoLayouts();
+  void ArmAutoLayoutTimer();
+  std::int64_t NowMs() const;
   void Rebuild(bool keepSelection);
   void SetStatus(std::wstring text);
   // Says why the command did nothing; a window that is gone leaves the list rebuilt without it.
@@ -183,6 +214,7 @@ class ProgramController {
 
   SettingsValues settings_;
   SettingsFile file_;
+  layouts::LayoutBook layouts_;
   bool loaded_ = false;
   bool exited_ = false;
   std::optional<std::wstring> unreadMessage_;

@@ -22,6 +22,7 @@ constexpr int kGlobalHotkeysHeight = 82;
 constexpr int kGeneralListOptionsHeight = 124;
 constexpr int kListColorsHeight = 118;
 constexpr int kSearchOptionsHeight = 101;
+constexpr int kLayoutsHeight = 55;
 constexpr int kColourButtonWidth = 42;
 constexpr int kColourButtonHeight = 21;
 constexpr wchar_t kRefreshTimeHint[] = L"Minimum time is 3 seconds, maximum - 120 seconds";
@@ -79,10 +80,15 @@ void TfrmOptions::CreateControls() {
   pgSearch.SetText(L"Search");
   MakeContainer(pgSearch);
   pcOptions.AddPage(L"Search", pgSearch);
+  pgLayouts.Create(Hwnd(), ids::kPgLayouts);
+  pgLayouts.SetText(L"Layouts");
+  MakeContainer(pgLayouts);
+  pcOptions.AddPage(L"Layouts", pgLayouts);
   pcOptions.Select(0);
   CreateGeneralPage();
   CreateColorsPage();
   CreateSearchPage();
+  CreateLayoutsPage();
 
   pnButtons.Create(Hwnd(), ids::kPnButtons);
   MakeContainer(pnButtons);
@@ -222,6 +228,16 @@ void TfrmOptions::CreateSearchPage() {
   }
 }
 
+// Takes effect at OK, with the other settings of the dialog that the program applies then.
+void TfrmOptions::CreateLayoutsPage() {
+  const HWND page = pgLayouts.Hwnd();
+  gbLayouts.Create(page, ids::kGbLayouts, L" Layouts ",
+                   {kPageInset, kPageInset, kGroupWidth, kLayoutsHeight});
+  cbAutoLayouts.Create(page, ids::kCbAutoLayouts, L"Put windows back when a display set-up returns",
+                       In(gbLayouts, 16, 24, 285, 17));
+  cbAutoLayouts.onClick = [this] { settings_->autoLayouts = cbAutoLayouts.Checked(); };
+}
+
 void TfrmOptions::ShowModal() {
   if (modal_ || IsVisible()) {
     ::SetForegroundWindow(Hwnd());
@@ -270,6 +286,7 @@ void TfrmOptions::FormShow(WINDOWPOS& pos) {
   cbWordsAnyOrder.SetChecked(s.wordsAnyOrder);
   cbMatchProgramName.SetChecked(s.matchProgramName);
   cbIgnoreCaseAll.SetChecked(s.ignoreCaseAll);
+  cbAutoLayouts.SetChecked(s.autoLayouts);
   refreshing_ = false;
   if (!placed_) {
     PlaceFirstTime(pos);

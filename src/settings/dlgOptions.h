@@ -44,6 +44,7 @@ class TfrmOptions final : public ui::Form {
   void CreateGeneralPage();
   void CreateColorsPage();
   void CreateSearchPage();
+  void CreateLayoutsPage();
   void FormShow(WINDOWPOS& pos);
   void FormHide();
   void PlaceFirstTime(WINDOWPOS& pos) const;
@@ -63,6 +64,7 @@ class TfrmOptions final : public ui::Form {
   ui::Panel pgGeneral;
   ui::Panel pgColors;
   ui::Panel pgSearch;
+  ui::Panel pgLayouts;
   ui::Panel pnButtons;
   ui::PushButton btnOK;
 
@@ -99,6 +101,8 @@ class TfrmOptions final : public ui::Form {
   ui::CheckBox cbWordsAnyOrder;
   ui::CheckBox cbMatchProgramName;
   ui::CheckBox cbIgnoreCaseAll;
+  ui::GroupBox gbLayouts;
+  ui::CheckBox cbAutoLayouts;
 
   ui::ToolTips hints_;
 };

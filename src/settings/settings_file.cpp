@@ -46,6 +46,8 @@ constexpr std::array kKeys = {
                true},
     SettingKey{"Search", "IgnoreCaseAllAlphabets", SettingType::Boolean, kInitial,
                &S::ignoreCaseAll, true},
+    SettingKey{"Layouts", "RestoreOnDisplayChange", SettingType::Boolean, kInitial,
+               &S::autoLayouts, true},
 };
 
 std::int32_t DefaultNumber(const SettingKey& key, std::int32_t initial, Size virtualScreen) {

@@ -37,6 +37,8 @@ struct SettingsValues {
   bool wordsAnyOrder = false;
   bool matchProgramName = false;
   bool ignoreCaseAll = false;
+  // Layouts
+  bool autoLayouts = false;  // put windows back when a display set-up returns
 };
 
 SettingsValues DefaultSettings(Size virtualScreen);

@@ -129,7 +129,7 @@ TEST_F(OptionsDialogShownTest, FormHasItsCaptionBorderSizeAndFont) {
   EXPECT_EQ(font.lfHeight, -11);
 }
 
-TEST_F(OptionsDialogShownTest, PagesGeneralColorsThenSearchGeneralShownFirst) {
+TEST_F(OptionsDialogShownTest, PagesGeneralColorsSearchThenLayoutsGeneralShownFirst) {
   const HWND tabs = Item(ids::kPcOptions);
   const RECT place = RectIn(tabs, dialog_.Hwnd());
   EXPECT_EQ(place.left, 3);
@@ -137,9 +137,9 @@ TEST_F(OptionsDialogShownTest, PagesGeneralColorsThenSearchGeneralShownFirst) {
   EXPECT_EQ(place.right - place.left, 325);
   EXPECT_EQ(place.bottom - place.top, 378);
 
-  ASSERT_EQ(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
-  const wchar_t* captions[] = {L"General", L"Colors", L"Search"};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
+  const wchar_t* captions[] = {L"General", L"Colors", L"Search", L"Layouts"};
+  for (int i = 0; i < 4; ++i) {
     wchar_t text[64] = {};
     TCITEMW item{};
     item.mask = TCIF_TEXT;

@@ -30,6 +30,11 @@ inline constexpr int kBtnMove = 2013;
 // Main menu.
 inline constexpr int kExit2 = 3001;
 inline constexpr int kSaveListAs1 = 3005;
+inline constexpr int kSaveLayout1 = 3006;
+inline constexpr int kUndoLayout1 = 3007;
+// The items of the Restore Layout submenus (main menu and tray), one a layout, in their order.
+inline constexpr int kRestoreLayoutFirst = 3200;
+inline constexpr int kRestoreLayoutLast = 3299;
 inline constexpr int kAllVisible1 = 3010;  // the three radio items are consecutive
 inline constexpr int kOnlyVisible1 = 3011;
 inline constexpr int kOnlyInvisible1 = 3012;
@@ -91,6 +96,16 @@ inline constexpr int kGbSearchOptions = 1151;
 inline constexpr int kCbWordsAnyOrder = 1152;
 inline constexpr int kCbMatchProgramName = 1153;
 inline constexpr int kCbIgnoreCaseAll = 1154;
+// The options dialog's "Layouts" page.
+inline constexpr int kPgLayouts = 1160;
+inline constexpr int kGbLayouts = 1161;
+inline constexpr int kCbAutoLayouts = 1162;
+
+// The Save Layout dialog.
+inline constexpr int kLLayoutName = 1301;
+inline constexpr int kELayoutName = 1302;
+inline constexpr int kBtnLayoutNameOK = 1303;
+inline constexpr int kBtnLayoutNameCancel = 1304;
 
 // Timers of the main window.
 inline constexpr int kTimer1 = 1;
@@ -99,6 +114,8 @@ inline constexpr int kFilterBurstTimer = 2;
 inline constexpr int kTimerAfterClose = 3;
 // The tray icon asked for again while the shell refuses it.
 inline constexpr int kTrayRetryTimer = 4;
+// The automatic layouts' next take or restore.
+inline constexpr int kAutoLayoutTimer = 5;
 
 // The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
 // events on it to the main window.

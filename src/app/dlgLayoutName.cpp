@@ -1,0 +1,111 @@
+#include "app/dlgLayoutName.h"
+
+#include "platform/ui/control_ids.h"
+#include "platform/ui/dpi.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kClientWidth = 300;
+constexpr int kClientHeight = 96;
+
+}  // namespace
+
+bool TfrmLayoutName::Create(HWND owner) {
+  CreateArgs args;
+  args.className = L"TfrmLayoutName";
+  args.caption = L"Save Layout";
+  args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  args.exStyle = WS_EX_DLGMODALFRAME;
+  args.width = kClientWidth;
+  args.height = kClientHeight;
+  args.clientSize = true;
+  args.parent = owner;
+  if (!CreateForm(args))
+    return false;
+  const HFONT font = ui::FormFont(Dpi());
+  lName.Create(Hwnd(), ids::kLLayoutName, L"&Name of the layout:", 10, 10);
+  lName.SetFont(font);
+  eName.Create(Hwnd(), ids::kELayoutName);
+  eName.PlaceScaled({10, 28, 280, 21});
+  eName.SetFont(font);
+  ::SendMessageW(eName.Hwnd(), EM_SETLIMITTEXT, 64, 0);
+  btnOK.Create(Hwnd(), ids::kBtnLayoutNameOK, L"OK", {134, 62, 75, 25});
+  btnOK.SetFont(font);
+  btnOK.onClick = [this] { Close(true); };
+  btnCancel.Create(Hwnd(), ids::kBtnLayoutNameCancel, L"Cancel", {215, 62, 75, 25});
+  btnCancel.SetFont(font);
+  btnCancel.onClick = [this] { Close(false); };
+  return true;
+}
+
+void TfrmLayoutName::Close(bool accepted) {
+  accepted_ = accepted;
+  Hide();
+}
+
+std::optional<std::wstring> TfrmLayoutName::Ask(HWND owner, const std::wstring& offered) {
+  if (!Hwnd() && !Create(owner))
+    return std::nullopt;
+  if (IsVisible())
+    return std::nullopt;
+  accepted_ = false;
+  eName.SetText(offered);
+  ::SendMessageW(eName.Hwnd(), EM_SETSEL, 0, -1);
+  // Over the middle of the owner.
+  RECT around{};
+  ::GetWindowRect(owner, &around);
+  const RECT self = WindowRect();
+  const int width = self.right - self.left;
+  const int height = self.bottom - self.top;
+  ::SetWindowPos(Hwnd(), nullptr, around.left + (around.right - around.left - width) / 2,
+                 around.top + (around.bottom - around.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (owner)
+    ::EnableWindow(owner, FALSE);
+  Show();
+  ::SetForegroundWindow(Hwnd());
+  ::SetFocus(eName.Hwnd());
+  MSG msg;
+  while (IsVisible()) {
+    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop ends the program
+      break;
+    }
+    if (::IsDialogMessageW(Hwnd(), &msg))
+      continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  if (owner && ::IsWindow(owner)) {
+    ::EnableWindow(owner, TRUE);
+    ::SetForegroundWindow(owner);
+  }
+  if (!accepted_)
+    return std::nullopt;
+  return eName.Text();
+}
+
+LRESULT TfrmLayoutName::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      // The dialog keys: Enter is OK, Escape is Cancel.
+      if (lParam == 0 && LOWORD(wParam) == IDOK) {
+        Close(true);
+        return 0;
+      }
+      if (lParam == 0 && LOWORD(wParam) == IDCANCEL) {
+        Close(false);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      Close(false);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,141 @@
+// The main window's side of the layouts: File > Save Layout..., the Restore Layout submenus of
+// the File menu and the tray menu, Undo Layout Restore, and what the automatic layouts need of
+// a window (the display change, windows moved, a timer).
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/dlgMain.h"
+#include "platform/ui/control_ids.h"
+
+namespace vantrel {
+namespace {
+
+// The items of a Restore Layout submenu: the layouts, the most recently taken first; an
+// automatic one by its set-up.
+void FillRestoreMenu(HMENU menu, const std::vector<layouts::LayoutEntry>& entries) {
+  while (::GetMenuItemCount(menu) > 0)
+    ::DeleteMenu(menu, 0, MF_BYPOSITION);
+  int id = ids::kRestoreLayoutFirst;
+  for (const layouts::LayoutEntry& entry : entries) {
+    if (id > ids::kRestoreLayoutLast)
+      break;
+    std::wstring text = entry.name;
+    if (entry.automatic)
+      text = L"Automatic: " + entry.description;
+    // An ampersand in a name is shown, not taken as a mnemonic.
+    std::wstring shown;
+    for (wchar_t c : text) {
+      shown += c;
+      if (c == L'&')
+        shown += L'&';
+    }
+    ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id++), shown.c_str());
+  }
+  if (entries.empty())
+    ::AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, L"(no layout saved)");
+}
+
+}  // namespace
+
+void TfrmMain::SaveLayout1Click() {
+  controller_.SaveLayout();
+}
+
+void TfrmMain::UndoLayout1Click() {
+  controller_.UndoLayout();
+}
+
+void TfrmMain::RestoreLayoutClick(int id) {
+  const std::size_t index = static_cast<std::size_t>(id - ids::kRestoreLayoutFirst);
+  if (index < shownLayouts_.size())
+    controller_.RestoreLayout(shownLayouts_[index].id);
+}
+
+// Each opening reads the file again, so a layout saved by vantrelctl is there.
+void TfrmMain::OnInitMenuPopup(HMENU menu) {
+  if (menu == restoreMenu_ || menu == trayRestoreMenu_) {
+    shownLayouts_ = controller_.LayoutEntries();
+    FillRestoreMenu(menu, shownLayouts_);
+  } else if (menu == fileMenu_) {
+    ::EnableMenuItem(menu, ids::kUndoLayout1,
+                     MF_BYCOMMAND | (controller_.CanUndoLayout() ? MF_ENABLED : MF_GRAYED));
+  }
+}
+
+// The tray menu shows Restore Layout only while there is a layout to restore.
+void TfrmMain::UpdateTrayLayoutsItem() {
+  const bool any = !controller_.LayoutEntries().empty();
+  const bool shown = trayRestoreMenu_ != nullptr;
+  if (any == shown)
+    return;
+  if (any) {
+    trayRestoreMenu_ = ::CreatePopupMenu();
+    ::InsertMenuW(pmTray.Get(), 3, MF_BYPOSITION | MF_POPUP,
+                  reinterpret_cast<UINT_PTR>(trayRestoreMenu_), L"&Restore Layout");
+  } else {
+    ::DeleteMenu(pmTray.Get(), 3, MF_BYPOSITION);  // destroys the submenu too
+    trayRestoreMenu_ = nullptr;
+  }
+}
+
+std::optional<std::wstring> TfrmMain::AskLayoutName(const std::wstring& offered) {
+  return layoutName_.Ask(Hwnd(), offered);
+}
+
+void TfrmMain::SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) {
+  if (!delayMs) {
+    ::KillTimer(Hwnd(), ids::kAutoLayoutTimer);
+    return;
+  }
+  const auto ms = static_cast<UINT>(std::clamp<std::int64_t>(*delayMs, USER_TIMER_MINIMUM, 60000));
+  ::SetTimer(Hwnd(), ids::kAutoLayoutTimer, ms, nullptr);
+}
+
+void TfrmMain::AutoLayoutTimer() {
+  ::KillTimer(Hwnd(), ids::kAutoLayoutTimer);
+  controller_.AutoLayoutTick();
+}
+
+// While the automatic layouts are on, every top-level window's move, size or state change is
+// heard, out of context, so no program is slowed; while off there is no hook at all.
+void TfrmMain::WatchWindowMoves(bool on) {
+  if (on == (moveHook_ != nullptr))
+    return;
+  if (!on) {
+    ::UnhookWinEvent(moveHook_);
+    if (locationHook_)
+      ::UnhookWinEvent(locationHook_);
+    moveHook_ = nullptr;
+    locationHook_ = nullptr;
+    if (movesListener_ == this)
+      movesListener_ = nullptr;
+    return;
+  }
+  movesListener_ = this;
+  const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
+  moveHook_ = ::SetWinEventHook(EVENT_SYSTEM_MOVESIZEEND, EVENT_SYSTEM_MINIMIZEEND, nullptr,
+                                &TfrmMain::WindowMoved, 0, 0, flags);
+  // Moves made by programs themselves (a maximise, a window placed by code).
+  locationHook_ = ::SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE,
+                                    nullptr, &TfrmMain::WindowMoved, 0, 0, flags);
+}
+
+void CALLBACK TfrmMain::WindowMoved(HWINEVENTHOOK /*hook*/, DWORD event, HWND window,
+                                    LONG object, LONG /*child*/, DWORD /*thread*/,
+                                    DWORD /*time*/) {
+  // The caret and the cursor move too; only a top-level window's own moves count.
+  if (object != OBJID_WINDOW || !window || !movesListener_)
+    return;
+  if (event != EVENT_OBJECT_LOCATIONCHANGE && event != EVENT_SYSTEM_MOVESIZEEND &&
+      event != EVENT_SYSTEM_MINIMIZESTART && event != EVENT_SYSTEM_MINIMIZEEND) {
+    return;
+  }
+  if (::GetAncestor(window, GA_ROOT) != window)
+    return;
+  movesListener_->controller_.WindowsMoved();
+}
+
+}  // namespace vantrel
