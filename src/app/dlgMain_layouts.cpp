@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dlgMain.h"
@@ -48,10 +49,14 @@ void TfrmMain::UndoLayout1Click() {
   controller_.UndoLayout();
 }
 
+// The item's layout as the menu showed it; a command sent without the menu (a script, the
+// probe) counts the layouts as the menu would list them now.
 void TfrmMain::RestoreLayoutClick(int id) {
   const std::size_t index = static_cast<std::size_t>(id - ids::kRestoreLayoutFirst);
-  if (index < shownLayouts_.size())
-    controller_.RestoreLayout(shownLayouts_[index].id);
+  const std::vector<layouts::LayoutEntry> entries =
+      shownLayouts_.empty() ? controller_.LayoutEntries() : std::exchange(shownLayouts_, {});
+  if (index < entries.size())
+    controller_.RestoreLayout(entries[index].id);
 }
 
 // Each opening reads the file again, so a layout saved by vantrelctl is there.

@@ -1,0 +1,98 @@
+"""The layouts from the program's own menus: File > Save Layout... with its name dialog,
+File > Restore Layout's first item (the most recent layout) and Undo Layout Restore, each
+given as the menu gives it."""
+
+import json
+import shutil
+import unittest
+
+from harness import DesktopTestCase, HelperWindow, _find_exe, ids, wait_until
+
+QUIET_CONF = "[General]\nCheckForUpdates=0\nAutoRefresh=0\n"
+TITLE = "E2E Menu Layout"
+SAVED_RECT = (100, 100, 500, 400)
+IDOK = 1
+
+
+class LayoutsMenuTest(DesktopTestCase):
+    options_conf = QUIET_CONF
+    app_scope = "test"
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(TITLE, rect=SAVED_RECT)]
+
+    def setUp(self):
+        self.file = _find_exe("vantrel.exe").parent / "layouts.json"
+        self._clear()
+        self.addCleanup(self._clear)
+        super().setUp()
+
+    def _clear(self):
+        for path in (self.file, self.file.with_name("layouts.json.bad")):
+            if path.is_dir():
+                shutil.rmtree(path)
+            elif path.exists():
+                path.unlink()
+
+    def rect(self):
+        return self.probe.info(f"h:{self.helper.hwnd(TITLE)}")["rect"]
+
+    def save_by_the_menu(self, name):
+        self.probe.command(ids.kSaveLayout1)
+        found = wait_until(lambda: self.probe.find("TfrmLayoutName", "Save Layout"),
+                           message="the Save Layout dialog")
+        dialog = f"h:{found[0]}"
+        wait_until(lambda: self.probe.is_visible(dialog), message="the dialog shown")
+        field = f"h:{[c for c in self.probe.children(dialog) if c['id'] == ids.kELayoutName][0]['hwnd']}"
+        self.assertEqual(self.probe.text(field), "1 monitor, 1280 \u00d7 1024",
+                         "the display set-up is offered as the name")
+        self.probe.set_text(field, name)
+        self.probe.command(IDOK, target=dialog)
+        wait_until(lambda: not self.probe.is_visible(dialog), message="the dialog closed")
+
+    def test_save_move_restore_and_undo_from_the_file_menu(self):
+        # The class's helper window, where another test may have left it: at its first place.
+        self.probe.move_window(f"h:{self.helper.hwnd(TITLE)}", *SAVED_RECT[:2])
+        wait_until(lambda: self.rect() == SAVED_RECT, message="the window at its first place")
+        self.save_by_the_menu("E2E Menu")
+        wait_until(lambda: self.probe.status().startswith('Layout "E2E Menu" saved: '),
+                   message="the save on the status bar")
+        document = json.loads(self.file.read_text(encoding="utf-8"))
+        (layout,) = document["layouts"]
+        self.assertEqual(layout["name"], "E2E Menu")
+        self.assertIn(TITLE, [w["title"] for w in layout["windows"]])
+
+        self.probe.move_window(f"h:{self.helper.hwnd(TITLE)}", 600, 500)
+        wait_until(lambda: self.rect()[:2] == (600, 500), message="the window moved away")
+
+        # File > Restore Layout > the first (the only) layout.
+        self.probe.command(ids.kRestoreLayoutFirst)
+        wait_until(lambda: self.rect() == SAVED_RECT, message="the window put back")
+        wait_until(lambda: self.probe.status().startswith('Layout "E2E Menu": '),
+                   message="the restore on the status bar")
+
+        # File > Undo Layout Restore.
+        self.probe.command(ids.kUndoLayout1)
+        wait_until(lambda: self.rect()[:2] == (600, 500), message="the window back where it was")
+
+    def test_a_name_that_is_taken_is_replaced_only_after_yes(self):
+        self.save_by_the_menu("E2E Twice")
+        wait_until(self.file.exists, message="the first save")
+        first = json.loads(self.file.read_text(encoding="utf-8"))["layouts"]
+        self.probe.move_window(f"h:{self.helper.hwnd(TITLE)}", 640, 480)
+        self.save_by_the_menu("E2E Twice")
+        question = wait_until(lambda: self.probe.find("#32770", "Vantrel"),
+                              message="the question whether to replace")
+        self.probe.command(7, target=f"h:{question[0]}")  # IDNO: the name is asked again
+        again = wait_until(lambda: [h for h in self.probe.find("TfrmLayoutName", "Save Layout")
+                                    if self.probe.is_visible(f"h:{h}")],
+                           message="the name asked again")
+        self.probe.command(2, target=f"h:{again[0]}")  # IDCANCEL
+        wait_until(lambda: not self.probe.is_visible(f"h:{again[0]}"), message="cancelled")
+        self.assertEqual(json.loads(self.file.read_text(encoding="utf-8"))["layouts"], first,
+                         "No keeps the layout saved first")
+
+
+if __name__ == "__main__":
+    unittest.main()
