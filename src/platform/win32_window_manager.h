@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-class Win32WindowManager final : public WindowManager {
+class Win32WindowManager : public WindowManager {
  public:
   std::vector<WindowHandle> EnumerateWindows() const override;
   std::wstring WindowTitle(WindowHandle window) const override;
