@@ -7,6 +7,7 @@ window(s) it shows:
   options.png      the options dialog, its two pages side by side
   about.png        the about box
   quicksearch.png  the quick search box and its list of matches
+  layouts-menu.png the File menu open at Restore Layout, two layouts saved
 
 and, from a second run with the screen at 150 % (144 DPI):
 
@@ -30,8 +31,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
-from harness import (DEFAULT_OPTIONS_CONF, Desktop, HelperWindow, ids,  # noqa: E402
-                     wait_until)
+from harness import (DEFAULT_OPTIONS_CONF, Desktop, HelperWindow, ProbeError,  # noqa: E402
+                     ids, wait_until)
 
 MARGIN = 16
 BM_SETCHECK = 0x00F1
@@ -139,13 +140,55 @@ class Shooter:
         self.probe.close_window(box)
         wait_until(lambda: not self.probe.is_visible(box), message="the about box closed")
 
+    def save_layout(self, name: str):
+        """File > Save Layout... with the name typed into its dialog."""
+        self.probe.command(ids.kSaveLayout1)
+        found = wait_until(lambda: self.probe.find("TfrmLayoutName", "Save Layout"),
+                           message="the Save Layout dialog")
+        dialog = f"h:{found[0]}"
+        wait_until(lambda: self.probe.is_visible(dialog), message="the dialog shown")
+        field = [c for c in self.probe.children(dialog) if c["id"] == ids.kELayoutName][0]
+        self.probe.set_text(f"h:{field['hwnd']}", name)
+        self.probe.command(1, target=dialog)  # OK
+        wait_until(lambda: self.probe.status().startswith(f'Layout "{name}" saved'),
+                   message=f"the layout {name!r} saved")
+
+    def layouts_menu(self):
+        for name in ("Laptop alone", "At the desk"):
+            self.save_layout(name)
+        left, top, right, bottom = self.rect("main")
+        width, height = self.probe.info("main")["client"]
+        border = (right - left - width) // 2
+        client_top = bottom - border - height
+        # A real click on File in the menu bar, then R opens Restore Layout.
+        self.desktop.xdotool("mousemove", str(left + border + round(14 * self.scale)),
+                             str(client_top - round(9 * self.scale)), "click", "1")
+        menus = lambda: [h for h in self.probe.find("#32768") if self.probe.is_visible(f"h:{h}")]
+        wait_until(lambda: len(menus()) >= 1, message="the File menu")
+        # R, Restore Layout's access key, given to the open menu.
+        self.probe.post_message(f"h:{menus()[0]}", 0x0100, ord("R"), 0)  # WM_KEYDOWN
+        wait_until(lambda: len(menus()) >= 2, message="the Restore Layout submenu")
+        rects = [self.rect("main")] + [self.rect(f"h:{h}") for h in menus()]
+        self.crop(self.settled_shot("layouts-menu"), rects, "layouts-menu.png")
+        def escape():
+            for menu in menus()[-1:]:
+                try:
+                    self.probe.post_message(f"h:{menu}", 0x0100, 0x1B, 0)  # Escape
+                except ProbeError:
+                    pass  # closed meanwhile
+            return not menus()
+        wait_until(escape, message="the menus closed")
+
     def quick_search(self):
         self.probe.close_window("main")  # the box works while the main window is hidden
         wait_until(lambda: not self.probe.is_visible("main"), message="the main window hidden")
         self.probe.command(ids.kQuickSearch1)
         box = f"h:{self.probe.find('TfrmQSearch', 'Search Window')[0]}"
         wait_until(lambda: self.probe.focus(box)[1] == ids.kESearch, message="the search field")
-        self.desktop.xdotool("type", "--delay", "40", "report")
+        # Set as typing leaves it: with the main window hidden, Wine's virtual desktop does not
+        # always hand synthetic keys to the box.
+        field = [c for c in self.probe.children(box) if c["id"] == ids.kESearch][0]
+        self.probe.set_text(f"h:{field['hwnd']}", "report")
         quick_list = f"h:{self.probe.find('TfrmQuickList', 'Quick List')[0]}"
         wait_until(lambda: self.probe.is_visible(quick_list), message="the quick list")
         wait_until(lambda: len(self.probe.tree(ids.kTvWindows)) >= 10, message="two matches")
@@ -170,6 +213,10 @@ def start(prefix: str) -> Desktop:
 
 def shoot(out: Path, prefix: str, scaled: bool):
     desktop = start(prefix)
+    # The layouts the pictures show are saved by the run itself, from nothing.
+    layouts = desktop.vantrel_exe.parent / "layouts.json"
+    if layouts.exists():
+        layouts.unlink()
     try:
         helper = desktop.spawn_helper(
             HelperWindow(NOTEPAD, rect=(40, 40, 560, 420)),
@@ -187,6 +234,7 @@ def shoot(out: Path, prefix: str, scaled: bool):
         shooter.highlight(helper)
         shooter.options()
         shooter.about()
+        shooter.layouts_menu()
         shooter.quick_search()
     finally:
         desktop.stop()
