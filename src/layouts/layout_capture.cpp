@@ -42,7 +42,7 @@ SavedMonitor MonitorOf(const Rect& rect, const std::vector<SavedMonitor>& setup)
 
 std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProcessNames& owners,
                                         const ProcessTable& processes,
-                                        const std::vector<SavedMonitor>& setup) {
+                                        const std::vector<SavedMonitor>& setup, Capture purpose) {
   // The list's own rules, read window by window with only the questions a layout needs (a
   // refresh also reads icons, rectangles and monitors, and builds detail lines): in the "All
   // Windows" list every titled window is listed; a layout keeps those seen or minimised.
@@ -76,7 +76,8 @@ std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProce
     window.title = std::move(title);
     window.placement = *placement;
     window.monitor = MonitorOf(placement->normal, setup);
-    window.dpi = windows.WindowDpi(handle);
+    if (purpose == Capture::ForLayout)
+      window.dpi = windows.WindowDpi(handle);
     window.zOrder = place;
     window.handle = handle;
     window.processId = processId;

@@ -206,9 +206,11 @@ std::optional<WindowPlacement> Win32WindowManager::Placement(WindowHandle window
   ::OffsetRect(&wp.rcNormalPosition, origin.x, origin.y);
   WindowPlacement placement;
   placement.normal = FromRECT(wp.rcNormalPosition);
-  if (::IsIconic(hwnd))
+  // IsIconic and IsZoomed read these bits; one read of the style answers both.
+  const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+  if (style & WS_MINIMIZE)
     placement.state = ShowState::Minimized;
-  else if (::IsZoomed(hwnd))
+  else if (style & WS_MAXIMIZE)
     placement.state = ShowState::Maximized;
   return placement;
 }
