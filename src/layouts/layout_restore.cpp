@@ -211,7 +211,7 @@ bool ApplySteps(WindowManager& windows, WindowHandle window, const WindowPlaceme
     return false;
   const Rect& r = to.normal;
   if (!windows.SetPos(window, ZOrder::Top, r.left, r.top, r.Width(), r.Height(),
-                      swp::kNoZOrder | swp::kNoActivate)) {
+                      swp::kNoZOrder | swp::kNoActivate | swp::kAsyncWindowPos)) {
     return false;
   }
   if (to.state == ShowState::Maximized)
