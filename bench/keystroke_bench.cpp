@@ -72,6 +72,7 @@ int Main(int argc, wchar_t** argv) {
     std::printf("the windows could not be created\n");
     return 1;
   }
+  search.Bind(main.Controller(), quickList);
   main.ShowMainWindow();
   PumpUntil([&] { return main.IsVisible(); }, std::chrono::seconds(10));
   main.AllVisible1Click(kListAll);

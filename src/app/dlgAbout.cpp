@@ -1,6 +1,6 @@
 #include "app/dlgAbout.h"
 
-#include "app/about_picture.h"
+#include "settings/about_picture.h"
 
 namespace vantrel {
 

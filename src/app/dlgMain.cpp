@@ -4,7 +4,7 @@
 
 #include "actions/window_commands.h"
 #include "app/button_images.h"
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/forms.h"
 #include "inventory/details_panel.h"
 #include "platform/ui/startup_trace.h"
@@ -34,7 +34,24 @@ HICON ProgramIcon() {
 }  // namespace
 
 TfrmMain::TfrmMain(WindowManager& windows)
-    : windows_(windows), settingsFile_(fileStore_, ExecutableFolder() + L"options.conf") {}
+    : ownProgram_(std::make_unique<Win32Program>(windows)),
+      program_(*ownProgram_),
+      controller_(program_.controller),
+      windows_(windows) {
+  controller_.SetPort(this);
+  controller_.AddListener(this);
+}
+
+TfrmMain::TfrmMain(Win32Program& program)
+    : program_(program), controller_(program.controller), windows_(program.windows) {
+  controller_.SetPort(this);
+  controller_.AddListener(this);
+}
+
+TfrmMain::~TfrmMain() {
+  controller_.RemoveListener(this);
+  controller_.SetPort(nullptr);
+}
 
 bool TfrmMain::Create() {
   CreateArgs args;
@@ -145,6 +162,7 @@ void TfrmMain::CreateControls() {
   ::SetWindowLongPtrW(TreeView_GetToolTips(tvWindows.Hwnd()), GWLP_HWNDPARENT, 0);
   tvWindows.SetIndent(Scaled(19));
   tvWindows.onClick = [this] { tvWindowsClick(); };
+  tvWindows.onSelectionChanged = [this] { tvWindowsSelectionChanged(); };
   tvWindows.onDblClick = [this] { tvWindowsDblClick(); };
   tvWindows.onExpanding = [this](HTREEITEM node) { return tvWindowsExpanding(node); };
   tvWindows.onCustomDrawItem = [this](HTREEITEM node, NMTVCUSTOMDRAW& draw) {
@@ -242,7 +260,7 @@ void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
   const RECT panel = pnWinInfo.WindowRect();
   SetMinimumHeight(
       MainMinimumHeight(WinInfoOpen(), panel.bottom - panel.top, Scaled(kMainMinHeight)));
-  RefreshWindowList(eFilter.Text());  // the window icons again at their new size
+  controller_.Refresh();  // the window icons again at their new size
   Layout();
 }
 
@@ -294,17 +312,16 @@ void TfrmMain::ShowMainWindow() {
 
 // Runs at every change from hidden to visible, whoever showed the window.
 void TfrmMain::FormShow() {
-  if (!(FirstShow && settingsLoaded_)) {
-    OpenSettingsFile();
-    if (FirstShow)
-      LoadSettings();
-  }
+  if (FirstShow && !controller_.SettingsLoaded())
+    LoadSettings();
+  else if (!FirstShow)
+    controller_.ReadSettingsFile();
   ui::StartupStep("window shown");
   if (lockState_ && IsVisible()) {
     lockState_ = false;
     btnOnTopClick();
   }
-  RefreshWindowList(eFilter.Text());
+  controller_.Refresh();
   ui::StartupStep("list filled");
   ::SetFocus(eFilter.Hwnd());
   ::PostMessageW(Hwnd(), WM_AFTER_SHOW, 0, 0);
@@ -313,11 +330,9 @@ void TfrmMain::FormShow() {
 // The stored place and size are taken while the window is still hidden: moving and sizing it
 // once it is on screen costs a repaint of every control.
 void TfrmMain::LoadSettingsBeforeFirstShow() {
-  if (!FirstShow || settingsLoaded_)
+  if (!FirstShow || controller_.SettingsLoaded())
     return;
-  OpenSettingsFile();
   LoadSettings();
-  settingsLoaded_ = true;
   ui::StartupStep("settings loaded, window still hidden");
 }
 
@@ -328,7 +343,7 @@ void TfrmMain::AfterShow() {
     RegisterGlobalHotKeys();
     ui::StartupStep("hotkeys");
     Show();
-    if (settings_.hideMainWindow)
+    if (Settings().hideMainWindow)
       Hide();
     FirstShow = false;
     if (Settings().showSearch)
@@ -342,10 +357,10 @@ void TfrmMain::AfterShow() {
   ReportUnreadSettings();
 }
 
-void TfrmMain::ApplyRefreshTimer(bool enabled, int seconds) {
+void TfrmMain::SetRefreshTimer(std::optional<int> seconds) {
   ::KillTimer(Hwnd(), ids::kTimer1);
-  if (enabled)
-    ::SetTimer(Hwnd(), ids::kTimer1, static_cast<UINT>(seconds) * 1000u, nullptr);
+  if (seconds)
+    ::SetTimer(Hwnd(), ids::kTimer1, static_cast<UINT>(*seconds) * 1000u, nullptr);
 }
 
 void TfrmMain::FormClose() {
@@ -355,7 +370,7 @@ void TfrmMain::FormClose() {
       frmUpdater->AbandonDownloads();
     UnregisterGlobalHotKeys();
     // A failed save has been shown; leaving goes on, as the user asked.
-    SaveSettings(SaveMoment::Exit);
+    controller_.Exiting();
     ::DestroyWindow(Hwnd());
     return;
   }
@@ -372,6 +387,7 @@ void TfrmMain::btnOnTopClick() {
   tbMain.SetImage(ids::kBtnOnTop, lockState_ ? kImageLockOn : kImageLockOff);
   ::CheckMenuItem(MainMenu1, ids::kBtnOnTop, MF_BYCOMMAND | (lockState_ ? MF_CHECKED : 0));
   SetTopmost(windows_, FromHwnd(Hwnd()), lockState_);
+  controller_.NoteLocked(lockState_);
 }
 
 void TfrmMain::tvWindowsDblClick() {
@@ -492,10 +508,14 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam && lParam == 0)
         LoadSettingsBeforeFirstShow();
       break;
-    case WM_WINDOWPOSCHANGED:
-      if (reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
+    case WM_WINDOWPOSCHANGED: {
+      const UINT flags = reinterpret_cast<WINDOWPOS*>(lParam)->flags;
+      if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+        NoteMainBounds();
+      if (flags & SWP_SHOWWINDOW)
         FormShow();
       break;
+    }
     case WM_AFTER_SHOW:
       AfterShow();
       return 0;
@@ -521,7 +541,7 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == ids::kTimer1)
         Timer1Timer();
       else if (wParam == ids::kFilterBurstTimer)
-        FlushFilterRebuild();
+        FilterBurstTimer();
       else if (wParam == ids::kTimerAfterClose)
         AfterCloseTimer();
       else if (wParam == ids::kTrayRetryTimer)

@@ -9,17 +9,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/win32_program.h"
+#include "control/program_controller.h"
 #include "inventory/details_panel.h"
 #include "inventory/myprocessunit.h"
 #include "inventory/window_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/tray_icon.h"
-#include "platform/win32_case_mapping.h"
 #include "platform/win32_handles.h"
-#include "platform/win32_process_table.h"
-#include "platform/win32_text_file_store.h"
 #include "platform/window_manager.h"
+#include "settings/dlgOptions.h"
 #include "settings/settings_file.h"
 #include "settings/settings_values.h"
 
@@ -28,62 +29,46 @@ namespace vantrel {
 // Posted by the main window to itself as the last step of every show.
 inline constexpr UINT WM_AFTER_SHOW = 0x52C;
 
-class TfrmMain final : public ui::Form {
+// The main window: a view of the program's controller, and the port through which the
+// controller reaches timers, message boxes and the other forms.
+class TfrmMain final : public ui::Form, private ControllerPort, private ControllerListener {
  public:
+  // With a program of its own (a main window made alone), or as the view of the given one.
   explicit TfrmMain(WindowManager& windows);
+  explicit TfrmMain(Win32Program& program);
+  ~TfrmMain() override;
+  ProgramController& Controller() { return controller_; }
 
   bool Create();
   // Shows the main window (running its show steps when it was hidden).
   void ShowMainWindow();
   void HideMainWindow() const { Hide(); }
 
+  // Rebuilds the list for the filter text (which the filter box then shows).
   void RefreshWindowList(std::wstring_view filter);
   // Makes the owner-process names that one refresh asks; by default one process list serves
   // the whole refresh.
-  using OwnerNamesFactory = std::function<std::unique_ptr<OwnerProcessNames>()>;
-  void SetOwnerNamesFactory(OwnerNamesFactory factory) { ownerNames_ = std::move(factory); }
-  const ProcessTable& Processes() const { return processes_; }
+  using OwnerNamesFactory = ProgramController::OwnerNamesFactory;
+  void SetOwnerNamesFactory(OwnerNamesFactory factory) {
+    controller_.SetOwnerNamesFactory(std::move(factory));
+  }
+  const ProcessTable& Processes() const { return program_.processes; }
   // Rebuilds first when typed text is still waiting for its list, so that a command always
   // acts on the list the filter text makes.
-  std::optional<WindowHandle> SelectedWindowHandle();
+  std::optional<WindowHandle> SelectedWindowHandle() { return controller_.SelectedWindow(); }
   // Typed characters that came together are waiting for one rebuild for the last of them.
-  bool FilterRebuildWaiting() const { return filterRebuildWaiting_; }
+  bool FilterRebuildWaiting() const { return controller_.FilterRebuildWaiting(); }
   // The first show has run its last steps (tray icon, hotkeys), which follow the filled list.
   bool StartedUp() const { return !FirstShow; }
-  void FlushFilterRebuild();
 
-  // Command handlers, named as the controls and menu items they belong to.
+  // The handlers other windows and the tests reach, named as the controls and menu items they
+  // belong to.
   void btnRefreshListClick();
   void btnOnTopClick();
-  void btnToFrontClick();
-  void btnHideClick();
-  void btnMoveClick();
-  void btnHightlightClick();
   void tbExpandInfoClick();
-  void tvWindowsClick();
-  void tvWindowsDblClick();
-  // The key handler of the filter box and the tree, also called by the quick search box and
-  // the quick list with their own sender. Sets key to 0 when the sender must not act on it too.
-  void eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift);
-  void Copy1Click();
-  // The window tree's menu and the two commands only it and Ctrl+W reach.
-  void CloseWindow1Click();
-  void EndProgram1Click();
-  void eFilterChange();
-  void cbListModeChange();
   void AllVisible1Click(int tag);
-  void Exit2Click();
-  // File > Save List As...: the windows of the list, as the save dialog's format, in a file.
-  void SaveListAs1Click();
-  // View > Bring Off-screen Windows Back: what vantrelctl rescue does, then a refresh.
-  void BringBack1Click();
-  void Onlinehelp1Click() const;
-  void Homepage1Click() const;
-  void OpenSiteAddress(const std::wstring& address) const;
-  void About1Click() const;
 
-  // Start with Windows: the value under the machine's Run key.
-  void UpdateRunValue(std::wstring_view name, bool remove) const;
+  // Start with Windows: whether the value is under the machine's Run key.
   bool RunValueExists(std::wstring_view keyPath, std::wstring_view name) const;
   // The first step of loading the settings: ticks "Start with Windows" when the Run value is
   // there, and ticking it writes the value again with this executable's path.
@@ -93,21 +78,17 @@ class TfrmMain final : public ui::Form {
   // The update check of the first show, when CheckForUpdates is on.
   void RunUpdateCheck();
   void ShowVantrel1Click();
-  void ShowQuickSearch1Click();
-  void ShowOptions1Click();
   void Exit1Click();
 
   // (Re)registers one system-wide hotkey for the main window under the value itself; true
   // when the system accepted it.
   bool RegisterGlobalHotKey(std::uint16_t value);
   HMENU TrayMenu() const { return pmTray.Get(); }
-  void Options1Click();
 
-  // What the quick search box and its list use of the main window.
-  void QuickSearch1Click();
-  const ui::TreeView& WindowTree() const;
-  HIMAGELIST WindowIcons() const;
-  const ui::Edit& FilterBox() const;
+  // What the options dialog does at OK and at a click of "Start with Windows".
+  OptionsActions OptionsDialogActions();
+  const ui::Edit& FilterBox() const { return eFilter; }
+  const ui::TreeView& WindowTree() const { return tvWindows; }
 
   bool LockState() const { return lockState_; }
   // Whether the details panel is open, also while the main window is hidden.
@@ -116,12 +97,44 @@ class TfrmMain final : public ui::Form {
 
   // The settings of this run: the options dialog edits them and every reader reads them here
   // at the moment of use.
-  SettingsValues& Settings() { return settings_; }
+  SettingsValues& Settings() { return controller_.Settings(); }
   // Writes every setting into "options.conf"; a failure is shown and the next save tries again.
   // Only OK writes over a file that exists but could not be read (SettingsFile).
-  void SaveSettings(SaveMoment moment);
+  void SaveSettings(SaveMoment moment) { controller_.SaveSettings(moment); }
 
  private:
+  // Command handlers, named as the controls and menu items they belong to; each hands the
+  // event to the controller or to another window's own operation.
+  void btnToFrontClick();
+  void btnHideClick();
+  void btnMoveClick();
+  void btnHightlightClick();
+  void tvWindowsClick();
+  void tvWindowsDblClick();
+  // The key handler of the filter box and the tree. Sets key to 0 when the sender must not act
+  // on it too.
+  void eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift);
+  void Copy1Click();
+  // The window tree's menu and the two commands only it and Ctrl+W reach.
+  void CloseWindow1Click();
+  void EndProgram1Click();
+  void eFilterChange();
+  void cbListModeChange();
+  void Exit2Click();
+  // File > Save List As...: the windows of the list, as the save dialog's format, in a file.
+  void SaveListAs1Click();
+  // View > Bring Off-screen Windows Back: what vantrelctl rescue does, then a refresh.
+  void BringBack1Click();
+  void Onlinehelp1Click() const;
+  void Homepage1Click() const;
+  void OpenSiteAddress(const std::wstring& address) const;
+  void About1Click() const;
+  void UpdateRunValue(std::wstring_view name, bool remove) const;
+  void ShowQuickSearch1Click();
+  void ShowOptions1Click();
+  void Options1Click();
+  void QuickSearch1Click();
+
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Closing the main window hides it or, after File > Exit, ends the program (FormClose).
   bool HidesOnClose() const override { return false; }
@@ -130,12 +143,9 @@ class TfrmMain final : public ui::Form {
   void AfterShow();
   void FormClose();
   void LoadSettings();
-  void OpenSettingsFile();
   void ReportUnreadSettings();
   void ApplyStoredMainBounds();
   void SetSearchBoxPlace(int left, int top);
-  Point SearchBoxPlaceToSave() const;
-  void ApplyRefreshTimer(bool enabled, int seconds);
   void CreateMenuBar();
   void CreateImageLists();
   void CreateControls();
@@ -145,16 +155,18 @@ class TfrmMain final : public ui::Form {
   void Layout();
   void CommandClicked(int id);
   void TickListModeMenu(int index);
-  void FillTree(const WindowList& list);
+  // The tree, its icons and the details panel drawn again from the controller's rows.
+  void FillTree();
   // A refresh by the timer: the selected window's branch stays selected while it is listed.
   void Timer1Timer();
-  void SelectBranchAfterRebuild(const WindowList& list);
+  void ShowModelSelection();
+  void FillDetailsPanel();
+  void tvWindowsSelectionChanged();
   LRESULT OnNotify(NMHDR* header);
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
   bool OnActivate(WPARAM wParam);
   void tvWindowsCustomDrawItem(HTREEITEM node, NMTVCUSTOMDRAW& draw) const;
   bool tvWindowsExpanding(HTREEITEM node) const;
-  void MoveTreeSelection(HTREEITEM target);
   void CopySelectedLines(const ui::ListBox& list, std::size_t bufferSize, bool allLines) const;
   void CreateWinInfoMenu();
   void ShowWinInfoMenu(LPARAM screenPoint) const;
@@ -162,15 +174,9 @@ class TfrmMain final : public ui::Form {
   // At the point, or at the selected branch when the menu was asked for from the keyboard.
   void tvWindowsContextPopup(LPARAM screenPoint);
   void tvWindowsRightClick();
-  void RefreshSoonAfterClose();
   void AfterCloseTimer();
-  // The selected branch's title, as the user saw it.
-  std::wstring SelectedBranchTitle() const;
-  // Says on the status bar why the command did nothing; a window that is gone leaves the list
-  // rebuilt without it first.
-  void SayCommandFailed(WindowHandle window, std::wstring_view command);
-  void SayInStatusBar(const std::wstring& text, bool refreshFirst);
-  SearchOptions CurrentSearchOptions() const;
+  void FilterBurstTimer();
+  void NoteMainBounds();
   void SetMinimumHeight(int height);
   void CreateTrayMenu();
   void AddTrayIcon();
@@ -183,12 +189,31 @@ class TfrmMain final : public ui::Form {
   void VersionChecked(LPARAM posted) const;
   void DropPendingChecks() const;
 
+  // ControllerPort
+  void SetRefreshTimer(std::optional<int> seconds) override;
+  void RefreshSoon() override;
+  bool MoreTypingWaiting() const override;
+  void FlushWhenIdle() override;
+  void SetTarget(const Rect& target) override;
+  void ShowOverlay() override;
+  bool AskYesNo(const std::wstring& question) override;
+  void Inform(std::wstring_view text) override;
+  void ShowError(const std::wstring& text) override;
+  std::optional<FileChoice> AskListFile() override;
+  void CheckForUpdates() override { RunUpdateCheck(); }
+  // ControllerListener
+  void RowsChanged() override;
+  void SelectionChanged() override;
+  void FilterTextChanged() override;
+  void StatusChanged() override;
+  void SettingsChanged() override;
+
+  std::unique_ptr<Win32Program> ownProgram_;  // only for a main window made alone
+  Win32Program& program_;
+  ProgramController& controller_;
   WindowManager& windows_;
-  Win32ProcessTable processes_;
-  Win32CaseMapping caseMapping_;
-  OwnerNamesFactory ownerNames_;
-  OwnerNameCache ownerNameCache_;  // owner names of running processes, from refresh to refresh
-  bool filterRebuildWaiting_ = false;
+  std::vector<HTREEITEM> rowNodes_;  // the tree's node of each row
+  bool filling_ = false;
 
   ui::Toolbar tbMain;
   ui::ComboBox cbListMode;
@@ -208,7 +233,6 @@ class TfrmMain final : public ui::Form {
   ui::TrayIcon CoolTrayIcon1;
 
   bool FirstShow = true;
-  bool settingsLoaded_ = false;
   bool ExitRequested = false;
   bool lockState_ = false;
   // The combinations registered at the first show: they act, and are let go at exit, whatever
@@ -216,14 +240,6 @@ class TfrmMain final : public ui::Form {
   std::optional<std::uint16_t> registeredMainHotKey_;
   std::optional<std::uint16_t> registeredSearchHotKey_;
   int minHeight_ = kMainMinHeight;
-  SettingsValues settings_;
-  std::optional<WindowHandle> keptWindow_;  // set only during a refresh by the timer
-  Win32TextFileStore fileStore_;
-  SettingsFile settingsFile_;
-  // Shown once the window is up: a modal box inside the show would stall it half drawn.
-  std::optional<std::wstring> unreadSettingsMessage_;
-  int searchBoxLeft_ = 0;
-  int searchBoxTop_ = 0;
 };
 
 }  // namespace vantrel

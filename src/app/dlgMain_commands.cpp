@@ -1,70 +1,51 @@
-// The window commands of the main window's tool bars. Each starts from the tree's selection
-// and does nothing without one.
+// The window commands of the main window's tool bars, each the controller's, and what the
+// controller asks of the windows around it.
 #include "actions/dlgShowPlaceAndSize.h"
-#include "actions/window_commands.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
+#include "platform/ui/error_box.h"
 
 namespace vantrel {
-namespace {
-
-// The overlay holds the rectangle the commands store; without one (a main window made on its
-// own) the rectangle is still taken but kept nowhere.
-Rect& TargetRect() {
-  static Rect scratch;
-  return frmShowPlaceAndSize ? frmShowPlaceAndSize->TargetRect : scratch;
-}
-
-}  // namespace
 
 void TfrmMain::btnToFrontClick() {
-  if (const auto window = SelectedWindowHandle()) {
-    if (!ShowSelectedWindow(windows_, *window, TargetRect()))
-      SayCommandFailed(*window, L"Show");
-  }
+  controller_.ShowSelected();
 }
 
 void TfrmMain::btnHideClick() {
-  if (const auto window = SelectedWindowHandle()) {
-    if (!HideSelectedWindow(windows_, *window))
-      SayCommandFailed(*window, L"Hide");
-  }
+  controller_.HideSelected();
 }
 
 void TfrmMain::btnMoveClick() {
-  if (const auto window = SelectedWindowHandle()) {
-    if (!CenterSelectedWindow(windows_, *window, TargetRect()))
-      SayCommandFailed(*window, L"To Center");
-  }
+  controller_.CenterSelected();
 }
 
 void TfrmMain::btnHightlightClick() {
-  const auto window = SelectedWindowHandle();
-  if (!window)
-    return;
-  StoreWindowRect(windows_, *window, TargetRect());
+  controller_.HighlightSelected();
+}
+
+// The overlay holds the rectangle the commands store; without one (a main window made on its
+// own) the rectangle is kept by the controller alone.
+void TfrmMain::SetTarget(const Rect& target) {
+  if (frmShowPlaceAndSize)
+    frmShowPlaceAndSize->TargetRect = target;
+}
+
+void TfrmMain::ShowOverlay() {
   if (frmShowPlaceAndSize)
     frmShowPlaceAndSize->ShowOverlay();
 }
 
-std::wstring TfrmMain::SelectedBranchTitle() const {
-  const HTREEITEM node = tvWindows.Selected();
-  if (!node)
-    return {};
-  const HTREEITEM branch = tvWindows.FirstChild(node) ? node : tvWindows.Parent(node);
-  return branch ? tvWindows.ItemText(branch) : std::wstring();
+bool TfrmMain::AskYesNo(const std::wstring& question) {
+  return ::MessageBoxW(Hwnd(), question.c_str(), L"Vantrel",
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
-void TfrmMain::SayCommandFailed(WindowHandle window, std::wstring_view command) {
-  const std::wstring text = FailedCommandText(windows_, window, command, SelectedBranchTitle());
-  SayInStatusBar(text, !windows_.IsWindow(window));
+void TfrmMain::Inform(std::wstring_view text) {
+  ShowInformationBox(Hwnd(), text);
 }
 
-// A refusal changes nothing, so the list stays; a gone window's row goes.
-void TfrmMain::SayInStatusBar(const std::wstring& text, bool refreshFirst) {
-  if (refreshFirst)
-    btnRefreshListClick();
-  sbMain.SetPanelText(text);
+void TfrmMain::ShowError(const std::wstring& text) {
+  ShowErrorBox(Hwnd(), text);
 }
 
 }  // namespace vantrel

@@ -1,113 +1,101 @@
-// The window list of the main window: rebuilding the tree, the list modes and the filter.
+// The window list of the main window: the tree drawn from the controller's rows, the list
+// modes and the filter.
 #include <unordered_map>
 
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
-#include "app/forms.h"
-#include "inventory/myprocessunit.h"
 #include "platform/win32_handles.h"
-#include "platform/win32_text.h"
-#include "quicksearch/dlgQSearch.h"
 
 namespace vantrel {
 
 void TfrmMain::RefreshWindowList(std::wstring_view filter) {
-  std::unique_ptr<OwnerProcessNames> owners =
-      ownerNames_ ? ownerNames_()
-                  : std::make_unique<PerRefreshOwnerNames>(windows_, processes_, &ownerNameCache_);
-  const WindowFilter matcher(filter, CurrentSearchOptions(), &caseMapping_);
-  const WindowList list = CollectWindowList(windows_, *owners, matcher, cbListMode.SelectedIndex(),
-                                            CompareTextUserLocale);
-  FillTree(list);
-  sbMain.SetPanelText(StatusText(list));
-  // An open quick search box shows the list as it is now, never rows of an earlier one.
-  if (frmQSearch)
-    frmQSearch->MainListRebuilt();
+  controller_.RefreshFor(filter);
 }
 
-void TfrmMain::FillTree(const WindowList& list) {
+// Each node carries its window, so drawing and selecting never go back to the node texts.
+void TfrmMain::FillTree() {
+  const std::vector<WindowRow>& rows = controller_.Model().Rows();
+  filling_ = true;
   tvWindows.SetRedraw(false);
   tvWindows.Clear();
   // The list stays the tree's: set again, it would make the tree measure every row anew.
   ilWindowsIcons.Clear();
   // Many windows share their class's icon: each icon is drawn into the list once.
   std::unordered_map<IconHandle, int> images;
-  images.reserve(list.branches.size());
-  // Each node carries its window, so a view drawn from the tree finds it without the texts.
-  for (const WindowBranch& branch : list.branches) {
-    auto [known, added] = images.try_emplace(branch.icon, -1);
+  images.reserve(rows.size());
+  rowNodes_.clear();
+  rowNodes_.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const WindowRow& row = rows[i];
+    auto [known, added] = images.try_emplace(row.icon, -1);
     if (added)
-      known->second = ilWindowsIcons.AddIcon(reinterpret_cast<HICON>(branch.icon));
+      known->second = ilWindowsIcons.AddIcon(reinterpret_cast<HICON>(row.icon));
     const int image = known->second;
-    const auto window = static_cast<LPARAM>(branch.handle);
-    HTREEITEM node = tvWindows.Add(nullptr, branch.title, image, window);
-    for (const std::wstring& line : branch.lines)
+    const auto window = static_cast<LPARAM>(row.handle);
+    HTREEITEM node = tvWindows.Add(nullptr, row.title, image, window);
+    for (const std::wstring& line : row.lines)
       tvWindows.Add(node, line, -1, window);
+    rowNodes_.push_back(node);
   }
   tvWindows.SetRedraw(true);
-  SelectBranchAfterRebuild(list);
+  ShowModelSelection();
+  filling_ = false;
 }
 
-std::optional<WindowHandle> TfrmMain::SelectedWindowHandle() {
-  FlushFilterRebuild();
-  HTREEITEM node = tvWindows.Selected();
-  if (!node)
-    return std::nullopt;
-  HTREEITEM branch = tvWindows.FirstChild(node) ? node : tvWindows.Parent(node);
-  if (!branch)
-    return std::nullopt;
-  HTREEITEM handleLine = tvWindows.FirstChild(branch);
-  if (!handleLine)
-    return std::nullopt;
-  return ParseHandleLine(tvWindows.ItemText(handleLine));
+void TfrmMain::RowsChanged() {
+  FillTree();
+  FillDetailsPanel();
 }
 
-SearchOptions TfrmMain::CurrentSearchOptions() const {
-  return SearchOptions{settings_.wordsAnyOrder, settings_.matchProgramName,
-                       settings_.ignoreCaseAll};
+void TfrmMain::SelectionChanged() {
+  ShowModelSelection();
+  FillDetailsPanel();
+}
+
+void TfrmMain::StatusChanged() {
+  sbMain.SetPanelText(controller_.StatusText());
+}
+
+// The box shows the text the list is built for, also when another view typed it.
+void TfrmMain::FilterTextChanged() {
+  if (eFilter.Text() != controller_.FilterText())
+    eFilter.SetText(controller_.FilterText());
+}
+
+// The tree's colours are read at every paint.
+void TfrmMain::SettingsChanged() {
+  if (tvWindows.Hwnd())
+    ::InvalidateRect(tvWindows.Hwnd(), nullptr, TRUE);
 }
 
 void TfrmMain::btnRefreshListClick() {
-  if (filterRebuildWaiting_) {
-    filterRebuildWaiting_ = false;
-    ::KillTimer(Hwnd(), ids::kFilterBurstTimer);
-  }
-  RefreshWindowList(eFilter.Text());
+  controller_.Refresh();
 }
 
-namespace {
-
 // Whether more typing is already queued: key presses, or characters posted to us.
-bool MoreTypingWaiting() {
+bool TfrmMain::MoreTypingWaiting() const {
   MSG msg;
   return ::PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_NOYIELD) ||
          ::PeekMessageW(&msg, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD);
 }
 
-}  // namespace
-
-// A rebuild can take longer than the gap between two typed characters. While more typing is
-// queued, the rebuild waits for it: a timer, which comes only once the queue is empty, rebuilds
-// once for the last text, and a key or command that needs the list rebuilds at once.
-void TfrmMain::eFilterChange() {
-  if (MoreTypingWaiting()) {
-    if (!filterRebuildWaiting_) {
-      filterRebuildWaiting_ = true;
-      ::SetTimer(Hwnd(), ids::kFilterBurstTimer, USER_TIMER_MINIMUM, nullptr);
-    }
-    return;
-  }
-  btnRefreshListClick();
+// A timer comes only once the queue is empty.
+void TfrmMain::FlushWhenIdle() {
+  ::SetTimer(Hwnd(), ids::kFilterBurstTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
-void TfrmMain::FlushFilterRebuild() {
-  if (filterRebuildWaiting_)
-    btnRefreshListClick();
+void TfrmMain::FilterBurstTimer() {
+  ::KillTimer(Hwnd(), ids::kFilterBurstTimer);
+  controller_.FlushFilterRebuild();
+}
+
+void TfrmMain::eFilterChange() {
+  controller_.SetFilterText(eFilter.Text());
 }
 
 void TfrmMain::cbListModeChange() {
   TickListModeMenu(cbListMode.SelectedIndex());
-  btnRefreshListClick();
+  controller_.SetListMode(cbListMode.SelectedIndex());
 }
 
 void TfrmMain::AllVisible1Click(int tag) {

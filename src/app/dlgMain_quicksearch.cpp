@@ -1,4 +1,4 @@
-// What the main window offers the quick search box and its list.
+// The main window's ways into the quick search box and the options dialog.
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "quicksearch/dlgQSearch.h"
@@ -6,19 +6,13 @@
 namespace vantrel {
 
 void TfrmMain::QuickSearch1Click() {
-  frmQSearch->ShowOrFront();
+  if (frmQSearch)
+    frmQSearch->ShowOrFront();
 }
 
-const ui::TreeView& TfrmMain::WindowTree() const {
-  return tvWindows;
-}
-
-HIMAGELIST TfrmMain::WindowIcons() const {
-  return ilWindowsIcons.Get();
-}
-
-const ui::Edit& TfrmMain::FilterBox() const {
-  return eFilter;
+OptionsActions TfrmMain::OptionsDialogActions() {
+  return OptionsActions{[this] { controller_.OptionsAccepted(); },
+                        [this](bool ticked) { StartupBoxClicked(ticked); }};
 }
 
 }  // namespace vantrel

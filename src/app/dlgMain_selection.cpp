@@ -1,27 +1,33 @@
-// Where the window tree's selection goes when the tree is built again.
+// The tree's selection as a view of the controller's: the tree shows the selected row, and a
+// row the user picks in the tree becomes the selected one.
 #include "app/dlgMain.h"
-#include "inventory/tree_selection.h"
 
 namespace vantrel {
 
-// The user's pick survives the timer: a command given just after a tick acts on the window
-// the user chose. A detail line cannot be picked by hand (the tree never expands), so a
-// selected line keeps only its window's branch.
 void TfrmMain::Timer1Timer() {
-  keptWindow_ = SelectedWindowHandle();
-  btnRefreshListClick();
-  keptWindow_.reset();
+  controller_.TimerRefresh();
 }
 
-void TfrmMain::SelectBranchAfterRebuild(const WindowList& list) {
-  const auto index = BranchToSelect(list, keptWindow_);
-  if (!index)
+void TfrmMain::ShowModelSelection() {
+  const auto index = controller_.Model().SelectedIndex();
+  if (!index || *index >= rowNodes_.size()) {
+    if (tvWindows.Selected())
+      tvWindows.Select(nullptr);
     return;
-  HTREEITEM node = tvWindows.Root();
-  for (std::size_t i = 0; node && i < *index; ++i)
-    node = tvWindows.NextSibling(node);
-  if (node)
-    tvWindows.Select(node);
+  }
+  if (tvWindows.Selected() != rowNodes_[*index])
+    tvWindows.Select(rowNodes_[*index]);
+}
+
+// Clicks, the tree's own keys (Home, End, Page Down, a typed letter) and the quick list's rows
+// all end here or in the controller; a detail line cannot be picked (the tree never expands).
+void TfrmMain::tvWindowsSelectionChanged() {
+  if (filling_)
+    return;
+  const HTREEITEM node = tvWindows.Selected();
+  if (!node)
+    return controller_.ClearSelection();
+  controller_.Select(static_cast<WindowHandle>(tvWindows.ItemData(node)));
 }
 
 }  // namespace vantrel

@@ -1,6 +1,6 @@
 // The main window's life in the notification area: the tray icon with its menu, and the two
 // system-wide hotkeys that show and hide the main window and the quick search box.
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "app/hotkey_mapping.h"
@@ -105,8 +105,8 @@ bool TfrmMain::RegisterGlobalHotKey(std::uint16_t value) {
 
 // Results are ignored: a combination another program holds does nothing, silently.
 void TfrmMain::RegisterGlobalHotKeys() {
-  registeredMainHotKey_ = settings_.showMainHotKey;
-  registeredSearchHotKey_ = settings_.showSearchHotKey;
+  registeredMainHotKey_ = Settings().showMainHotKey;
+  registeredSearchHotKey_ = Settings().showSearchHotKey;
   RegisterGlobalHotKey(*registeredMainHotKey_);
   RegisterGlobalHotKey(*registeredSearchHotKey_);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/button_images.h"
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "inventory/details_panel.h"
 #include "inventory/tree_rules.h"
@@ -14,13 +14,6 @@
 
 namespace vantrel {
 namespace {
-
-std::vector<std::wstring> ChildTexts(const ui::TreeView& tree, HTREEITEM node) {
-  std::vector<std::wstring> texts;
-  for (HTREEITEM child = tree.FirstChild(node); child; child = tree.NextSibling(child))
-    texts.push_back(tree.ItemText(child));
-  return texts;
-}
 
 int Height(const RECT& r) {
   return r.bottom - r.top;
@@ -33,15 +26,18 @@ bool TfrmMain::WinInfoOpen() const {
   return (::GetWindowLongW(pnWinInfo.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void TfrmMain::tvWindowsCustomDrawItem(HTREEITEM node, NMTVCUSTOMDRAW& draw) const {
-  if (!node)
+// A row's category was worked out at the rebuild; a detail line keeps the tree's colours.
+void TfrmMain::tvWindowsCustomDrawItem(HTREEITEM /*node*/, NMTVCUSTOMDRAW& draw) const {
+  if (draw.iLevel != 0)
     return;
-  const auto category = CategorizeNode(tvWindows.ItemText(node), ChildTexts(tvWindows, node));
-  if (!category)
+  const WindowListModel& model = controller_.Model();
+  const auto index = model.IndexOf(static_cast<WindowHandle>(draw.nmcd.lItemlParam));
+  if (!index)
     return;
   // Read at every draw, so a colour changed in the options shows at the next repaint.
-  const TreeColours colours{settings_.visColor, settings_.invisColor, settings_.systemColor};
-  draw.clrText = ToColorRef(CategoryColour(*category, colours));
+  const SettingsValues& settings = controller_.Settings();
+  const TreeColours colours{settings.visColor, settings.invisColor, settings.systemColor};
+  draw.clrText = ToColorRef(CategoryColour(model.Rows()[*index].category, colours));
 }
 
 bool TfrmMain::tvWindowsExpanding(HTREEITEM /*node*/) const {
@@ -51,21 +47,15 @@ bool TfrmMain::tvWindowsExpanding(HTREEITEM /*node*/) const {
 void TfrmMain::eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift) {
   const KeyAction action = FilterKeyAction(key, shift);
   if (action != KeyAction::None)
-    FlushFilterRebuild();
+    controller_.FlushFilterRebuild();
   switch (action) {
     case KeyAction::SelectPrevious:
-    case KeyAction::SelectNext: {
-      if (HTREEITEM node = tvWindows.Selected()) {
-        HTREEITEM target = action == KeyAction::SelectPrevious ? tvWindows.PrevVisible(node)
-                                                               : tvWindows.NextVisible(node);
-        if (target)
-          MoveTreeSelection(target);
-      }
+    case KeyAction::SelectNext:
+      controller_.Step(action == KeyAction::SelectPrevious ? -1 : 1);
       // The step is taken; the tree's own arrow handling would add a second one.
       if (sender == tvWindows.Hwnd())
         key = 0;
       break;
-    }
     case KeyAction::Hide:
       btnHideClick();
       break;
@@ -81,18 +71,21 @@ void TfrmMain::eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift) {
   }
 }
 
-void TfrmMain::MoveTreeSelection(HTREEITEM target) {
-  tvWindows.Select(target);
-  tvWindowsClick();
+void TfrmMain::tvWindowsClick() {
+  FillDetailsPanel();
 }
 
-void TfrmMain::tvWindowsClick() {
-  if (HTREEITEM node = tvWindows.Selected()) {
-    lWinInfo.Clear();
-    for (const std::wstring& line :
-         DetailsPanelLines(tvWindows.ItemText(node), ChildTexts(tvWindows, node))) {
+// The selected window's lines, after every rebuild and every change of the selection; an
+// empty list leaves the panel its blank design lines, never a window no longer listed.
+void TfrmMain::FillDetailsPanel() {
+  const std::vector<std::wstring> lines = controller_.Model().DetailsLines();
+  lWinInfo.Clear();
+  if (lines.empty()) {
+    for (std::wstring_view line : kDesignDetailsLines)
       lWinInfo.AddItem(line);
-    }
+  } else {
+    for (const std::wstring& line : lines)
+      lWinInfo.AddItem(line);
   }
   const int height = DetailsPanelHeight(lWinInfo.Count(), lWinInfo.ItemHeight());
   const RECT panel = pnWinInfo.WindowRect();

@@ -47,7 +47,7 @@ void TfrmMain::StartupBoxClicked(bool ticked) const {
 // Starts the check and returns at once: the show goes on while the version file downloads.
 void TfrmMain::RunUpdateCheck() {
   // A build without a web site has nothing to ask, and no failure to report at every start.
-  if (settings_.checkForUpdates && frmUpdater && Site().set)
+  if (Settings().checkForUpdates && frmUpdater && Site().set)
     frmUpdater->CheckVersion(Site().versionFile, CurrentRelease);
 }
 

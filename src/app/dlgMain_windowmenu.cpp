@@ -1,36 +1,16 @@
-// The window tree's menu (Show, Hide, Highlight, To Center, Close Window, End Program...) and
-// the two commands that only it and Ctrl+W reach.
+// The window tree's menu (Show, Hide, Highlight, To Center, Close Window, End Program...).
 #include <windowsx.h>
 
 #include <string>
 
-#include "actions/window_commands.h"
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
-#include "inventory/window_search.h"
-#include "platform/ui/error_box.h"
 
 namespace vantrel {
 namespace {
 
 // Long enough for a program that closes at once to be gone from the next enumeration.
 constexpr UINT kAfterCloseDelayMs = 500;
-constexpr wchar_t kTitle[] = L"Vantrel";
-
-// The branch a command acts on: the node itself when it has detail lines, else its parent.
-HTREEITEM BranchOf(const ui::TreeView& tree, HTREEITEM node) {
-  return tree.FirstChild(node) ? node : tree.Parent(node);
-}
-
-// The file name in the branch's "Owner Process: " line, as the user saw it.
-std::wstring OwnerFileOf(const ui::TreeView& tree, HTREEITEM branch) {
-  for (HTREEITEM line = tree.FirstChild(branch); line; line = tree.NextSibling(line)) {
-    const std::wstring text = tree.ItemText(line);
-    if (text.starts_with(kOwnerProcessPrefix))
-      return std::wstring(FileNamePart(std::wstring_view(text).substr(kOwnerProcessPrefix.size())));
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -57,7 +37,7 @@ void TfrmMain::tvWindowsRightClick() {
   if (!node || !(hit.flags & (TVHT_ONITEM | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT)))
     return;
   if (node != tvWindows.Selected())
-    MoveTreeSelection(node);
+    tvWindows.Select(node);  // the controller's selection follows the tree's
   tvWindowsContextPopup(MAKELPARAM(screen.x, screen.y));
 }
 
@@ -82,58 +62,21 @@ void TfrmMain::tvWindowsContextPopup(LPARAM screenPoint) {
 }
 
 void TfrmMain::CloseWindow1Click() {
-  const auto window = SelectedWindowHandle();
-  if (!window)
-    return;
-  switch (CloseSelectedWindow(windows_, *window, ::GetCurrentProcessId())) {
-    case CloseOutcome::Hidden:
-    case CloseOutcome::Posted:
-      RefreshSoonAfterClose();
-      break;
-    case CloseOutcome::Gone:
-      SayInStatusBar(GoneText(L"Close Window", SelectedBranchTitle()), true);
-      break;
-    case CloseOutcome::Refused:
-      SayCommandFailed(*window, L"Close Window");
-      break;
-  }
+  controller_.CloseSelected();
 }
 
 void TfrmMain::EndProgram1Click() {
-  const auto window = SelectedWindowHandle();
-  if (!window)
-    return;
-  const HTREEITEM branch = BranchOf(tvWindows, tvWindows.Selected());
-  const std::wstring title = tvWindows.ItemText(branch);
-  const EndProgramDialogs dialogs{
-      [this](const std::wstring& question) {
-        return ::MessageBoxW(Hwnd(), question.c_str(), kTitle,
-                             MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-      },
-      [this](std::wstring_view text) { ShowInformationBox(Hwnd(), text); },
-      [this](const std::wstring& text) { ShowErrorBox(Hwnd(), text); }};
-  switch (EndSelectedProgram(windows_, processes_, *window, ::GetCurrentProcessId(),
-                             OwnerFileOf(tvWindows, branch), title, dialogs)) {
-    case EndOutcome::Ended:
-      RefreshSoonAfterClose();
-      break;
-    case EndOutcome::Gone:
-      SayInStatusBar(EndProgramGoneText(title), true);
-      break;
-    default:
-      break;
-  }
+  controller_.EndSelectedProgram();
 }
 
 // One refresh a moment later, not at once: the window closes when its own program gets to it.
-void TfrmMain::RefreshSoonAfterClose() {
+void TfrmMain::RefreshSoon() {
   ::SetTimer(Hwnd(), ids::kTimerAfterClose, kAfterCloseDelayMs, nullptr);
 }
 
-// An open quick search box follows the rebuilt tree, as at every rebuild.
 void TfrmMain::AfterCloseTimer() {
   ::KillTimer(Hwnd(), ids::kTimerAfterClose);
-  btnRefreshListClick();
+  controller_.Refresh();
 }
 
 }  // namespace vantrel

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/program_forms.h"
 #include "platform/ui/startup_trace.h"
 
@@ -32,11 +32,12 @@ bool ProgramForms::Create() {
   about.Create(owner);
   ui::StartupStep("about box created");
   options.Create(owner);
-  options.Bind(main.Settings());
+  options.Bind(main.Settings(), main.OptionsDialogActions());
   ui::StartupStep("options dialog created");
   // Topmost windows stay unowned: an owned topmost popup keeps its owner out of the topmost
   // group under Wine, which would defeat the main window's lock.
   search.Create(nullptr);
+  search.Bind(program.controller, quickList);
   ui::StartupStep("quick search box created");
   overlay.Create();
   ui::StartupStep("highlight frame created");
@@ -48,6 +49,8 @@ bool ProgramForms::Create() {
 }
 
 void ProgramForms::Destroy() {
+  // Destroying the windows is no moment of the settings: the box's hide then saves nothing.
+  search.Unbind();
   // The pointers go first: a form hidden by its destruction (the quick search box) then finds
   // no main window to save through, as the exit has saved already.
   frmMain = nullptr;

@@ -28,7 +28,8 @@ class ProgramForms {
   void Destroy();
 
   Win32WindowManager windows;
-  TfrmMain main{windows};
+  Win32Program program{windows};
+  TfrmMain main{program};
   TfrmAbout about;
   TfrmOptions options;
   TfrmQSearch search;

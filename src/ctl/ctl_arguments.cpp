@@ -247,6 +247,8 @@ std::wstring HelpText() {
          L"  vantrelctl list [--all | --visible | --hidden] [--filter TEXT]\r\n"
          L"                  [--format text | csv | json] [--output FILE]\r\n"
          L"      The windows Vantrel's list shows (visible ones unless told), in its order.\r\n"
+         L"      --filter matches as the list does, with the search options of options.conf\r\n"
+         L"      beside vantrelctl.exe.\r\n"
          L"      --output writes FILE whole or not at all, CSV and text with a UTF-8 mark;\r\n"
          L"      without --format its extension (.csv, .json, .txt) chooses, else text.\r\n"
          L"  vantrelctl show | hide | center | highlight | close TARGET [--all-matches]\r\n"

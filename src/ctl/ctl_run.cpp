@@ -8,6 +8,7 @@
 #include "inventory/list_format.h"
 #include "inventory/window_records.h"
 #include "layouts/layout_book.h"
+#include "settings/settings_file.h"
 #include "settings/update_check.h"
 
 namespace vantrel::ctl {
@@ -333,6 +334,17 @@ std::wstring VersionText() {
   return L"vantrelctl 1.0.0." + std::to_wstring(CurrentRelease) + L"\r\n";
 }
 
+SearchOptions StoredSearchOptions(TextFileStore* files, const std::wstring& settingsPath) {
+  if (!files || settingsPath.empty())
+    return {};
+  const TextFileRead read = files->Read(settingsPath);
+  if (read.outcome != TextFileRead::Outcome::Read)
+    return {};
+  // The screen decides only default places, which play no part here.
+  const SettingsValues values = ReadSettings(IniFile::Parse(read.bytes), Size{});
+  return SearchOptions{values.wordsAnyOrder, values.matchProgramName, values.ignoreCaseAll};
+}
+
 Outcome Run(const Request& request, Services& services) {
   switch (request.command) {
     case Command::Help:
@@ -340,8 +352,11 @@ Outcome Run(const Request& request, Services& services) {
     case Command::Version:
       return Outcome{kExitDone, VersionText(), {}};
     case Command::List: {
+      const WindowFilter filter(request.filter,
+                                StoredSearchOptions(services.files, services.settingsPath),
+                                services.caseMapping);
       const std::vector<WindowRecord> records = CollectWindowRecords(
-          services.windows, services.owners, request.filter, request.listMode, services.compare);
+          services.windows, services.owners, filter, request.listMode, services.compare);
       std::wstring text = FormatWindowList(records, request.format);
       if (request.outputPath.empty())
         return Outcome{kExitDone, std::move(text), {}};

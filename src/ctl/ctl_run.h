@@ -13,6 +13,7 @@
 
 #include "ctl/ctl_arguments.h"
 #include "inventory/window_list.h"
+#include "platform/case_mapping.h"
 #include "platform/process_table.h"
 #include "platform/text_file_store.h"
 #include "platform/window_manager.h"
@@ -38,6 +39,12 @@ struct Services {
   std::vector<ProcessId> excludedProcesses;
   // Where list --output writes; without it --output is refused.
   TextFileStore* files = nullptr;
+  // The program's settings file ("options.conf"): list --filter matches with its search
+  // options, as the main list does. Only read, never written; a file that is missing or
+  // cannot be read (or no path) gives the default options.
+  std::wstring settingsPath;
+  // The system's capitals, for the option that ignores the case of every script.
+  const CaseMapping* caseMapping = nullptr;
   // For the layout commands: the processes (start times, program paths), the layouts file and
   // the clock for the time a layout is taken (seconds since 1970 UTC). Without them the layout
   // commands are refused.
@@ -45,6 +52,9 @@ struct Services {
   std::wstring layoutsPath;
   std::function<std::int64_t()> now;
 };
+
+// The search options stored in the settings file; the defaults when it cannot be read.
+SearchOptions StoredSearchOptions(TextFileStore* files, const std::wstring& settingsPath);
 
 // The process and its ancestors, nearest first: the shell, the console host and the terminal
 // it was started from. The walk stops at the desktop's shell (every program's ancestor, whose

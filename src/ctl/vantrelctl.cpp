@@ -14,6 +14,7 @@
 #include "inventory/myprocessunit.h"
 #include "layouts/layout_file.h"
 #include "platform/ui/error_box.h"
+#include "platform/win32_case_mapping.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_process_table.h"
 #include "platform/win32_text.h"
@@ -121,6 +122,7 @@ int Main(int argc, wchar_t** argv) {
   Win32ProcessTable processes;
   PerRefreshOwnerNames owners(windows, processes);
   Win32TextFileStore files;
+  Win32CaseMapping caseMapping;
   ctl::Services services{.windows = windows,
                          .owners = owners,
                          .compare = CompareTextUserLocale,
@@ -128,6 +130,9 @@ int Main(int argc, wchar_t** argv) {
                          .excluded = {},
                          .excludedProcesses = {},
                          .files = &files,
+                         // The same file vantrel.exe reads, beside it.
+                         .settingsPath = ExecutableFolder() + L"options.conf",
+                         .caseMapping = &caseMapping,
                          .processes = &processes,
                          .layoutsPath = ExecutableFolder() + std::wstring(layouts::kLayoutFileName),
                          .now = [] { return static_cast<std::int64_t>(std::time(nullptr)); }};

@@ -36,30 +36,49 @@ std::wstring MonitorName(const Rect& rect, const std::vector<MonitorArea>& monit
   return std::to_wstring(bestIndex + 1);
 }
 
+std::optional<WindowRecord> RecordOf(const WindowManager& windows,
+                                     const std::vector<MonitorArea>& monitors, WindowHandle window,
+                                     std::wstring_view title, std::wstring_view program,
+                                     bool visible) {
+  const auto rect = windows.WindowRect(window);
+  const ProcessId processId = ProgramProcessId(windows, window);
+  if (!rect || processId == 0xFFFFFFFFu)
+    return std::nullopt;  // gone while it was listed
+  WindowRecord record;
+  record.handle = window;
+  record.title = std::wstring(title);
+  record.processId = processId;
+  record.program = std::wstring(program);
+  record.visible = visible;
+  record.rect = *rect;
+  record.monitor = MonitorName(*rect, monitors);
+  return record;
+}
+
 std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
                                                OwnerProcessNames& owners, std::wstring_view filter,
                                                int listMode, const TextCompare& compare) {
+  return CollectWindowRecords(windows, owners, WindowFilter(filter), listMode, compare);
+}
+
+std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
+                                               OwnerProcessNames& owners,
+                                               const WindowFilter& filter, int listMode,
+                                               const TextCompare& compare) {
   const WindowList list = CollectWindowList(windows, owners, filter, listMode, compare);
   const std::vector<MonitorArea> monitors = windows.Monitors();
   std::vector<WindowRecord> records;
   records.reserve(list.branches.size());
   for (const WindowBranch& branch : list.branches) {
-    const auto rect = windows.WindowRect(branch.handle);
-    const ProcessId processId = ProgramProcessId(windows, branch.handle);
-    if (!rect || processId == 0xFFFFFFFFu)
-      continue;  // gone while it was listed
-    WindowRecord record;
-    record.handle = branch.handle;
-    record.title = branch.title;
-    record.processId = processId;
+    std::wstring_view program;
     for (const std::wstring& line : branch.lines) {
       if (line.starts_with(kOwnerProcessPrefix))
-        record.program = line.substr(kOwnerProcessPrefix.size());
+        program = std::wstring_view(line).substr(kOwnerProcessPrefix.size());
     }
-    record.visible = branch.visible;
-    record.rect = *rect;
-    record.monitor = MonitorName(*rect, monitors);
-    records.push_back(std::move(record));
+    if (auto record = RecordOf(windows, monitors, branch.handle, branch.title, program,
+                               branch.visible)) {
+      records.push_back(std::move(*record));
+    }
   }
   return records;
 }

@@ -2,6 +2,7 @@
 // the same windows in the same order as the main list, each with its facts as values.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,21 @@ struct WindowRecord {
 // 1), or "none" when it overlaps no monitor.
 std::wstring MonitorName(const Rect& rect, const std::vector<MonitorArea>& monitors);
 
+// One listed window's record, its place and process read now; empty when the window has gone.
+std::optional<WindowRecord> RecordOf(const WindowManager& windows,
+                                     const std::vector<MonitorArea>& monitors, WindowHandle window,
+                                     std::wstring_view title, std::wstring_view program,
+                                     bool visible);
+
 // The main list's windows for the filter and mode, in its order. A window that has gone by the
 // time its facts are read is left out.
 std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
                                                OwnerProcessNames& owners, std::wstring_view filter,
                                                int listMode, const TextCompare& compare);
+// The same with the search options of the filter, as the main list matches.
+std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
+                                               OwnerProcessNames& owners,
+                                               const WindowFilter& filter, int listMode,
+                                               const TextCompare& compare);
 
 }  // namespace vantrel

@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include "app/control_ids.h"
-#include "app/dlgMain.h"
-#include "app/forms.h"
+#include "platform/ui/control_ids.h"
 #include "inventory/tree_rules.h"
 #include "quicksearch/dlgQuickList.h"
 #include "quicksearch/quick_search_geometry.h"
@@ -36,13 +34,28 @@ Rect PrimaryWorkArea() {
   return Rect{work.left, work.top, work.right, work.bottom};
 }
 
-int TextWidth(HDC dc, std::wstring_view text) {
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  return size.cx;
+}  // namespace
+
+TfrmQSearch::~TfrmQSearch() {
+  if (controller_)
+    controller_->RemoveListener(this);
 }
 
-}  // namespace
+void TfrmQSearch::Bind(ProgramController& controller, TfrmQuickList& list) {
+  if (controller_)
+    controller_->RemoveListener(this);
+  controller_ = &controller;
+  list_ = &list;
+  controller.AddListener(this);
+  list.Bind(controller, *this);
+}
+
+void TfrmQSearch::Unbind() {
+  if (controller_)
+    controller_->RemoveListener(this);
+  controller_ = nullptr;
+  list_ = nullptr;
+}
 
 bool TfrmQSearch::Create(HWND owner) {
   CreateArgs args;
@@ -106,34 +119,33 @@ void TfrmQSearch::FormShow() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Runs at every change from visible to hidden, whoever hid the box.
+// Runs at every change from visible to hidden, whoever hid the box. The place the box was
+// hidden at is where it comes back, also at the next start.
 void TfrmQSearch::FormHide() {
-  if (!frmMain || !frmQuickList)  // destroyed at exit, after the exit's own save
+  if (!controller_ || !list_)
     return;
-  if (frmQuickList->IsVisible())
-    frmQuickList->Hide();
-  frmMain->SaveSettings(SaveMoment::QuickSearchHide);
+  if (list_->IsVisible())
+    list_->Hide();
   const RECT r = WindowRect();
+  controller_->NoteSearchBoxPlace(Point{r.left, r.top});
+  controller_->QuickSearchHidden();
   SavedLeft = r.left;
   SavedTop = r.top;
 }
 
 void TfrmQSearch::eSearchChange() {
+  if (!controller_ || !list_)
+    return;
   const std::wstring text = eSearch.Text();
   if (text.empty()) {
     copyWaiting_ = false;
-    if (frmQuickList->IsVisible())
-      frmQuickList->Hide();
+    if (list_->IsVisible())
+      list_->Hide();
     return;
   }
-  // Setting the same text again would rebuild the main tree for nothing.
-  const ui::Edit& filter = frmMain->FilterBox();
-  if (filter.Text() != text) {
-    typing_ = true;
-    filter.SetText(text);
-    typing_ = false;
-  }
-  if (frmMain->FilterRebuildWaiting()) {
+  // The same text again rebuilds nothing: the list shows the last rebuild.
+  controller_->SetFilterText(text);
+  if (controller_->FilterRebuildWaiting()) {
     copyWaiting_ = true;
     return;
   }
@@ -142,114 +154,52 @@ void TfrmQSearch::eSearchChange() {
 
 void TfrmQSearch::ShowMatches() {
   copyWaiting_ = false;
-  CopyMainList(true);
-  if (!frmQuickList->IsVisible()) {
-    ::ShowWindow(frmQuickList->Hwnd(), SW_SHOWNA);
+  const bool wasVisible = list_->IsVisible();
+  list_->ShowRows();
+  // Showing the list activates it; the typing goes on in the box.
+  if (!wasVisible)
     ::SetFocus(eSearch.Hwnd());
-  }
 }
 
-void TfrmQSearch::MainListRebuilt() {
-  if (typing_ || !frmQuickList)
+void TfrmQSearch::RowsChanged() {
+  if (!copyWaiting_)
     return;
-  // The rebuild held back for a burst of typing shows what the last character would have.
-  if (copyWaiting_) {
-    if (IsVisible())
-      ShowMatches();
-    copyWaiting_ = false;
-    return;
-  }
-  if (!frmQuickList->IsVisible())
-    return;
-  CopyMainList(false);
+  copyWaiting_ = false;
+  if (IsVisible() && !eSearch.Text().empty())
+    ShowMatches();
 }
 
-void TfrmQSearch::CopyMainList(bool selectFirst) const {
-  FillQuickList(selectFirst);
-  frmQuickList->SetListHeight(frmQuickList->Scaled(QuickListHeight(frmMain->WindowTree().Count())));
-  frmQuickList->PlaceNearSearchBox();
-}
-
-// The rows carry their windows (item data) and pictures of their own.
-void TfrmQSearch::FillQuickList(bool selectFirst) const {
-  const ui::TreeView& main = frmMain->WindowTree();
-  const ui::TreeView& list = frmQuickList->Tree();
-  const RECT tree = list.WindowRect();
-  const int listWidth = tree.right - tree.left;
-  const int widthOfA = TextWidth(measure_, L"A");
-  HIMAGELIST icons = ImageList_Duplicate(frmMain->WindowIcons());
-  list.CopyFrom(main, icons, [&](std::wstring_view text) {
-    return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA, Scaled(kRowTextSlack));
-  });
-  frmQuickList->KeepIcons(icons);
-  HTREEITEM row = nullptr;
-  if (!selectFirst) {
-    HTREEITEM selected = main.Selected();
-    if (selected && main.Parent(selected))
-      selected = main.Parent(selected);
-    if (selected)
-      row = list.RootWithData(main.ItemData(selected));
-  }
-  if (!row)
-    row = list.Root();
-  if (row)
-    list.Select(row);
-}
-
-// The width of a text in the box's font. Measuring every row of a large list one call at a
-// time is the costliest part of the copy, so the advance widths of the characters seen are
-// kept and summed, as the text extent itself sums them; a text with characters outside the
-// basic plane is measured whole.
-int TfrmQSearch::RowWidth(std::wstring_view text) const {
-  if (charWidths_.empty())
-    charWidths_.assign(0x10000, -1);
-  int width = 0;
-  for (wchar_t c : text) {
-    const auto unit = static_cast<unsigned>(c);
-    if (unit >= 0xD800 && unit <= 0xDFFF)
-      return TextWidth(measure_, text);
-    int& advance = charWidths_[unit];
-    if (advance < 0) {
-      INT measured = 0;
-      advance = ::GetCharWidth32W(measure_, unit, unit, &measured) ? measured : 0;
-    }
-    width += advance;
-  }
-  return width;
-}
-
+// Enter and Alt+Enter act on the selected row and hide the box; Up and Down move the selection
+// of every view; Ctrl+W closes the selected window and the box stays, its list following.
 void TfrmQSearch::eSearchKeyDown(unsigned key, ShiftState shift) {
-  switch (key) {
-    case vk::kReturn:
+  if (!controller_)
+    return;
+  switch (FilterKeyAction(key, shift)) {
+    case KeyAction::Show:
+    case KeyAction::Hide:
       if (eSearch.Text().empty())
         return;
-      frmMain->eFilterKeyDown(eSearch.Hwnd(), key, shift);
+      if (FilterKeyAction(key, shift) == KeyAction::Show)
+        controller_->ShowSelected();
+      else
+        controller_->HideSelected();
       Hide();
       return;
-    case vk::kUp:
-    case vk::kDown: {
-      unsigned mainKey = key;
-      frmMain->eFilterKeyDown(eSearch.Hwnd(), mainKey, shift);
-      const ui::TreeView& list = frmQuickList->Tree();
-      if (HTREEITEM node = list.Selected()) {
-        HTREEITEM target = key == vk::kUp ? list.PrevVisible(node) : list.NextVisible(node);
-        if (target)
-          list.Select(target);
-      }
-      return;
-    }
-    default:
-      // Close Window: the box stays open, and its list follows the rebuilt tree.
-      if (FilterKeyAction(key, shift) == KeyAction::Close)
-        frmMain->eFilterKeyDown(eSearch.Hwnd(), key, shift);
+    case KeyAction::SelectPrevious:
+      return controller_->Step(-1);
+    case KeyAction::SelectNext:
+      return controller_->Step(1);
+    case KeyAction::Close:
+      return controller_->CloseSelected();
+    case KeyAction::None:
       return;
   }
 }
 
 void TfrmQSearch::imGoClick() {
-  if (eSearch.Text().empty())
+  if (eSearch.Text().empty() || !controller_)
     return;
-  frmMain->btnToFrontClick();
+  controller_->ShowSelected();
   Hide();
 }
 
@@ -353,9 +303,16 @@ LRESULT TfrmQSearch::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         FormShow();
       else if (flags & SWP_HIDEWINDOW)
         FormHide();
-      // Placed from where the box now is, so the list ends against it after a drag.
-      if (!(flags & SWP_NOMOVE) && frmQuickList && frmQuickList->IsVisible())
-        frmQuickList->PlaceNearSearchBox();
+      if (!(flags & SWP_NOMOVE)) {
+        // Once shown in this run, the box's own place is the one to keep.
+        if (placedThisRun_ && controller_) {
+          const RECT r = WindowRect();
+          controller_->NoteSearchBoxPlace(Point{r.left, r.top});
+        }
+        // Placed from where the box now is, so the list ends against it after a drag.
+        if (list_ && list_->IsVisible())
+          list_->PlaceNearSearchBox();
+      }
       break;
     }
     case WM_SETCURSOR:
@@ -419,14 +376,13 @@ LRESULT TfrmQSearch::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
 }
 
-// Pictures and the measuring font again for the new DPI; the list follows the box.
+// Pictures and the caption's font again for the new DPI; the list follows the box.
 void TfrmQSearch::OnDpiChanged(int oldDpi, const RECT& suggested) {
   art_ = QuickSearchArt{};
   ::SelectObject(measure_, QuickSearchFont(Dpi()));
-  charWidths_.clear();
   Form::OnDpiChanged(oldDpi, suggested);
-  if (frmQuickList && frmQuickList->IsVisible())
-    frmQuickList->PlaceNearSearchBox();
+  if (list_ && list_->IsVisible())
+    list_->PlaceNearSearchBox();
 }
 
 RECT TfrmQSearch::CaptionBounds() const {

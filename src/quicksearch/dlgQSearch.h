@@ -6,15 +6,22 @@
 #include <vector>
 
 #include "actions/window_geometry.h"
+#include "control/program_controller.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/wnd.h"
 #include "quicksearch/quick_search_art.h"
 
 namespace vantrel {
 
-class TfrmQSearch final : public ui::Form {
+class TfrmQuickList;
+
+class TfrmQSearch final : public ui::Form, private ControllerListener {
  public:
+  ~TfrmQSearch() override;
   bool Create(HWND owner);
+  // The box's text is the controller's filter from now on, and the list hangs from the box.
+  void Bind(ProgramController& controller, TfrmQuickList& list);
+  void Unbind();
 
   // Where the box goes at its next show; loaded from the settings, rewritten at every hide.
   int SavedLeft = 0;
@@ -32,9 +39,6 @@ class TfrmQSearch final : public ui::Form {
   RECT PictureBounds(bool go) const;
   // The box's pictures, drawn at their first use.
   const QuickSearchArt& Art() const;
-  // The main window has built its list again (its timer, Refresh, a command): an open quick
-  // list is copied again, its selection on the window the main list has selected.
-  void MainListRebuilt();
 
   void eSearchChange();
   void eSearchKeyDown(unsigned key, ShiftState shift);
@@ -55,22 +59,21 @@ class TfrmQSearch final : public ui::Form {
   void OnMouseMove(POINT at);
   void SetGoHover(bool hover);
   void ShowMatches();
-  void CopyMainList(bool selectFirst) const;
-  void FillQuickList(bool selectFirst) const;
-  int RowWidth(std::wstring_view text) const;
   Picture PictureAt(POINT at) const;
+  // The rebuild held back for a burst of typing shows what the last character would have.
+  void RowsChanged() override;
 
+  ProgramController* controller_ = nullptr;
+  TfrmQuickList* list_ = nullptr;
   ui::Edit eSearch;
   mutable QuickSearchArt art_;
-  HDC measure_ = nullptr;  // the box's font, for the widths of the list's rows
+  HDC measure_ = nullptr;  // the box's font, for the caption's bounds
   HGDIOBJ measureFont_ = nullptr;
-  mutable std::vector<int> charWidths_;  // advance widths by character, -1 until measured
   bool goHover_ = false;
   bool trackingLeave_ = false;
   Picture pressed_ = Picture::None;
   bool placedThisRun_ = false;
-  bool typing_ = false;  // inside eSearchChange, which copies the list itself
-  // The main list's rebuild was held back for more typing; the copy waits for it.
+  // The list's rebuild was held back for more typing; showing the matches waits for it.
   bool copyWaiting_ = false;
 };
 

@@ -1,8 +1,10 @@
 #include "quicksearch/dlgQuickList.h"
 
-#include "app/control_ids.h"
-#include "app/dlgMain.h"
-#include "app/forms.h"
+#include <unordered_map>
+
+#include "platform/ui/control_ids.h"
+#include "inventory/tree_rules.h"
+#include "platform/ui/dpi.h"
 #include "platform/win32_handles.h"
 #include "quicksearch/dlgQSearch.h"
 #include "quicksearch/quick_search_art.h"
@@ -15,7 +17,26 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kDesignHeight = 170;
 
+int TextWidth(HDC dc, std::wstring_view text) {
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
 }  // namespace
+
+TfrmQuickList::~TfrmQuickList() {
+  if (controller_)
+    controller_->RemoveListener(this);
+}
+
+void TfrmQuickList::Bind(ProgramController& controller, const TfrmQSearch& box) {
+  if (controller_)
+    controller_->RemoveListener(this);
+  controller_ = &controller;
+  box_ = &box;
+  controller.AddListener(this);
+}
 
 bool TfrmQuickList::Create(HWND owner) {
   CreateArgs args;
@@ -36,6 +57,10 @@ bool TfrmQuickList::Create(HWND owner) {
 }
 
 void TfrmQuickList::FormCreate() {
+  measure_ = ::CreateCompatibleDC(nullptr);
+  measureFont_ = ::SelectObject(measure_, QuickSearchFont(Dpi()));
+  const int icon = ui::SmallIconSize(Dpi());
+  icons_.Create(icon, icon, 16);
   tvWindows.Create(Hwnd(), ids::kTvQuickList,
                    WS_VISIBLE | WS_TABSTOP | TVS_FULLROWSELECT | TVS_SHOWSELALWAYS);
   ::SetWindowLongPtrW(tvWindows.Hwnd(), GWL_EXSTYLE, 0);  // no border
@@ -46,11 +71,20 @@ void TfrmQuickList::FormCreate() {
   tvWindows.SetItemHeight(Scaled(kQuickListRowHeight));
   TreeView_SetBkColor(tvWindows.Hwnd(), kBlue);
   TreeView_SetTextColor(tvWindows.Hwnd(), kWhite);
+  tvWindows.SetImageList(icons_.Get());
+  tvWindows.onSelectionChanged = [this] { tvWindowsSelectionChanged(); };
+  // The pick is made; typing goes on in the box, and Enter there acts on the row picked.
+  tvWindows.onClick = [this] {
+    if (box_ && box_->IsVisible())
+      ::SetForegroundWindow(box_->Hwnd());
+  };
   tvWindows.onExpanding = [this](HTREEITEM node) { return tvWindowsExpanding(node); };
   tvWindows.onDblClick = [] {};  // a double click neither opens a row nor runs a command
   tvWindows.onKeyDown = [this](unsigned key, ShiftState shift) {
     tvWindowsKeyDown(key, shift);
-    return false;
+    // The controller's step moves this tree too; its own arrow handling would add another.
+    const KeyAction action = FilterKeyAction(key, shift);
+    return action == KeyAction::SelectPrevious || action == KeyAction::SelectNext;
   };
   Layout();
 }
@@ -79,16 +113,110 @@ void TfrmQuickList::Layout() const {
     TreeView_EnsureVisible(tvWindows.Hwnd(), selected);
 }
 
-void TfrmQuickList::SetListHeight(int height) {
-  wantedHeight_ = height;
+// The rows are the controller's; each node carries its window, and the texts too wide for the
+// list are cut as the box's font measures them.
+void TfrmQuickList::FillRows() {
+  const WindowListModel& model = controller_->Model();
+  const std::vector<WindowRow>& rows = model.Rows();
+  const RECT tree = tvWindows.WindowRect();
+  const int listWidth = tree.right - tree.left;
+  const int widthOfA = TextWidth(measure_, L"A");
+  const int slack = Scaled(kRowTextSlack);
+  auto shortened = [&](std::wstring_view text) {
+    return ShortenedRowText(text, RowWidth(text), listWidth, widthOfA, slack);
+  };
+  filling_ = true;
+  tvWindows.SetRedraw(false);
+  tvWindows.Clear();
+  icons_.Clear();
+  std::unordered_map<IconHandle, int> images;
+  rowNodes_.clear();
+  rowNodes_.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const WindowRow& row = rows[i];
+    auto [known, added] = images.try_emplace(row.icon, -1);
+    if (added)
+      known->second = icons_.AddIcon(reinterpret_cast<HICON>(row.icon));
+    const auto window = static_cast<LPARAM>(row.handle);
+    HTREEITEM node = tvWindows.Add(nullptr, shortened(row.title), known->second, window);
+    for (const std::wstring& line : row.lines)
+      tvWindows.Add(node, shortened(line), -1, window);
+    rowNodes_.push_back(node);
+  }
+  tvWindows.SetRedraw(true);
+  ShowSelection();
+  filling_ = false;
+  wantedHeight_ = Scaled(QuickListHeight(model.NodeCount()));
 }
 
-void TfrmQuickList::KeepIcons(HIMAGELIST icons) {
-  icons_.Reset(icons);
+void TfrmQuickList::ShowRows() {
+  if (!controller_)
+    return;
+  FillRows();
+  PlaceNearSearchBox();
+  if (!IsVisible())
+    ::ShowWindow(Hwnd(), SW_SHOWNA);
+}
+
+void TfrmQuickList::ShowSelection() const {
+  const auto index = controller_->Model().SelectedIndex();
+  if (!index || *index >= rowNodes_.size()) {
+    if (tvWindows.Selected())
+      tvWindows.Select(nullptr);
+    return;
+  }
+  if (tvWindows.Selected() != rowNodes_[*index])
+    tvWindows.Select(rowNodes_[*index]);
+}
+
+void TfrmQuickList::tvWindowsSelectionChanged() const {
+  if (filling_ || !controller_)
+    return;
+  const HTREEITEM node = tvWindows.Selected();
+  if (!node)
+    return;
+  controller_->Select(static_cast<WindowHandle>(tvWindows.ItemData(node)));
+}
+
+// An open list follows every rebuild (the timer, Refresh, a command) and every selection.
+void TfrmQuickList::RowsChanged() {
+  if (!IsVisible())
+    return;
+  FillRows();
+  PlaceNearSearchBox();
+}
+
+void TfrmQuickList::SelectionChanged() {
+  if (IsVisible())
+    ShowSelection();
+}
+
+// The width of a text in the list's font. Measuring every row of a large list one call at a
+// time is the costliest part of the fill, so the advance widths of the characters seen are
+// kept and summed, as the text extent itself sums them; a text with characters outside the
+// basic plane is measured whole.
+int TfrmQuickList::RowWidth(std::wstring_view text) const {
+  if (charWidths_.empty())
+    charWidths_.assign(0x10000, -1);
+  int width = 0;
+  for (wchar_t c : text) {
+    const auto unit = static_cast<unsigned>(c);
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+      return TextWidth(measure_, text);
+    int& advance = charWidths_[unit];
+    if (advance < 0) {
+      INT measured = 0;
+      advance = ::GetCharWidth32W(measure_, unit, unit, &measured) ? measured : 0;
+    }
+    width += advance;
+  }
+  return width;
 }
 
 void TfrmQuickList::PlaceNearSearchBox() const {
-  const RECT box = frmQSearch->WindowRect();
+  if (!box_)
+    return;
+  const RECT box = box_->WindowRect();
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   ::GetMonitorInfoW(::MonitorFromRect(&box, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -150,15 +278,40 @@ bool TfrmQuickList::tvWindowsExpanding(HTREEITEM /*node*/) const {
 }
 
 void TfrmQuickList::tvWindowsKeyDown(unsigned key, ShiftState shift) const {
-  frmMain->eFilterKeyDown(tvWindows.Hwnd(), key, shift);
+  if (!controller_)
+    return;
+  switch (FilterKeyAction(key, shift)) {
+    case KeyAction::SelectPrevious:
+      return controller_->Step(-1);
+    case KeyAction::SelectNext:
+      return controller_->Step(1);
+    case KeyAction::Show:
+      return controller_->ShowSelected();
+    case KeyAction::Hide:
+      return controller_->HideSelected();
+    case KeyAction::Close:
+      return controller_->CloseSelected();
+    case KeyAction::None:
+      return;
+  }
 }
 
+// The font, the measures and the pictures again for the new DPI; the list follows the box.
 void TfrmQuickList::OnDpiChanged(int oldDpi, const RECT& suggested) {
   Form::OnDpiChanged(oldDpi, suggested);
+  ::SelectObject(measure_, QuickSearchFont(Dpi()));
+  charWidths_.clear();
+  tvWindows.SetFont(QuickSearchFont(Dpi()));
   tvWindows.SetItemHeight(Scaled(kQuickListRowHeight));
+  // The old list lives until the tree holds the new one.
+  const ui::ImageList old = std::move(icons_);
+  const int icon = ui::SmallIconSize(Dpi());
+  icons_.Create(icon, icon, 16);
+  tvWindows.SetImageList(icons_.Get());
   Layout();
-  if (frmQSearch)
-    PlaceNearSearchBox();
+  if (controller_ && IsVisible())
+    FillRows();
+  PlaceNearSearchBox();
 }
 
 LRESULT TfrmQuickList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -185,6 +338,13 @@ LRESULT TfrmQuickList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGED:
       if (reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
         FormShow();
+      break;
+    case WM_DESTROY:
+      if (measure_) {
+        ::SelectObject(measure_, measureFont_);
+        ::DeleteDC(measure_);
+        measure_ = nullptr;
+      }
       break;
     default:
       break;

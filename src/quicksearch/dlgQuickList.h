@@ -1,27 +1,34 @@
 // The quick list: the rounded blue panel above (or below) the quick search box that shows the
-// matches, one row per window. It filters nothing; its keys steer the main window's tree.
+// matches, one row per window. It filters nothing: it is a second view of the controller's
+// list, and a click on a row selects that window for every view.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "control/program_controller.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/wnd.h"
 #include "platform/win32_handles.h"
 
 namespace vantrel {
 
-class TfrmQuickList final : public ui::Form {
+class TfrmQSearch;
+
+class TfrmQuickList final : public ui::Form, private ControllerListener {
  public:
+  ~TfrmQuickList() override;
   bool Create(HWND owner);
+  // The list shows the controller's rows from now on; the box is what it hangs from.
+  void Bind(ProgramController& controller, const TfrmQSearch& box);
 
   // Puts the list against the search box: above it, or below without room there, and no
   // taller than the work area leaves on that side.
   void PlaceNearSearchBox() const;
-  // The height the rows ask for; PlaceNearSearchBox gives the list as much of it as fits.
-  void SetListHeight(int height);
+  // Draws the rows and the selection anew, sizes the list for them and places it; then shows
+  // it, without taking the activation, when it is hidden.
+  void ShowRows();
   const ui::TreeView& Tree() const { return tvWindows; }
-  // The pictures of the rows, already the tree's image list: a copy the list owns, so that
-  // rebuilding the main list's pictures never changes them under its rows. Takes ownership and
-  // frees the copy before.
-  void KeepIcons(HIMAGELIST icons);
   HIMAGELIST Icons() const { return icons_.Get(); }
 
  private:
@@ -32,19 +39,26 @@ class TfrmQuickList final : public ui::Form {
   LRESULT tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const;
   bool tvWindowsExpanding(HTREEITEM node) const;
   void tvWindowsKeyDown(unsigned key, ShiftState shift) const;
+  void tvWindowsSelectionChanged() const;
   void Layout() const;
   void ApplyShape() const;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
+  void FillRows();
+  void ShowSelection() const;
+  int RowWidth(std::wstring_view text) const;
+  void RowsChanged() override;
+  void SelectionChanged() override;
 
-  struct ImageListTraits {
-    using Handle = HIMAGELIST;
-    static Handle None() { return nullptr; }
-    static void Close(Handle h) { ImageList_Destroy(h); }
-  };
-
+  ProgramController* controller_ = nullptr;
+  const TfrmQSearch* box_ = nullptr;
   ui::TreeView tvWindows;
-  UniqueHandle<ImageListTraits> icons_;
+  ui::ImageList icons_;
+  std::vector<HTREEITEM> rowNodes_;
+  bool filling_ = false;
   int wantedHeight_ = 0;
+  HDC measure_ = nullptr;  // the list's font, for the widths of its rows
+  HGDIOBJ measureFont_ = nullptr;
+  mutable std::vector<int> charWidths_;  // advance widths by character, -1 until measured
 };
 
 }  // namespace vantrel

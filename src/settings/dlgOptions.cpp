@@ -1,9 +1,7 @@
 #include "settings/dlgOptions.h"
 
 #include "actions/window_geometry.h"
-#include "app/control_ids.h"
-#include "app/dlgMain.h"
-#include "app/forms.h"
+#include "platform/ui/control_ids.h"
 #include "settings/settings_file.h"
 #include "settings/shortcut_value.h"
 
@@ -320,15 +318,15 @@ void TfrmOptions::UpDownRefreshTimeChange() {
 
 void TfrmOptions::btnOKClick() {
   UpDownRefreshTimeChange();
-  if (frmMain)
-    frmMain->SaveSettings(SaveMoment::OptionsOk);
+  if (actions_.accepted)
+    actions_.accepted();
   Hide();
 }
 
 // The start-up value in the registry follows the tick at once, not at OK.
 void TfrmOptions::cbStartupClick() {
-  if (frmMain)
-    frmMain->StartupBoxClicked(startupTicked_);
+  if (actions_.startupClicked)
+    actions_.startupClicked(startupTicked_);
 }
 
 void TfrmOptions::SetStartupTicked(bool ticked) {

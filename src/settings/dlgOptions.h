@@ -2,6 +2,8 @@
 // OK saves them. Created hidden at start-up and only shown and hidden after that.
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/colour_button.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_controls.h"
@@ -10,11 +12,20 @@
 
 namespace vantrel {
 
+// What the dialog's owner does at OK, and when "Start with Windows" is ticked or unticked.
+struct OptionsActions {
+  std::function<void()> accepted;
+  std::function<void(bool)> startupClicked;
+};
+
 class TfrmOptions final : public ui::Form {
  public:
   bool Create(HWND owner);
-  // The settings the controls edit from now on (the main window's); until then a set of its own.
-  void Bind(SettingsValues& settings) { settings_ = &settings; }
+  // The settings the controls edit from now on (the program's); until then a set of its own.
+  void Bind(SettingsValues& settings, OptionsActions actions = {}) {
+    settings_ = &settings;
+    actions_ = std::move(actions);
+  }
 
   // Opens the dialog modally over its owner and returns once it is hidden again. When it is
   // already open it is only brought to the front.
@@ -41,6 +52,7 @@ class TfrmOptions final : public ui::Form {
 
   SettingsValues ownSettings_;
   SettingsValues* settings_ = &ownSettings_;
+  OptionsActions actions_;
   bool placed_ = false;
   bool startupTicked_ = false;  // "Start with Windows", kept while the controls do not exist
   bool modal_ = false;

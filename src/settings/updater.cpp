@@ -6,11 +6,8 @@
 #include <cwchar>
 #include <string>
 
-#include "app/about_picture.h"
-#include "app/control_ids.h"
-#include "app/dlgAbout.h"
-#include "app/dlgMain.h"
-#include "app/forms.h"
+#include "settings/about_picture.h"
+#include "platform/ui/control_ids.h"
 #include "platform/system_library.h"
 #include "platform/ui/error_box.h"
 #include "platform/ui/font.h"
@@ -102,13 +99,8 @@ void TfrmUpdater::OnDpiChanged(int oldDpi, const RECT& suggested) {
   ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-// The about box's picture when both windows are at one DPI, so that one copy is kept; else one
-// drawn for this window.
+// Drawn at the first show, for this window's DPI.
 HBITMAP TfrmUpdater::PictureToShow() {
-  if (frmAbout && frmAbout->Dpi() == Dpi()) {
-    ownPicture_.Reset();
-    return frmAbout->Picture();
-  }
   if (!ownPicture_ || ownPictureDpi_ != Dpi()) {
     ownPicture_ = DrawAboutPicture(Dpi());
     ownPictureDpi_ = Dpi();
@@ -117,9 +109,11 @@ HBITMAP TfrmUpdater::PictureToShow() {
 }
 
 void TfrmUpdater::CheckVersion(std::wstring_view address, int release) {
-  if (!frmMain || check_.Running())
+  // The answer goes to the main window, which owns this one and the check's answer.
+  const HWND owner = ::GetWindow(Hwnd(), GW_OWNER);
+  if (!owner || check_.Running())
     return;
-  if (check_.Start(address, frmMain->Hwnd(), WM_VERSION_CHECKED))
+  if (check_.Start(address, owner, WM_VERSION_CHECKED))
     release_ = release;
 }
 
@@ -174,8 +168,10 @@ void TfrmUpdater::Place() const {
     return;
   auto toRect = [](const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; };
   Rect obstacle;
-  if (frmMain && frmMain->IsVisible())
-    obstacle = toRect(frmMain->WindowRect());
+  const HWND owner = ::GetWindow(Hwnd(), GW_OWNER);
+  RECT ownerFrame{};
+  if (owner && ::IsWindowVisible(owner) && ::GetWindowRect(owner, &ownerFrame))
+    obstacle = toRect(ownerFrame);
   const Rect links{Scaled(kUpdaterLinks.left), Scaled(kUpdaterLinks.top),
                    Scaled(kUpdaterLinks.right), Scaled(kUpdaterLinks.bottom)};
   const Point corner =

@@ -56,7 +56,7 @@ class _Ids:
             setattr(self, name, int(value))
 
 
-ids = _Ids(REPO / "src" / "app" / "control_ids.h")
+ids = _Ids(REPO / "src" / "platform" / "ui" / "control_ids.h")
 
 LIST_ALL, LIST_ONLY_VISIBLE, LIST_ONLY_HIDDEN = 0, 1, 2
 
@@ -319,6 +319,10 @@ class Probe:
             elif item.level == 1 and result:
                 result[-1].lines.append(item.text)
         return result
+
+    def item_rect(self, item: int, target=ids.kTvWindows) -> tuple:
+        """The screen rectangle (left, top, right, bottom) of a tree item's text."""
+        return tuple(int(v) for v in self.call("itemrect", self.target(target), item)[0].split())
 
     def selected_item(self, target=ids.kTvWindows) -> Optional[TreeItem]:
         return next((i for i in self.tree(target) if i.selected), None)

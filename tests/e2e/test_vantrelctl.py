@@ -11,7 +11,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from harness import WINE, DesktopTestCase, HelperWindow, build_dir, ids, wait_until
+from harness import (DEFAULT_OPTIONS_CONF, WINE, DesktopTestCase, HelperWindow, build_dir, ids,
+                     wait_until)
 
 EMOJI_TITLE = "E2E Ctl Smile \U0001F600 done"
 RTL_TITLE = "E2E Ctl \u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627"
@@ -23,6 +24,19 @@ HIDDEN_TITLE = "E2E Ctl Hidden"
 def windows_path(path: Path) -> str:
     """The Wine name of a Linux path (drive Z: is the root)."""
     return "Z:" + str(path).replace("/", "\\")
+
+
+def save_list_as(probe, path: Path):
+    """File > Save List As..., the path typed into the system's save dialog and saved."""
+    probe.command(ids.kSaveListAs1)
+    dialog = wait_until(lambda: probe.find("#32770", "Save List As"),
+                        message="the save dialog")[0]
+    name_box = wait_until(lambda: [c for c in probe.children(f"h:{dialog}")
+                                   if c["id"] == 0x47C], message="the file name box")[0]
+    probe.set_text(f"h:{name_box['hwnd']}", windows_path(path))
+    probe.command(1, f"h:{dialog}")  # IDOK: the Save button
+    wait_until(lambda: not probe.find("#32770", "Save List As"),
+               message="the save dialog closed")
 
 
 class CtlListTest(DesktopTestCase):
@@ -89,6 +103,31 @@ class CtlListTest(DesktopTestCase):
         self.assertTrue(lines[0].startswith("Handle"), lines)
         self.assertEqual(len(lines), 2, lines)
         self.assertIn(HIDDEN_TITLE, lines[1])
+
+
+class CtlSearchOptionsTest(DesktopTestCase):
+    """list --filter matches with the search options of options.conf beside vantrelctl.exe,
+    the file vantrel.exe keeps, as the main list does; the file is only read."""
+    app_scope = None
+    TITLE = "Inbox - Mail"
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(cls.TITLE, rect=(100, 100, 400, 300))]
+
+    def test_words_in_any_order_follow_the_settings_file(self):
+        self.addCleanup(self.desktop.write_options_conf, DEFAULT_OPTIONS_CONF)
+        cases = [("[Search]\r\nWordsAnyOrder=1\r\n", [self.TITLE]),
+                 ("[Search]\r\nWordsAnyOrder=0\r\n", []),
+                 (None, [])]
+        for conf, listed in cases:
+            with self.subTest(conf=conf):
+                self.desktop.write_options_conf(conf)
+                result = self.desktop.run_ctl("list", "--filter", "mail inbox", "--format",
+                                              "json")
+                self.assertEqual(result.code, 0, result.err)
+                self.assertEqual([r["title"] for r in json.loads(result.out)], listed)
+                self.assertEqual(self.desktop.read_options_conf(), conf, "the file as it was")
 
 
 class CtlOutputTest(DesktopTestCase):
@@ -331,15 +370,7 @@ class SaveListAsTest(DesktopTestCase):
         wait_until(lambda: len(self.probe.branches()) == 2, message="the two windows listed")
 
     def save_through_dialog(self, path: Path):
-        self.probe.command(ids.kSaveListAs1)
-        dialog = wait_until(lambda: self.probe.find("#32770", "Save List As"),
-                            message="the save dialog")[0]
-        name_box = wait_until(lambda: [c for c in self.probe.children(f"h:{dialog}")
-                                       if c["id"] == 0x47C], message="the file name box")[0]
-        self.probe.set_text(f"h:{name_box['hwnd']}", windows_path(path))
-        self.probe.command(1, f"h:{dialog}")  # IDOK: the Save button
-        wait_until(lambda: not self.probe.find("#32770", "Save List As"),
-                   message="the save dialog closed")
+        save_list_as(self.probe, path)
 
     def test_saved_json_is_the_list(self):
         path = self.folder / "windows.json"

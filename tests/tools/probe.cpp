@@ -26,6 +26,9 @@
 //   children TARGET            -> per descendant: depth, handle, id, visible, class, text
 //   tree TARGET                -> per tree item, depth first: level, item handle,
 //                                 selected, expanded, image, text (level 0 are the branches)
+//   itemrect TARGET ITEM       -> the screen rectangle (L T R B) of a tree item's text, ITEM
+//                                 being an item handle as "tree" gives it; fails when the item
+//                                 is scrolled out of sight
 //   status TARGET [PART]       -> the status bar text of PART (default 0)
 //   combo TARGET               -> the selected index, then one line per item text
 //   selectcombo TARGET INDEX   selects INDEX and tells the parent CBN_SELCHANGE, as a user's
@@ -316,6 +319,22 @@ void ReadTree(HWND tree, Lines& out) {
   walk(reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0);
 }
 
+// The rectangle of the item's text on the screen, where a click lands on the item.
+std::wstring TreeItemRect(HWND tree, HTREEITEM item) {
+  RemoteBuffer remote(tree, sizeof(RECT));
+  if (!remote.Ok())
+    throw ProbeError(L"no memory in the tree's process");
+  // TVM_GETITEMRECT takes the item in the rectangle's place and answers there.
+  RECT rect{};
+  std::memcpy(&rect, &item, sizeof(item));
+  remote.Write(0, &rect, sizeof(rect));
+  if (!Send(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote.At(0))))
+    throw ProbeError(L"the item is not in sight");
+  remote.Read(remote.At(0), &rect, sizeof(rect));
+  ::MapWindowPoints(tree, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return Num(rect.left) + L" " + Num(rect.top) + L" " + Num(rect.right) + L" " + Num(rect.bottom);
+}
+
 std::wstring StatusText(HWND bar, int part) {
   const LRESULT length = Send(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0);
   const size_t chars = LOWORD(length) + 1;
@@ -512,6 +531,11 @@ bool Run(const std::wstring& line, Lines& out) {
     ListChildren(Target(rest), 0, out);
   } else if (command == L"tree") {
     ReadTree(Target(rest), out);
+  } else if (command == L"itemrect") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"itemrect TARGET ITEM");
+    out.push_back(TreeItemRect(
+        Target(args[0]), reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(ParseNumber(args[1])))));
   } else if (command == L"status") {
     const auto args = SplitArgs(rest, 1);
     Need(args, 1, L"status TARGET [PART]");

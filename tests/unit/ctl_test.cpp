@@ -8,6 +8,7 @@
 
 #include "ctl/ctl_arguments.h"
 #include "ctl/ctl_run.h"
+#include "fakes/fake_case_mapping.h"
 #include "fakes/fake_process_table.h"
 #include "fakes/fake_text_file_store.h"
 #include "fakes/fake_window_manager.h"
@@ -17,6 +18,7 @@ namespace vantrel::ctl {
 namespace {
 
 using vantrel::testing::FakeCall;
+using vantrel::testing::FakeCaseMapping;
 using vantrel::testing::FakeProcessTable;
 using vantrel::testing::FakeTextFileStore;
 using vantrel::testing::FakeWindowManager;
@@ -166,6 +168,8 @@ class RunTest : public ::testing::Test {
                     .excluded = {},
                     .excludedProcesses = {},
                     .files = &files,
+                    .settingsPath = {},
+                    .caseMapping = nullptr,
                     .processes = nullptr,
                     .layoutsPath = {},
                     .now = nullptr};
@@ -307,6 +311,99 @@ TEST_F(RunTest, TitleNeverMatchesTheWindowsOfWhereItRunsButAHandleStillActs) {
     EXPECT_EQ(outcome.exitCode, c.exitCode) << std::string(outcome.err.begin(), outcome.err.end());
     EXPECT_EQ(windows.calls, c.calls);
   }
+}
+
+// Each window's program by its process, so that a word can be found in the program's name.
+class ProgramByProcess : public OwnerProcessNames {
+ public:
+  explicit ProgramByProcess(const WindowManager& windows) : windows_(windows) {}
+  std::wstring OwnerName(WindowHandle window) override {
+    switch (windows_.OwnerProcessId(window)) {
+      case 1:
+        return L"C:\\Mail\\postbox.exe";
+      case 2:
+        return L"C:\\Tools\\scribble.exe";
+      default:
+        return L"C:\\Viewer\\viewer.exe";
+    }
+  }
+
+ private:
+  const WindowManager& windows_;
+};
+
+TEST(ListFilter, MatchesWithTheSearchOptionsOfTheSettingsFile) {
+  FakeWindowManager windows;
+  windows.Add({.title = L"Inbox - Mail", .process = 1});
+  windows.Add({.title = L"Notes", .process = 2});
+  // "ALPHA" in Greek capitals: only the system's mapping folds it.
+  windows.Add({.title = L"\u0391\u039B\u03A6\u0391 report", .process = 3});
+  ProgramByProcess owners(windows);
+  FakeTextFileStore files;
+  FakeCaseMapping capitals;
+  Services services{.windows = windows,
+                    .owners = owners,
+                    .compare = Compare,
+                    .highlight = {},
+                    .excluded = {},
+                    .excludedProcesses = {},
+                    .files = &files,
+                    .settingsPath = L"C:\\Vantrel\\options.conf",
+                    .caseMapping = &capitals,
+                    .processes = nullptr,
+                    .layoutsPath = {},
+                    .now = nullptr};
+  const std::wstring greek = L"\u03B1\u03BB\u03C6\u03B1";  // "alpha" in small Greek letters
+  struct Case {
+    std::optional<std::string> file;  // none: no settings file
+    std::wstring filter;
+    std::vector<std::wstring> listed;
+  };
+  const Case cases[] = {
+      {std::nullopt, L"mail inbox", {}},
+      {"[Search]\r\nWordsAnyOrder=1\r\n", L"mail inbox", {L"Inbox - Mail"}},
+      {"[Search]\r\nWordsAnyOrder=0\r\n", L"mail inbox", {}},
+      {"[Search]\r\nWordsAnyOrder=1\r\n", L"inbox  notes", {}},  // every word must be found
+      {std::nullopt, L"scribble", {}},
+      {"[Search]\r\nMatchProgramName=1\r\n", L"scribble", {L"Notes"}},
+      {"[Search]\r\nMatchProgramName=1\r\nWordsAnyOrder=1\r\n", L"notes scribble", {L"Notes"}},
+      {"[Search]\r\nMatchProgramName=1\r\n", L"notes scribble", {}},  // one word, not found
+      {std::nullopt, greek, {}},
+      {"[Search]\r\nIgnoreCaseAllAlphabets=1\r\n", greek, {L"\u0391\u039B\u03A6\u0391 report"}},
+      // The keys count only in their own section.
+      {"[General]\r\nWordsAnyOrder=1\r\n", L"mail inbox", {}},
+      {"not a settings file at all", L"mail inbox", {}},
+  };
+  for (const Case& c : cases) {
+    files.files.clear();
+    if (c.file)
+      files.files[services.settingsPath] = *c.file;
+    const Outcome outcome =
+        RunWords({L"list", L"--filter", c.filter, L"--format", L"csv"}, services);
+    ASSERT_EQ(outcome.exitCode, kExitDone);
+    std::vector<std::wstring> listed;
+    for (const WindowHandle handle : windows.EnumerateWindows()) {
+      const std::wstring title = windows.WindowTitle(handle);
+      if (outcome.out.find(L"," + title + L",") != std::wstring::npos)
+        listed.push_back(title);
+    }
+    EXPECT_EQ(listed, c.listed) << (c.file ? *c.file : "no file") << " / "
+                                << std::string(c.filter.begin(), c.filter.end());
+  }
+  EXPECT_EQ(files.replaceCalls, 0) << "the settings file is only read";
+}
+
+TEST(ListFilter, ASettingsFileThatCannotBeReadGivesTheDefaultOptions) {
+  FakeTextFileStore files;
+  const std::wstring path = L"C:\\Vantrel\\options.conf";
+  files.files[path] = "[Search]\r\nWordsAnyOrder=1\r\nMatchProgramName=1\r\n";
+  EXPECT_EQ(StoredSearchOptions(&files, path), (SearchOptions{true, true, false}));
+  files.unreadable[path] = L"Access is denied.";
+  EXPECT_EQ(StoredSearchOptions(&files, path), SearchOptions{});
+  EXPECT_EQ(StoredSearchOptions(&files, L"C:\\elsewhere\\options.conf"), SearchOptions{});
+  EXPECT_EQ(StoredSearchOptions(&files, L""), SearchOptions{});
+  EXPECT_EQ(StoredSearchOptions(nullptr, path), SearchOptions{});
+  EXPECT_EQ(files.replaceCalls + files.moveCalls, 0);
 }
 
 TEST(ProcessAndAncestors, WalksUpToTheDesktopShellAndNoFurther) {

@@ -93,6 +93,8 @@ class LayoutRunTest : public ::testing::Test {
       .excluded = {},
       .excludedProcesses = {},
       .files = &files,
+      .settingsPath = {},
+      .caseMapping = nullptr,
       .processes = &processes,
       .layoutsPath = path,
       .now = [] { return std::int64_t{1797523200}; }};

@@ -7,7 +7,7 @@
 
 #include "actions/dlgShowPlaceAndSize.h"
 #include "actions/window_geometry.h"
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "platform/win32_handles.h"

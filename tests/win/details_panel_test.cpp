@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "platform/win32_handles.h"
 #include "platform/win32_window_manager.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/about_picture.h"
+#include "settings/about_picture.h"
 #include "app/button_images.h"
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgAbout.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
@@ -321,9 +321,10 @@ class DpiLayout : public ::testing::Test {
     mainClient_ = main_.ClientRect();
     ASSERT_TRUE(about_.Create(main_.Hwnd()));
     ASSERT_TRUE(options_.Create(main_.Hwnd()));
-    options_.Bind(main_.Settings());
+    options_.Bind(main_.Settings(), main_.OptionsDialogActions());
     ASSERT_TRUE(search_.Create(nullptr));
     ASSERT_TRUE(list_.Create(nullptr));
+    search_.Bind(main_.Controller(), list_);
     ASSERT_TRUE(updater_.Create(main_.Hwnd()));
   }
   void TearDown() override {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "platform/ui/colour_button.h"
@@ -536,7 +536,7 @@ class OptionsOverMainWindowTest : public ::testing::Test {
     ASSERT_TRUE(main_.Create());
     main_.ShowMainWindow();
     ASSERT_TRUE(dialog_.Create(main_.Hwnd()));
-    dialog_.Bind(main_.Settings());
+    dialog_.Bind(main_.Settings(), main_.OptionsDialogActions());
     frmMain = &main_;
     frmOptions = &dialog_;
   }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/dlgMain.h"
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "ctl/ctl_run.h"
 #include "fakes/fake_window_manager.h"
 #include "inventory/myprocessunit.h"

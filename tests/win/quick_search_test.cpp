@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "inventory/myprocessunit.h"
@@ -159,6 +159,7 @@ class QuickSearchTest : public ::testing::Test {
     ASSERT_TRUE(main_.Create());
     ASSERT_TRUE(search_.Create(nullptr));
     ASSERT_TRUE(list_.Create(nullptr));
+    search_.Bind(main_.Controller(), list_);
     main_.ShowMainWindow();
     // Its tray icon comes after the list, and can bring the shell's tray window with it.
     ASSERT_TRUE(PumpUntil([&] { return main_.IsVisible() && main_.StartedUp(); }));

@@ -67,6 +67,7 @@ class StartWithWindowsTest : public ::testing::Test {
   void SetUp() override {
     Remove();
     ASSERT_TRUE(options_.Create(nullptr));
+    options_.Bind(main_.Settings(), main_.OptionsDialogActions());
     frmMain = &main_;
     frmOptions = &options_;
   }

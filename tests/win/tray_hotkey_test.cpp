@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
 #include "platform/ui/tray_icon.h"

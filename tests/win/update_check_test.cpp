@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
+#include "platform/ui/control_ids.h"
 #include "app/dlgAbout.h"
 #include "app/dlgMain.h"
 #include "app/forms.h"
@@ -83,7 +83,8 @@ class UpdateCheckTest : public ::testing::Test {
     frmMain = &main_;
     ASSERT_TRUE(about_.Create(nullptr));
     frmAbout = &about_;
-    ASSERT_TRUE(updater_.Create(nullptr));
+    // Owned by the main window, as the program makes it.
+    ASSERT_TRUE(updater_.Create(main_.Hwnd()));
     frmUpdater = &updater_;
     server_.ForgetRequests();
   }

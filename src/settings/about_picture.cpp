@@ -1,4 +1,4 @@
-#include "app/about_picture.h"
+#include "settings/about_picture.h"
 
 namespace vantrel {
 namespace {

@@ -1,0 +1,191 @@
+// The program without its windows: the settings and their file, the filter text, the search
+// options and the list mode, the window list with its selection, and the commands on the
+// selected window. The forms draw what it holds and hand it their events; it reaches the
+// windowed side only through the port it is given, and tells the views of changes through
+// their listener.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inventory/myprocessunit.h"
+#include "inventory/window_list.h"
+#include "inventory/window_list_model.h"
+#include "inventory/window_search.h"
+#include "platform/case_mapping.h"
+#include "platform/process_table.h"
+#include "platform/text_file_store.h"
+#include "platform/window_manager.h"
+#include "settings/settings_file.h"
+#include "settings/settings_values.h"
+
+namespace vantrel {
+
+// What the controller asks of the windowed side.
+class ControllerPort {
+ public:
+  virtual ~ControllerPort() = default;
+  // The automatic refresh every `seconds`, or none.
+  virtual void SetRefreshTimer(std::optional<int> seconds) = 0;
+  // One refresh a moment from now, once a closing program has had time to close.
+  virtual void RefreshSoon() = 0;
+  // Typed characters are still queued: a rebuild now would be thrown away by the next one.
+  virtual bool MoreTypingWaiting() const = 0;
+  // Calls FlushFilterRebuild once the queue is empty.
+  virtual void FlushWhenIdle() = 0;
+  // The rectangle the highlight overlay frames, and showing the overlay.
+  virtual void SetTarget(const Rect& target) = 0;
+  virtual void ShowOverlay() = 0;
+  // A Yes/No question whose default is No.
+  virtual bool AskYesNo(const std::wstring& question) = 0;
+  virtual void Inform(std::wstring_view text) = 0;
+  virtual void ShowError(const std::wstring& text) = 0;
+  struct FileChoice {
+    std::wstring path;
+    int filterIndex = 0;  // from 1, in the order CSV, JSON, text
+  };
+  // The save dialog of Save List As; empty when the user cancelled.
+  virtual std::optional<FileChoice> AskListFile() = 0;
+  // Starts the update check without waiting for it.
+  virtual void CheckForUpdates() = 0;
+};
+
+// How a view hears of changes. Each is called after the change, on the thread that made it.
+class ControllerListener {
+ public:
+  virtual ~ControllerListener() = default;
+  // The rows were rebuilt; the selection may have changed with them.
+  virtual void RowsChanged() {}
+  virtual void SelectionChanged() {}
+  virtual void FilterTextChanged() {}
+  virtual void StatusChanged() {}
+  virtual void SettingsChanged() {}
+};
+
+struct ControllerServices {
+  WindowManager& windows;
+  ProcessTable& processes;
+  TextFileStore& files;
+  const CaseMapping* caseMapping = nullptr;
+  TextCompare compare;
+  ProcessId ownProcess = 0;
+  std::wstring settingsPath;
+};
+
+class ProgramController {
+ public:
+  explicit ProgramController(ControllerServices services);
+  ProgramController(const ProgramController&) = delete;
+  ProgramController& operator=(const ProgramController&) = delete;
+
+  void SetPort(ControllerPort* port) { port_ = port; }
+  void AddListener(ControllerListener* listener);
+  void RemoveListener(ControllerListener* listener);
+
+  // Makes the owner names one rebuild asks; by default one process list serves a rebuild.
+  using OwnerNamesFactory = std::function<std::unique_ptr<OwnerProcessNames>()>;
+  void SetOwnerNamesFactory(OwnerNamesFactory factory) { ownerNames_ = std::move(factory); }
+
+  // --- The list
+  const WindowListModel& Model() const { return model_; }
+  const std::wstring& FilterText() const { return filter_; }
+  int ListMode() const { return settings_.listType; }
+  SearchOptions Options() const;
+  // The status bar's text: the counts of the last rebuild, or what the last command said.
+  const std::wstring& StatusText() const { return status_; }
+
+  // A new filter text rebuilds the list, at once or, while more typing is queued, once it has
+  // stopped. The same text again rebuilds nothing.
+  void SetFilterText(std::wstring_view text);
+  bool FilterRebuildWaiting() const { return rebuildWaiting_; }
+  void FlushFilterRebuild();
+  // A mode outside the three lists nothing, as the list-mode box without a choice does.
+  void SetListMode(int mode);
+  // Refresh, F5 and every rebuild a command asks for: the selection goes to the first row.
+  void Refresh();
+  // A rebuild for the filter text, whatever text the list was built for last.
+  void RefreshFor(std::wstring_view filter);
+  // The automatic refresh: the selected window stays selected while it is listed.
+  void TimerRefresh();
+
+  void Select(WindowHandle window);
+  void SelectIndex(std::size_t index);
+  void Step(int direction);
+  void ClearSelection();
+  // The selected window of the list the filter text makes (a waiting rebuild runs first).
+  std::optional<WindowHandle> SelectedWindow();
+  std::wstring SelectedTitle() const;
+
+  // --- Commands on the selected window; each does nothing without one.
+  void ShowSelected();
+  void HideSelected();
+  void CenterSelected();
+  void HighlightSelected();
+  void CloseSelected();
+  void EndSelectedProgram();
+  // File > Save List As...: the rows now listed, in the format the save dialog chose.
+  void SaveListAs();
+  // View > Bring Off-screen Windows Back.
+  void BringBack();
+
+  // --- Settings, loaded, applied and saved at their moments
+  SettingsValues& Settings() { return settings_; }
+  const SettingsValues& Settings() const { return settings_; }
+  const IniFile& SettingsCopy() const { return file_.Copy(); }
+  // Start: reads the file (once) and takes its values; the refresh timer and the update check
+  // follow them. The message of an unreadable file is kept for TakeUnreadSettingsMessage.
+  void LoadSettings(Size virtualScreen, int dpi);
+  bool SettingsLoaded() const { return loaded_; }
+  // Every later show of the main window reads the file into the copy again, so keys another
+  // hand added meanwhile are kept by the next save; the values of this run stay.
+  void ReadSettingsFile() { OpenSettingsFile(); }
+  std::optional<std::wstring> TakeUnreadSettingsMessage();
+  // OK in the options dialog: the values it edited are taken and the file written.
+  void OptionsAccepted();
+  void QuickSearchHidden();
+  void Exiting();
+  // Writes every setting; a failure is shown and the next save tries again.
+  void SaveSettings(SaveMoment moment);
+
+  // States of the views that the settings file keeps.
+  void NoteLocked(bool on) { settings_.stayOnTop = on; }
+  void NoteDetailsOpen(bool open) { settings_.additionalInfo = open; }
+  void NoteMainBounds(const Rect& frame);
+  void NoteSearchBoxPlace(Point place);
+
+ private:
+  void OpenSettingsFile();
+  void ApplyRefreshTimer();
+  void Rebuild(bool keepSelection);
+  void SetStatus(std::wstring text);
+  // Says why the command did nothing; a window that is gone leaves the list rebuilt without it.
+  void SayCommandFailed(WindowHandle window, std::wstring_view command);
+  void SayInStatusBar(std::wstring text, bool refreshFirst);
+  template <typename Call>
+  void Tell(Call call) const;
+
+  ControllerServices services_;
+  ControllerPort* port_ = nullptr;
+  std::vector<ControllerListener*> listeners_;
+  OwnerNamesFactory ownerNames_;
+  OwnerNameCache ownerNameCache_;  // owner names of running processes, from rebuild to rebuild
+
+  WindowListModel model_;
+  std::wstring filter_;
+  bool rebuildWaiting_ = false;
+  std::wstring status_;
+  Rect scratchTarget_;
+
+  SettingsValues settings_;
+  SettingsFile file_;
+  bool loaded_ = false;
+  bool exited_ = false;
+  std::optional<std::wstring> unreadMessage_;
+};
+
+}  // namespace vantrel
