@@ -13,7 +13,8 @@
 //       the file read, the capture of today's windows, the matching and the moves handed to
 //       the windows' threads (asynchronous: the time ends when the last move is handed over);
 // rotating which goes first, and prints the medians and the spread of the ratios s/b and r/b
-// within each round.
+// within each round; then, for where the time goes, the capture of today's windows alone and
+// the read of the file alone (LayoutBook::Entries).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,7 +29,9 @@
 
 #include "app/dlgMain.h"
 #include "bench_support.h"
+#include "inventory/myprocessunit.h"
 #include "layouts/layout_book.h"
+#include "layouts/layout_capture.h"
 #include "platform/win32_text_file_store.h"
 #include "platform/win32_window_manager.h"
 
@@ -100,7 +103,7 @@ int Run(int argc, wchar_t** argv) {
   MoveHelpers(40, helpers);
   book.Save(L"B", layouts::Replace::Any);
 
-  std::vector<double> refreshMs, saveMs, restoreMs, ratioSave, ratioRestore;
+  std::vector<double> refreshMs, saveMs, restoreMs, ratioSave, ratioRestore, captureMs, readMs;
   std::size_t saved = 0;
   int movedLast = 0;
   main.RefreshWindowList(L"");  // warm-up
@@ -118,6 +121,12 @@ int Run(int argc, wchar_t** argv) {
     };
     for (int i = 0; i < 3; ++i)
       steps[(round + i) % 3]();
+    // Two parts of both, on their own: reading today's windows, and reading the file.
+    captureMs.push_back(TimeMs([&] {
+      PerRefreshOwnerNames owners(windows, main.Processes());
+      layouts::CaptureWindows(windows, owners, main.Processes(), {});
+    }));
+    readMs.push_back(TimeMs([&] { book.Entries(); }));
     // The moves are carried out by the helpers' threads; they finish outside the timing.
     Pump();
     helpers.WaitUntilIdle();
@@ -132,10 +141,11 @@ int Run(int argc, wchar_t** argv) {
       "helper windows %d over %d processes; windows in a layout %zu, put back by a "
       "restore %d; medians of %d rounds\n",
       expected, helperCount, saved, movedLast, passes);
-  std::printf("%12s %12s %12s %19s %19s\n", "refresh b ms", "save s ms", "restore r ms", "s/b",
-              "r/b");
-  std::printf("%12.2f %12.2f %12.2f %19s %19s\n", Median(refreshMs), Median(saveMs),
-              Median(restoreMs), Spread(ratioSave).c_str(), Spread(ratioRestore).c_str());
+  std::printf("%12s %12s %12s %19s %19s %12s %12s\n", "refresh b ms", "save s ms",
+              "restore r ms", "s/b", "r/b", "capture ms", "file ms");
+  std::printf("%12.2f %12.2f %12.2f %19s %19s %12.2f %12.2f\n", Median(refreshMs),
+              Median(saveMs), Median(restoreMs), Spread(ratioSave).c_str(),
+              Spread(ratioRestore).c_str(), Median(captureMs), Median(readMs));
   std::fflush(stdout);
   return 0;
 }

@@ -123,8 +123,9 @@ std::optional<Layout> LayoutBook::Load(const LayoutId& id, std::wstring& problem
 RestoreResult LayoutBook::RestoreLayout(const Layout& layout) {
   PerRefreshOwnerNames owners(windows_, processes_);
   const std::vector<SavedMonitor> setup = Setup();
-  const RestorePlan plan = PlanRestore(layout, CaptureWindows(windows_, owners, processes_, setup),
-                                       setup, windows_.PrimaryWorkArea());
+  const RestorePlan plan =
+      PlanRestore(layout, CaptureWindows(windows_, owners, processes_, setup, Capture::ForMatching),
+                  setup, windows_.PrimaryWorkArea());
   RestoreResult result = CarryOut(windows_, plan);
   undoName_ = layout.name;
   undo_ = result.done;
@@ -149,8 +150,9 @@ std::vector<std::wstring> LayoutBook::DryRun(const LayoutId& id, bool& found) {
     return {problem};
   PerRefreshOwnerNames owners(windows_, processes_);
   const std::vector<SavedMonitor> setup = Setup();
-  const RestorePlan plan = PlanRestore(*layout, CaptureWindows(windows_, owners, processes_, setup),
-                                       setup, windows_.PrimaryWorkArea());
+  const RestorePlan plan = PlanRestore(
+      *layout, CaptureWindows(windows_, owners, processes_, setup, Capture::ForMatching), setup,
+      windows_.PrimaryWorkArea());
   return DryRunLines(plan, windows_);
 }
 

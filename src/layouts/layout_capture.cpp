@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "inventory/window_list.h"
 #include "inventory/window_program.h"
 
 namespace vantrel::layouts {
@@ -41,40 +42,44 @@ SavedMonitor MonitorOf(const Rect& rect, const std::vector<SavedMonitor>& setup)
 
 std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProcessNames& owners,
                                         const ProcessTable& processes,
-                                        const std::vector<SavedMonitor>& setup) {
-  // The list's order is the title's; a layout keeps the system's (z-) order, so the list is
-  // not sorted at all.
-  const TextCompare unsorted = [](std::wstring_view, std::wstring_view) { return 0; };
-  const WindowList list = CollectWindowList(windows, owners, L"", kListAll, unsorted);
-  std::unordered_map<WindowHandle, int> zOrder;
-  {
-    int index = 0;
-    for (WindowHandle handle : windows.EnumerateWindows())
-      zOrder.emplace(handle, index++);
-  }
+                                        const std::vector<SavedMonitor>& setup, Capture purpose) {
+  // The list's own rules, read window by window with only the questions a layout needs (a
+  // refresh also reads icons, rectangles and monitors, and builds detail lines): in the "All
+  // Windows" list every titled window is listed; a layout keeps those seen or minimised.
+  std::unordered_map<ProcessId, std::wstring> programs;
   std::unordered_map<ProcessId, std::uint64_t> started;
   std::vector<SavedWindow> saved;
-  saved.reserve(list.branches.size());
-  for (const WindowBranch& branch : list.branches) {
-    const WindowState state = windows.State(branch.handle);
-    if (state.cloaked || !(branch.visible || state.minimized))
+  int zOrder = 0;
+  for (WindowHandle handle : windows.EnumerateWindows()) {
+    const int place = zOrder++;
+    std::wstring title = windows.WindowTitle(handle);
+    if (title.empty())
       continue;
-    const std::optional<WindowPlacement> placement = windows.Placement(branch.handle);
-    const ProcessId processId = ProgramProcessId(windows, branch.handle);
+    const WindowState state = windows.State(handle);
+    const bool seen = state.visible && !state.cloaked;
+    if (!FitsListMode(kListAll, seen) || state.cloaked || !(seen || state.minimized))
+      continue;
+    std::wstring className = windows.ClassName(handle);
+    // A ghost or a Store app's frame stands for another window's program.
+    const ProcessId processId = className == kGhostClass || className == kFrameClass
+                                    ? ProgramProcessId(windows, handle)
+                                    : windows.OwnerProcessId(handle);
+    const std::optional<WindowPlacement> placement = windows.Placement(handle);
     if (!placement || processId == 0xFFFFFFFFu)
       continue;  // gone while it was read
     SavedWindow window;
-    for (const std::wstring& line : branch.lines) {
-      if (line.starts_with(kOwnerProcessPrefix))
-        window.program = line.substr(kOwnerProcessPrefix.size());
-    }
-    window.className = windows.ClassName(branch.handle);
-    window.title = branch.title;
+    auto program = programs.find(processId);
+    if (program == programs.end())
+      program = programs.emplace(processId, owners.OwnerName(handle)).first;
+    window.program = program->second;
+    window.className = std::move(className);
+    window.title = std::move(title);
     window.placement = *placement;
     window.monitor = MonitorOf(placement->normal, setup);
-    window.dpi = windows.WindowDpi(branch.handle);
-    window.zOrder = zOrder.contains(branch.handle) ? zOrder[branch.handle] : 0;
-    window.handle = branch.handle;
+    if (purpose == Capture::ForLayout)
+      window.dpi = windows.WindowDpi(handle);
+    window.zOrder = place;
+    window.handle = handle;
     window.processId = processId;
     auto known = started.find(processId);
     if (known == started.end())
@@ -82,8 +87,6 @@ std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProce
     window.processStarted = known->second;
     saved.push_back(std::move(window));
   }
-  std::stable_sort(saved.begin(), saved.end(),
-                   [](const SavedWindow& a, const SavedWindow& b) { return a.zOrder < b.zOrder; });
   return saved;
 }
 

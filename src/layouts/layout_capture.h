@@ -13,10 +13,14 @@
 
 namespace vantrel::layouts {
 
-// In z-order, topmost first. A window that goes while it is read is left out.
+// In z-order, topmost first. A window that goes while it is read is left out. What a layout
+// keeps only for people and scripts (the DPI) is read only when asked for: a restore matches
+// and moves without it.
+enum class Capture { ForLayout, ForMatching };
 std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProcessNames& owners,
                                         const ProcessTable& processes,
-                                        const std::vector<SavedMonitor>& setup);
+                                        const std::vector<SavedMonitor>& setup,
+                                        Capture purpose = Capture::ForLayout);
 
 Layout CaptureLayout(const WindowManager& windows, OwnerProcessNames& owners,
                      const ProcessTable& processes, std::wstring name, std::int64_t takenAt,

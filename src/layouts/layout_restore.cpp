@@ -156,6 +156,7 @@ RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& pr
     const SavedWindow& today = present[match.present];
     PlannedMove move;
     move.handle = today.handle;
+    move.processId = today.processId;
     move.title = today.title;
     move.before = today.placement;
     move.after = WindowPlacement{saved.placement.state,
@@ -200,17 +201,17 @@ std::wstring RestoreStatus(std::wstring_view name, const RestoreResult& result) 
   return status;
 }
 
-bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
-                    const WindowPlacement& to) {
-  if (windows.SetPlacement(window, to))
-    return true;
-  // The same in steps, each handed to the window's own thread in order: out of a minimised or
-  // maximised state, to the normal place, into the state.
+namespace {
+
+// The same as SetPlacement in steps, each handed to the window's own thread in order: out of a
+// minimised or maximised state, to the normal place, into the state.
+bool ApplySteps(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
+                const WindowPlacement& to) {
   if (from.state != ShowState::Normal && !windows.Show(window, ShowCommand::ShowNoActivate))
     return false;
   const Rect& r = to.normal;
   if (!windows.SetPos(window, ZOrder::Top, r.left, r.top, r.Width(), r.Height(),
-                      swp::kNoZOrder | swp::kNoActivate)) {
+                      swp::kNoZOrder | swp::kNoActivate | swp::kAsyncWindowPos)) {
     return false;
   }
   if (to.state == ShowState::Maximized)
@@ -220,34 +221,43 @@ bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPla
   return true;
 }
 
+}  // namespace
+
+bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
+                    const WindowPlacement& to) {
+  return windows.SetPlacement(window, to) || ApplySteps(windows, window, from, to);
+}
+
 namespace {
 
 RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves, bool undo) {
   RestoreResult result;
+  // A program whose windows refuse SetPlacement (Wine's, for another process) gets the steps
+  // straight away for the rest of its windows.
+  std::vector<ProcessId> refusesPlacement;
   for (const PlannedMove& move : moves) {
     const WindowPlacement& from = undo ? move.after : move.before;
     const WindowPlacement& to = undo ? move.before : move.after;
-    if (!windows.IsWindow(move.handle)) {
-      ++result.notFound;
-      continue;
-    }
     if (windows.IsHung(move.handle)) {
       ++result.notAnswering;
       continue;
     }
-    // Where it is now, so that an undo puts back what this restore found, not what was planned.
-    const WindowPlacement now = windows.Placement(move.handle).value_or(from);
-    if (now != to && !ApplyPlacement(windows, move.handle, now, to)) {
-      ++result.refused;
-      continue;
+    if (from != to) {
+      const bool stepsOnly = std::find(refusesPlacement.begin(), refusesPlacement.end(),
+                                       move.processId) != refusesPlacement.end();
+      bool placed = !stepsOnly && windows.SetPlacement(move.handle, to);
+      if (!placed) {
+        placed = ApplySteps(windows, move.handle, from, to);
+        if (placed && !stepsOnly)
+          refusesPlacement.push_back(move.processId);
+      }
+      if (!placed) {
+        ++(windows.IsWindow(move.handle) ? result.refused : result.notFound);
+        continue;
+      }
     }
     ++result.putBack;
-    PlannedMove done = move;
-    if (undo)
-      done.after = now;
-    else
-      done.before = now;
-    result.done.push_back(std::move(done));
+    result.done.push_back(move);
   }
   return result;
 }

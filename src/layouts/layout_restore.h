@@ -46,6 +46,7 @@ Rect PlaceOnPresentScreens(const SavedWindow& saved, const std::vector<SavedMoni
 
 struct PlannedMove {
   WindowHandle handle = 0;
+  ProcessId processId = 0;
   std::wstring title;  // today's
   WindowPlacement before;
   WindowPlacement after;

@@ -10,6 +10,10 @@
 namespace vantrel {
 namespace {
 
+static_assert(swp::kAsyncWindowPos == SWP_ASYNCWINDOWPOS && swp::kNoSize == SWP_NOSIZE &&
+              swp::kNoMove == SWP_NOMOVE && swp::kNoZOrder == SWP_NOZORDER &&
+              swp::kNoActivate == SWP_NOACTIVATE);
+
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
   MONITORINFOEXW info{};
   info.cbSize = sizeof(info);
@@ -177,7 +181,8 @@ bool Win32WindowManager::SetPos(WindowHandle window, ZOrder insertAfter, int x, 
                                 int cy, unsigned flags) {
   HWND hwnd = ToHwnd(window);
   HWND after = reinterpret_cast<HWND>(static_cast<std::intptr_t>(insertAfter));
-  if (OfOtherThread(hwnd))
+  // A caller that asks for the asynchronous form spares the question whose thread it is.
+  if (!(flags & SWP_ASYNCWINDOWPOS) && OfOtherThread(hwnd))
     flags |= SWP_ASYNCWINDOWPOS;
   return ::SetWindowPos(hwnd, after, x, y, cx, cy, flags) != FALSE || Refused();
 }
@@ -206,9 +211,11 @@ std::optional<WindowPlacement> Win32WindowManager::Placement(WindowHandle window
   ::OffsetRect(&wp.rcNormalPosition, origin.x, origin.y);
   WindowPlacement placement;
   placement.normal = FromRECT(wp.rcNormalPosition);
-  if (::IsIconic(hwnd))
+  // IsIconic and IsZoomed read these bits; one read of the style answers both.
+  const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+  if (style & WS_MINIMIZE)
     placement.state = ShowState::Minimized;
-  else if (::IsZoomed(hwnd))
+  else if (style & WS_MAXIMIZE)
     placement.state = ShowState::Maximized;
   return placement;
 }

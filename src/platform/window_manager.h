@@ -84,6 +84,9 @@ inline constexpr unsigned kNoSize = 1;
 inline constexpr unsigned kNoMove = 2;
 inline constexpr unsigned kNoZOrder = 4;
 inline constexpr unsigned kNoActivate = 0x10;
+// Handed to the window's thread without waiting, whichever thread that is; without it the
+// window manager adds it for another thread's window by itself.
+inline constexpr unsigned kAsyncWindowPos = 0x4000;
 }  // namespace swp
 
 class WindowManager {
