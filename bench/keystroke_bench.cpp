@@ -6,7 +6,8 @@
 //
 // The helper windows are those of refresh_bench.exe in --child mode, which must stand beside
 // this program. For each window count W, each round times
-//   (b) RefreshWindowList with the search text as the filter, as the refresh benchmark does;
+//   (b) RefreshWindowList with the text the search field holds as the filter, as the refresh
+//       benchmark does;
 //   (k) the keystroke: the field holds "Vantrel bench windo", a "w" is typed (WM_CHAR), and the
 //       time runs until the text change has rebuilt the main tree, copied it into the quick list
 //       and the list has painted (UpdateWindow);
@@ -116,7 +117,9 @@ int Main(int argc, wchar_t** argv) {
       settings.wordsAnyOrder = settings.matchProgramName = settings.ignoreCaseAll = on;
     };
     auto refresh = [&] {
-      refreshMs.push_back(TimeMs([&] { main.RefreshWindowList(kTypedAfter); }));
+      // With the text the box holds: the refresh sets the list's filter, and a keystroke that
+      // found its new text already there would rebuild nothing.
+      refreshMs.push_back(TimeMs([&] { main.RefreshWindowList(kTypedBefore); }));
     };
     auto keystroke = [&] {
       keystrokeMs.push_back(TimeMs([&] { typeChar(L'w'); }));

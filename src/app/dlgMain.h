@@ -171,7 +171,7 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   // A refresh by the timer: the selected window's branch stays selected while it is listed.
   void Timer1Timer();
   void ShowModelSelection();
-  void FillDetailsPanel();
+  void FillDetailsPanel(bool layOut = false);
   void tvWindowsSelectionChanged();
   LRESULT OnNotify(NMHDR* header);
   void OnGetMinMaxInfo(MINMAXINFO* info) const;
@@ -226,6 +226,8 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   ProgramController& controller_;
   WindowManager& windows_;
   std::vector<HTREEITEM> rowNodes_;  // the tree's node of each row
+  // The details panel's lines as last put in, its design lines until the first fill.
+  std::vector<std::wstring> shownDetails_{kDesignDetailsLines.begin(), kDesignDetailsLines.end()};
   HMENU fileMenu_ = nullptr;
   HMENU restoreMenu_ = nullptr;
   HMENU trayRestoreMenu_ = nullptr;  // only while a layout is there to restore

@@ -72,23 +72,28 @@ void TfrmMain::eFilterKeyDown(HWND sender, unsigned& key, ShiftState shift) {
 }
 
 void TfrmMain::tvWindowsClick() {
-  FillDetailsPanel();
+  FillDetailsPanel(true);
 }
 
 // The selected window's lines, after every rebuild and every change of the selection; an
-// empty list leaves the panel its blank design lines, never a window no longer listed.
-void TfrmMain::FillDetailsPanel() {
-  const std::vector<std::wstring> lines = controller_.Model().DetailsLines();
-  lWinInfo.Clear();
-  if (lines.empty()) {
-    for (std::wstring_view line : kDesignDetailsLines)
-      lWinInfo.AddItem(line);
-  } else {
+// empty list leaves the panel its blank design lines, never a window no longer listed. A
+// rebuild runs at every keystroke, so the panel is touched only when its lines or its height
+// change; a click (or a new DPI) lays it out in any case.
+void TfrmMain::FillDetailsPanel(bool layOut) {
+  std::vector<std::wstring> lines = controller_.Model().DetailsLines();
+  if (lines.empty())
+    lines.assign(kDesignDetailsLines.begin(), kDesignDetailsLines.end());
+  if (lines != shownDetails_) {
+    lWinInfo.Clear();
     for (const std::wstring& line : lines)
       lWinInfo.AddItem(line);
+    shownDetails_ = std::move(lines);
   }
-  const int height = DetailsPanelHeight(lWinInfo.Count(), lWinInfo.ItemHeight());
+  const int height = DetailsPanelHeight(static_cast<int>(shownDetails_.size()),
+                                        lWinInfo.ItemHeight());
   const RECT panel = pnWinInfo.WindowRect();
+  if (panel.bottom - panel.top == height && !layOut)
+    return;
   ::SetWindowPos(pnWinInfo.Hwnd(), nullptr, 0, 0, panel.right - panel.left, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (WinInfoOpen()) {

@@ -19,6 +19,7 @@ std::wstring ProgramOf(const std::vector<std::wstring>& lines) {
 
 void WindowListModel::Rebuild(const WindowList& list, bool keepSelection) {
   const std::optional<WindowHandle> kept = keepSelection ? Selected() : std::nullopt;
+  ++generation_;
   rows_.clear();
   rows_.reserve(list.branches.size());
   indexes_.clear();

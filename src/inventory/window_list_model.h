@@ -34,6 +34,8 @@ class WindowListModel {
   void Rebuild(const WindowList& list, bool keepSelection);
 
   const std::vector<WindowRow>& Rows() const { return rows_; }
+  // Changes at every rebuild: a view that drew the rows of this one need not draw them again.
+  std::size_t Generation() const { return generation_; }
   // Every node a tree shows for the rows: each row and its detail lines.
   int NodeCount() const;
   std::optional<std::size_t> SelectedIndex() const { return selected_; }
@@ -62,6 +64,7 @@ class WindowListModel {
   std::vector<WindowRow> rows_;
   std::unordered_map<WindowHandle, std::size_t> indexes_;  // asked at every paint of a row
   std::optional<std::size_t> selected_;
+  std::size_t generation_ = 0;
   std::wstring status_ = L"";
 };
 

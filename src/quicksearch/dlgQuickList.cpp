@@ -147,12 +147,22 @@ void TfrmQuickList::FillRows() {
   ShowSelection();
   filling_ = false;
   wantedHeight_ = Scaled(QuickListHeight(model.NodeCount()));
+  drawnGeneration_ = model.Generation();
+}
+
+// A keystroke tells the list twice of one rebuild (as a listener, then from the box); the
+// rows are drawn once.
+bool TfrmQuickList::RowsDrawn() const {
+  return drawnGeneration_ == controller_->Model().Generation();
 }
 
 void TfrmQuickList::ShowRows() {
   if (!controller_)
     return;
-  FillRows();
+  if (!RowsDrawn())
+    FillRows();
+  else
+    ShowSelection();  // moved while the list was hidden
   PlaceNearSearchBox();
   if (!IsVisible())
     ::ShowWindow(Hwnd(), SW_SHOWNA);
@@ -180,7 +190,7 @@ void TfrmQuickList::tvWindowsSelectionChanged() const {
 
 // An open list follows every rebuild (the timer, Refresh, a command) and every selection.
 void TfrmQuickList::RowsChanged() {
-  if (!IsVisible())
+  if (!IsVisible() || RowsDrawn())
     return;
   FillRows();
   PlaceNearSearchBox();
@@ -309,6 +319,7 @@ void TfrmQuickList::OnDpiChanged(int oldDpi, const RECT& suggested) {
   icons_.Create(icon, icon, 16);
   tvWindows.SetImageList(icons_.Get());
   Layout();
+  drawnGeneration_.reset();  // its rows point into the old pictures, cut at the old widths
   if (controller_ && IsVisible())
     FillRows();
   PlaceNearSearchBox();

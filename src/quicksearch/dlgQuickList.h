@@ -3,6 +3,8 @@
 // list, and a click on a row selects that window for every view.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   void ApplyShape() const;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FillRows();
+  bool RowsDrawn() const;
   void ShowSelection() const;
   int RowWidth(std::wstring_view text) const;
   void RowsChanged() override;
@@ -54,6 +57,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   ui::TreeView tvWindows;
   ui::ImageList icons_;
   std::vector<HTREEITEM> rowNodes_;
+  std::optional<std::size_t> drawnGeneration_;  // the model's rebuild the tree shows
   bool filling_ = false;
   int wantedHeight_ = 0;
   HDC measure_ = nullptr;  // the list's font, for the widths of its rows

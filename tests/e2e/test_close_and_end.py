@@ -293,7 +293,7 @@ class SearchOptionsTest(DesktopTestCase):
         wait_until(lambda: self.probe.is_visible(f"h:{dialog}"), message="the dialog shown")
         controls = {c["id"]: c for c in self.probe.children(f"h:{dialog}")}
         self.assertEqual(self.probe.tabs(f"h:{controls[ids.kPcOptions]['hwnd']}")[1],
-                         ["General", "Colors", "Search"])
+                         ["General", "Colors", "Search", "Layouts"])
         for box_id in (ids.kCbWordsAnyOrder, ids.kCbMatchProgramName, ids.kCbIgnoreCaseAll):
             box = f"h:{controls[box_id]['hwnd']}"
             self.assertEqual(self.probe.send_message(box, BM_GETCHECK), 0, "off by default")

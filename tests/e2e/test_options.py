@@ -39,7 +39,7 @@ class OptionsDialogTest(DesktopTestCase):
         self.assertFalse(self.probe.info("main")["enabled"], "the main window waits")
 
         self.assertEqual(self.probe.tabs(f"h:{controls[ids.kPcOptions]['hwnd']}"),
-                         (0, ["General", "Colors", "Search"]))
+                         (0, ["General", "Colors", "Search", "Layouts"]))
         self.assertTrue(controls[ids.kPgGeneral]["visible"])
         self.assertFalse(controls[ids.kPgColors]["visible"])
         self.assertEqual(controls[ids.kCbForceShow]["text"], "Force show command for windows")

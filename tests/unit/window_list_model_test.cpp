@@ -108,6 +108,18 @@ TEST(WindowListModel, StepsStopAtTheEndsAndSelectAnswersWhetherItMoved) {
   EXPECT_EQ(model.IndexOf(99), std::nullopt);
 }
 
+// A view that drew one rebuild's rows knows it has them; a change of the selection is no new
+// rebuild.
+TEST(WindowListModel, EveryRebuildHasAGenerationOfItsOwn) {
+  WindowListModel model;
+  model.Rebuild(List({Branch(4, L"a"), Branch(8, L"b")}), false);
+  const std::size_t drawn = model.Generation();
+  ASSERT_TRUE(model.Select(8));
+  EXPECT_EQ(model.Generation(), drawn) << "selected";
+  model.Rebuild(List({Branch(4, L"a"), Branch(8, L"b")}), true);
+  EXPECT_NE(model.Generation(), drawn) << "the same rows, rebuilt";
+}
+
 // The saved list is the rows, their places read at the save; a window gone since is left out.
 TEST(WindowListModel, RecordsAreTheRowsStillThere) {
   FakeWindowManager windows;
