@@ -110,6 +110,7 @@ void TfrmMain::tbExpandInfoClick() {
   } else {
     pnWinInfo.Hide();
   }
+  controller_.NoteDetailsOpen(open);
   tbMain.SetImage(ids::kTbExpandInfo, open ? kImageInfoOpen : kImageInfoClosed);
   ::CheckMenuItem(MainMenu1, ids::kTbExpandInfo, MF_BYCOMMAND | (open ? MF_CHECKED : 0));
   SetMinimumHeight(MainMinimumHeight(open, Height(pnWinInfo.WindowRect()), Scaled(kMainMinHeight)));

@@ -217,6 +217,14 @@ TEST_F(MainWindowSettingsTest, LoadsEveryHolderAtTheFirstShowAndSavesThemBack) {
   EXPECT_EQ(saved.ReadInteger("Position", "SearchX", 0), virtualWidth / 2 - 120);
   EXPECT_EQ(saved.ReadInteger("Position", "SearchY", 0), virtualHeight - 65);
   EXPECT_FALSE(Exists(TemporaryPathFor(path_)));
+
+  // The panel closed and the lock turned on by hand are what the next save keeps.
+  main.tbExpandInfoClick();
+  main.btnOnTopClick();
+  main.SaveSettings(SaveMoment::QuickSearchHide);
+  const IniFile after = IniFile::Parse(ReadBytes(path_));
+  EXPECT_EQ(after.ReadInteger("User", "AdditionalInfo", -1), 0);
+  EXPECT_EQ(after.ReadInteger("User", "StayOnTop", -1), 1);
 }
 
 TEST_F(MainWindowSettingsTest, MissingFileRunsOnTheDefaults) {
