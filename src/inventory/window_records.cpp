@@ -7,8 +7,6 @@
 
 namespace vantrel {
 
-namespace {
-
 std::int64_t OverlapArea(const Rect& a, const Rect& b) {
   const std::int64_t width =
       std::int64_t{std::min(a.right, b.right)} - std::int64_t{std::max(a.left, b.left)};
@@ -16,8 +14,6 @@ std::int64_t OverlapArea(const Rect& a, const Rect& b) {
       std::int64_t{std::min(a.bottom, b.bottom)} - std::int64_t{std::max(a.top, b.top)};
   return width > 0 && height > 0 ? width * height : 0;
 }
-
-}  // namespace
 
 std::wstring MonitorName(const Rect& rect, const std::vector<MonitorArea>& monitors) {
   std::int64_t best = 0;

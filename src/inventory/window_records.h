@@ -2,6 +2,7 @@
 // the same windows in the same order as the main list, each with its facts as values.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct WindowRecord {
   std::wstring monitor;  // "primary", the monitor's number from 1, or "none"
   bool operator==(const WindowRecord&) const = default;
 };
+
+// The area the two rectangles share, 0 when they do not overlap.
+std::int64_t OverlapArea(const Rect& a, const Rect& b);
 
 // The monitor the rectangle overlaps most: "primary", its number in the system's order (from
 // 1), or "none" when it overlaps no monitor.

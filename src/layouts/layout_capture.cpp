@@ -5,20 +5,9 @@
 
 #include "inventory/window_list.h"
 #include "inventory/window_program.h"
+#include "inventory/window_records.h"
 
 namespace vantrel::layouts {
-namespace {
-
-std::int64_t OverlapArea(const Rect& a, const Rect& b) {
-  const std::int64_t width =
-      std::int64_t{std::min(a.right, b.right)} - std::int64_t{std::max(a.left, b.left)};
-  const std::int64_t height =
-      std::int64_t{std::min(a.bottom, b.bottom)} - std::int64_t{std::max(a.top, b.top)};
-  return width > 0 && height > 0 ? width * height : 0;
-}
-
-}  // namespace
-
 SavedMonitor MonitorOf(const Rect& rect, const std::vector<SavedMonitor>& setup) {
   const SavedMonitor* best = nullptr;
   std::int64_t bestArea = 0;

@@ -48,7 +48,7 @@ std::wstring TempFile(const wchar_t* name) {
 // helper_windows.exe with its standard input and output on pipes of ours, ended with the object.
 class Helper {
  public:
-  explicit Helper(const std::vector<std::wstring>& windowSpecs) {
+  explicit Helper(const std::vector<std::wstring>& windowArgs) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE inRead = nullptr, outWrite = nullptr;
     ::CreatePipe(&inRead, &in_, &inherit, 0);
@@ -56,8 +56,8 @@ class Helper {
     ::SetHandleInformation(in_, HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(out_, HANDLE_FLAG_INHERIT, 0);
     std::wstring commandLine = L"\"" + Folder() + L"helper_windows.exe\"";
-    for (const std::wstring& spec : windowSpecs)
-      commandLine += L" --window \"" + spec + L"\"";
+    for (const std::wstring& window : windowArgs)
+      commandLine += L" --window \"" + window + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
