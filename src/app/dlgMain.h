@@ -13,6 +13,7 @@
 
 #include "app/dlgLayoutName.h"
 #include "app/win32_program.h"
+#include "app/window_moves_watch.h"
 #include "control/program_controller.h"
 #include "inventory/details_panel.h"
 #include "inventory/myprocessunit.h"
@@ -143,8 +144,6 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void UpdateTrayLayoutsItem();
   void AutoLayoutTimer();
   void WatchWindowMoves(bool on);
-  static void CALLBACK WindowMoved(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
-                                   LONG child, DWORD thread, DWORD time);
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Closing the main window hides it or, after File > Exit, ends the program (FormClose).
@@ -230,13 +229,10 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   std::vector<std::wstring> shownDetails_{kDesignDetailsLines.begin(), kDesignDetailsLines.end()};
   HMENU fileMenu_ = nullptr;
   HMENU restoreMenu_ = nullptr;
-  HMENU trayRestoreMenu_ = nullptr;  // only while a layout is there to restore
+  HMENU trayRestoreMenu_ = nullptr;                 // only while a layout is there to restore
   std::vector<layouts::LayoutEntry> shownLayouts_;  // the Restore Layout items, in order
   TfrmLayoutName layoutName_;
-  HWINEVENTHOOK moveHook_ = nullptr;
-  HWINEVENTHOOK locationHook_ = nullptr;
-  // The window the move hooks report to: there is one main window with hooks at a time.
-  inline static TfrmMain* movesListener_ = nullptr;
+  WindowMovesWatch movesWatch_;
   bool filling_ = false;
 
   ui::Toolbar tbMain;

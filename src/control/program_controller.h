@@ -155,9 +155,10 @@ class ProgramController {
   void RestoreLayout(const layouts::LayoutId& id);
   bool CanUndoLayout() const { return layouts_.CanUndo(); }
   void UndoLayout();
-  // The automatic layouts: a display change, windows moved or sized, and the timer's call.
+  // The automatic layouts: a display change, something that may have moved a window, and the
+  // timer's call.
   void DisplayChanged();
-  void WindowsMoved();
+  void WindowMoved(WindowHandle window);
   void AutoLayoutTick();
   bool AutoLayoutsOn() const { return layouts_.Automatic(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 
 #include "platform/text_cut.h"
 
@@ -20,8 +21,8 @@ std::wstring SetupKey(const std::vector<SavedMonitor>& monitors) {
   std::vector<std::wstring> parts;
   for (const SavedMonitor& m : monitors) {
     const Rect& b = m.bounds;
-    parts.push_back(m.device + L"@" + std::to_wstring(b.left) + L"," + std::to_wstring(b.top) +
-                    L"," + std::to_wstring(b.right) + L"," + std::to_wstring(b.bottom) +
+    parts.push_back(std::to_wstring(b.left) + L"," + std::to_wstring(b.top) + L"," +
+                    std::to_wstring(b.right) + L"," + std::to_wstring(b.bottom) +
                     (m.primary ? L"*" : L""));
   }
   // The system may list the same monitors in another order after a change.
@@ -48,6 +49,34 @@ std::wstring SetupDescription(const std::vector<SavedMonitor>& monitors) {
   return std::to_wstring(monitors.size()) +
          (monitors.size() == 1 ? L" monitor, " : L" monitors, ") + std::to_wstring(width) +
          L" \u00D7 " + std::to_wstring(height);
+}
+
+bool SamePlaces(const Layout& a, const Layout& b) {
+  if (a.windows.size() != b.windows.size())
+    return false;
+  auto identity = [](const SavedWindow& w) {
+    return std::tuple(w.handle, w.processId, w.processStarted);
+  };
+  auto sorted = [&](const Layout& layout) {
+    std::vector<const SavedWindow*> windows;
+    for (const SavedWindow& window : layout.windows)
+      windows.push_back(&window);
+    std::sort(windows.begin(), windows.end(), [&](const SavedWindow* x, const SavedWindow* y) {
+      return identity(*x) < identity(*y);
+    });
+    return windows;
+  };
+  const std::vector<const SavedWindow*> left = sorted(a);
+  const std::vector<const SavedWindow*> right = sorted(b);
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    const SavedWindow& x = *left[i];
+    const SavedWindow& y = *right[i];
+    if (identity(x) != identity(y) || x.placement != y.placement || x.dpi != y.dpi ||
+        x.monitor.bounds != y.monitor.bounds || x.monitor.primary != y.monitor.primary) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<std::wstring> NameProblem(std::wstring_view name) {

@@ -180,12 +180,29 @@ RestoreResult LayoutBook::Undo() {
 }
 
 void LayoutBook::SetAutomatic(bool on, Millis nowMs) {
+  seen_.clear();
   clock_.SetEnabled(on, nowMs, on ? SetupKey(Setup()) : std::wstring());
 }
 
+bool LayoutBook::WindowMoved(WindowHandle window, Millis nowMs) {
+  if (!clock_.Listening(nowMs))
+    return false;
+  const std::optional<KeptWindow> kept = KeptByLayouts(windows_, window);
+  if (!kept)
+    return false;
+  const std::optional<WindowPlacement> placement = windows_.Placement(window);
+  const auto seen = seen_.find(window);
+  if (!placement || (seen != seen_.end() && seen->second == *placement))
+    return false;
+  clock_.WindowsMoved(nowMs);
+  return true;
+}
+
 void LayoutBook::DisplayChanged(Millis nowMs) {
-  if (clock_.Enabled())
-    clock_.DisplayChanged(nowMs, SetupKey(Setup()));
+  if (!clock_.Enabled())
+    return;
+  seen_.clear();
+  clock_.DisplayChanged(nowMs, SetupKey(Setup()));
 }
 
 std::optional<RestoreResult> LayoutBook::AutomaticTick(Millis nowMs) {
@@ -196,22 +213,58 @@ std::optional<RestoreResult> LayoutBook::AutomaticTick(Millis nowMs) {
   std::wstring problem;
   const std::optional<Layout> existing = Load(LayoutId{key, true}, problem);
   const AutoLayoutClock::Decision decision = clock_.Tick(nowMs, key, existing.has_value());
-  if (decision.action == AutoLayoutClock::Action::Restore && existing)
-    return RestoreLayout(*existing);
+  if (decision.action == AutoLayoutClock::Action::Restore && existing) {
+    // What the last take saw is no longer where the windows are.
+    seen_.clear();
+    RestoreResult result = RestoreLayout(*existing);
+    PutAutomaticFirst(key);
+    return result;
+  }
   // A file that cannot be read is the user's to see to: an automatic take does not put it
   // aside unasked.
-  if (decision.action == AutoLayoutClock::Action::Take && readProblem_.empty()) {
-    PerRefreshOwnerNames owners(windows_, processes_);
-    const Layout layout = CaptureLayout(windows_, owners, processes_, {}, now_(), true);
-    file_.Apply([&](std::vector<Layout>& layouts) {
-      std::erase_if(layouts, [&](const Layout& l) {
-        return l.automatic && SetupKey(l.monitors) == SetupKey(layout.monitors);
-      });
-      layouts.insert(layouts.begin(), layout);
-      return std::optional<std::wstring>();
-    });
-  }
+  if (decision.action == AutoLayoutClock::Action::Take && readProblem_.empty())
+    TakeAutomatic(existing);
   return std::nullopt;
+}
+
+void LayoutBook::TakeAutomatic(const std::optional<Layout>& stored) {
+  PerRefreshOwnerNames owners(windows_, processes_);
+  const Layout layout = CaptureLayout(windows_, owners, processes_, {}, now_(), true);
+  seen_.clear();
+  for (const SavedWindow& window : layout.windows)
+    seen_.emplace(window.handle, window.placement);
+  if (stored && SamePlaces(*stored, layout))
+    return;
+  const std::wstring key = SetupKey(layout.monitors);
+  file_.Apply(
+      [&](std::vector<Layout>& layouts) {
+        std::erase_if(layouts,
+                      [&](const Layout& l) { return l.automatic && SetupKey(l.monitors) == key; });
+        layouts.insert(layouts.begin(), layout);
+        std::size_t automatic = 0;
+        for (auto it = layouts.begin(); it != layouts.end();)
+          it = it->automatic && ++automatic > kMaxAutomaticLayouts ? layouts.erase(it) : it + 1;
+        return std::optional<std::wstring>();
+      },
+      LayoutFile::IfDamaged::WriteNothing);
+}
+
+// The layout just put back goes first among the automatic ones, as one just taken does, so
+// that the set-ups in use keep theirs.
+void LayoutBook::PutAutomaticFirst(const std::wstring& setupKey) {
+  file_.Apply(
+      [&](std::vector<Layout>& layouts) {
+        const auto first = std::find_if(layouts.begin(), layouts.end(),
+                                        [](const Layout& l) { return l.automatic; });
+        const auto used = std::find_if(layouts.begin(), layouts.end(), [&](const Layout& l) {
+          return l.automatic && SetupKey(l.monitors) == setupKey;
+        });
+        if (used == layouts.end() || used == first)
+          return std::optional<std::wstring>(L"first already");
+        std::rotate(layouts.begin(), used, used + 1);
+        return std::optional<std::wstring>();
+      },
+      LayoutFile::IfDamaged::WriteNothing);
 }
 
 }  // namespace vantrel::layouts

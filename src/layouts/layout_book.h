@@ -20,8 +20,8 @@
 //   The option "Put windows back when a display set-up returns":
 //       book.SetAutomatic(on, nowMs) at start and when the option changes;
 //       WM_DISPLAYCHANGE -> book.DisplayChanged(nowMs);
-//       a window moved, resized, shown or closed (EVENT_OBJECT_LOCATIONCHANGE / the refresh) ->
-//           book.WindowsMoved(nowMs);
+//       a window's move or size ended, it was minimised or restored, or the user switched
+//           away from it or to it -> book.WindowMoved(window, nowMs);
 //       after each of these, (re)arm one timer for book.NextAutomaticDeadline() (none: kill
 //       it), and when it fires call book.AutomaticTick(nowMs), which takes or restores the
 //       automatic layout itself; a restore's result (status text) comes back to be shown.
@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "layouts/auto_layout.h"
@@ -124,10 +125,16 @@ class LayoutBook {
   // Puts back the windows the last restore moved; that restore cannot be undone twice.
   RestoreResult Undo();
 
-  // The automatic layouts (see AutoLayoutClock); nowMs from a steady clock.
+  // The automatic layouts (see AutoLayoutClock); nowMs from a steady clock. One automatic
+  // layout a display set-up, at most kMaxAutomaticLayouts of them: each take or restore puts
+  // its layout first among them in the file, and the one last in the file, used longest ago,
+  // makes room for a new set-up's.
+  static constexpr std::size_t kMaxAutomaticLayouts = 10;
   void SetAutomatic(bool on, Millis nowMs);
   bool Automatic() const { return clock_.Enabled(); }
-  void WindowsMoved(Millis nowMs) { clock_.WindowsMoved(nowMs); }
+  // Something may have moved the window. Only a window a layout keeps, and whose place or
+  // state is not the one the last take saw, starts the countdown to a take; true when it did.
+  bool WindowMoved(WindowHandle window, Millis nowMs);
   void DisplayChanged(Millis nowMs);
   std::optional<Millis> NextAutomaticDeadline() const { return clock_.NextDeadline(); }
   // Takes or restores the automatic layout when one is due; a restore's result.
@@ -137,6 +144,8 @@ class LayoutBook {
   std::optional<Layout> Load(const LayoutId& id, std::wstring& problem);
   std::vector<SavedMonitor> Setup() const;
   RestoreResult RestoreLayout(const Layout& layout);
+  void TakeAutomatic(const std::optional<Layout>& stored);
+  void PutAutomaticFirst(const std::wstring& setupKey);
 
   WindowManager& windows_;
   const ProcessTable& processes_;
@@ -146,6 +155,8 @@ class LayoutBook {
   std::wstring undoName_;
   std::vector<PlannedMove> undo_;
   AutoLayoutClock clock_;
+  // Where the last automatic take saw each window it kept; empty when unknown.
+  std::unordered_map<WindowHandle, WindowPlacement> seen_;
 };
 
 }  // namespace vantrel::layouts

@@ -283,4 +283,8 @@ bool Win32WindowManager::IsHung(WindowHandle window) const {
   return ::IsHungAppWindow(ToHwnd(window)) != FALSE;
 }
 
+std::uint32_t Win32WindowManager::ExtendedStyle(WindowHandle window) const {
+  return static_cast<std::uint32_t>(::GetWindowLongPtrW(ToHwnd(window), GWL_EXSTYLE));
+}
+
 }  // namespace vantrel

@@ -37,6 +37,7 @@ class Win32WindowManager : public WindowManager {
                                            std::wstring_view className) const override;
   unsigned WindowDpi(WindowHandle window) const override;
   bool IsHung(WindowHandle window) const override;
+  std::uint32_t ExtendedStyle(WindowHandle window) const override;
 
  private:
   bool Refused();

@@ -89,6 +89,12 @@ inline constexpr unsigned kNoActivate = 0x10;
 inline constexpr unsigned kAsyncWindowPos = 0x4000;
 }  // namespace swp
 
+// Extended style bits of a window; the numbers are the system's.
+namespace exstyle {
+inline constexpr std::uint32_t kToolWindow = 0x80;
+inline constexpr std::uint32_t kNoActivate = 0x08000000;
+}  // namespace exstyle
+
 class WindowManager {
  public:
   virtual ~WindowManager() = default;
@@ -160,6 +166,8 @@ class WindowManager {
   // Whether the window's thread has stopped answering, as the system judges it (no message
   // taken for a few seconds); asking never waits for the window.
   virtual bool IsHung(WindowHandle) const { return false; }
+  // The window's extended style (the exstyle bits); 0 when the window is gone.
+  virtual std::uint32_t ExtendedStyle(WindowHandle) const { return 0; }
 };
 
 }  // namespace vantrel

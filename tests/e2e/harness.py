@@ -415,6 +415,11 @@ class Probe:
         """The primary monitor's work area (left, top, right, bottom)."""
         return tuple(int(v) for v in self.call("workarea")[0].split())
 
+    def change_display(self, width: int, height: int) -> tuple:
+        """Resizes the virtual desktop, as a change of display set-up does; gives the screen's
+        size afterwards."""
+        return tuple(int(v) for v in self.call("display", width, height)[0].split())
+
     def move_window(self, target, x: int, y: int):
         """SetWindowPos to (x, y) from outside; the window's own placing rules apply."""
         self.call("move", self.target(target), x, y)
@@ -480,16 +485,21 @@ class HelperWindow:
     icon: bool = False
     topmost: bool = False
     toolwindow: bool = False
+    noactivate: bool = False
+    cls: Optional[str] = None  # a window class of this name instead of the helper's own
 
     def argument(self) -> str:
         # UTF-16 hex survives Wine's conversion of the command line whatever the locale.
         units = self.title.encode("utf-16-le")
         hexed = "".join("%02X%02X" % (units[i + 1], units[i]) for i in range(0, len(units), 2))
         parts = [f"titlehex={hexed}"]
-        for key in ("visible", "minimized", "maximized", "icon", "topmost", "toolwindow"):
+        for key in ("visible", "minimized", "maximized", "icon", "topmost", "toolwindow",
+                    "noactivate"):
             parts.append(f"{key}={int(getattr(self, key))}")
         if self.rect:
             parts.append("rect=" + ",".join(str(v) for v in self.rect))
+        if self.cls:
+            parts.append(f"class={self.cls}")
         return ";".join(parts)
 
 

@@ -29,6 +29,7 @@ struct FakeWindow {
   unsigned dpi = 96;
   // Its thread does not answer: the system says so, and commands are taken but not carried out.
   bool hung = false;
+  std::uint32_t exStyle = 0;
 };
 
 struct FakeCall {
@@ -154,6 +155,10 @@ class FakeWindowManager : public WindowManager {
   bool IsHung(WindowHandle w) const override {
     auto it = windows_.find(w);
     return it != windows_.end() && it->second.hung;
+  }
+  std::uint32_t ExtendedStyle(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? 0 : it->second.exStyle;
   }
   std::optional<WindowHandle> ChildOfClass(WindowHandle w, std::wstring_view name) const override {
     auto it = children_.find(w);
