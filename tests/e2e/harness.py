@@ -493,9 +493,10 @@ class HelperWindow:
         units = self.title.encode("utf-16-le")
         hexed = "".join("%02X%02X" % (units[i + 1], units[i]) for i in range(0, len(units), 2))
         parts = [f"titlehex={hexed}"]
-        for key in ("visible", "minimized", "maximized", "icon", "topmost", "toolwindow",
-                    "noactivate"):
+        for key in ("visible", "minimized", "maximized", "icon", "topmost", "toolwindow"):
             parts.append(f"{key}={int(getattr(self, key))}")
+        if self.noactivate:
+            parts.append("noactivate=1")
         if self.rect:
             parts.append("rect=" + ",".join(str(v) for v in self.rect))
         if self.cls:
