@@ -615,6 +615,15 @@ def resident_kib(pid: int) -> int:
     raise ValueError(f"no VmRSS for process {pid}")
 
 
+def remove_layouts_files(folder: Path):
+    """Deletes layouts.json and layouts.json.bad in the folder, files or folders alike."""
+    for path in (folder / "layouts.json", folder / "layouts.json.bad"):
+        if path.is_dir():
+            shutil.rmtree(path)
+        elif path.exists():
+            path.unlink()
+
+
 def _kill(process: subprocess.Popen, timeout: float = 5.0):
     """Ends one process we started, by its id."""
     if process.poll() is not None:

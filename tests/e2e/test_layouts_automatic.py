@@ -9,10 +9,9 @@ out of every layout."""
 
 import copy
 import json
-import shutil
 import unittest
 
-from harness import DesktopTestCase, HelperWindow, _find_exe, wait_until
+from harness import DesktopTestCase, HelperWindow, _find_exe, remove_layouts_files, wait_until
 
 AUTO_CONF = ("[General]\nCheckForUpdates=0\nAutoRefresh=0\n"
              "[Layouts]\nRestoreOnDisplayChange=1\n")
@@ -34,8 +33,8 @@ class AutomaticLayoutTest(DesktopTestCase):
 
     def setUp(self):
         self.file = _find_exe("vantrel.exe").parent / "layouts.json"
-        self._clear()
-        self.addCleanup(self._clear)
+        remove_layouts_files(self.file.parent)
+        self.addCleanup(remove_layouts_files, self.file.parent)
         self.work_area = self.desktop.work_area()
         # The window at home before the program starts: its first layout holds it there.
         self.probe.move_window(self.target(), *HOME[:2])
@@ -44,13 +43,6 @@ class AutomaticLayoutTest(DesktopTestCase):
         self.addCleanup(self._full_display)
         wait_until(lambda: self.saved_place(FULL_SETUP) == HOME, 20,
                    message="the automatic layout of the first set-up")
-
-    def _clear(self):
-        for path in (self.file, self.file.with_name("layouts.json.bad")):
-            if path.is_dir():
-                shutil.rmtree(path)
-            elif path.exists():
-                path.unlink()
 
     def _full_display(self):
         self.probe.change_display(*FULL)
@@ -133,8 +125,8 @@ class LayoutsLeaveTheDesktopAloneTest(DesktopTestCase):
     def setUp(self):
         super().setUp()
         self.file = _find_exe("vantrelctl.exe").parent / "layouts.json"
-        self.file.unlink(missing_ok=True)
-        self.addCleanup(lambda: self.file.unlink(missing_ok=True))
+        remove_layouts_files(self.file.parent)
+        self.addCleanup(remove_layouts_files, self.file.parent)
 
     def test_the_shell_tool_windows_and_windows_never_activated_are_not_kept(self):
         helper = self.desktop.spawn_helper(self.KEPT, *self.LEFT_OUT)

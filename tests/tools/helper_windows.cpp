@@ -271,20 +271,24 @@ LRESULT CALLBACK HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-bool RegisterClasses(HINSTANCE instance) {
+bool RegisterHelperClass(HINSTANCE instance, const wchar_t* name, bool icon) {
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof(cls);
   cls.lpfnWndProc = HelperProc;
   cls.hInstance = instance;
   cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  cls.lpszClassName = kPlainClass;
-  if (!::RegisterClassExW(&cls))
-    return false;
-  cls.lpszClassName = kIconClass;
-  cls.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
-  cls.hIconSm = ::LoadIconW(nullptr, IDI_APPLICATION);
+  cls.lpszClassName = name;
+  if (icon) {
+    cls.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    cls.hIconSm = ::LoadIconW(nullptr, IDI_APPLICATION);
+  }
   return ::RegisterClassExW(&cls) != 0;
+}
+
+bool RegisterClasses(HINSTANCE instance) {
+  return RegisterHelperClass(instance, kPlainClass, false) &&
+         RegisterHelperClass(instance, kIconClass, true);
 }
 
 HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
@@ -302,14 +306,8 @@ HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
     exStyle |= WS_EX_NOACTIVATE;
   const wchar_t* className = desc.icon ? kIconClass : kPlainClass;
   if (!desc.className.empty()) {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof(cls);
-    cls.lpfnWndProc = HelperProc;
-    cls.hInstance = instance;
-    cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    cls.lpszClassName = desc.className.c_str();
-    ::RegisterClassExW(&cls);  // fails harmlessly when a window before registered it
+    // Fails harmlessly when a window before registered it.
+    RegisterHelperClass(instance, desc.className.c_str(), false);
     className = desc.className.c_str();
   }
   HWND hwnd =
