@@ -229,7 +229,7 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   std::vector<std::wstring> shownDetails_{kDesignDetailsLines.begin(), kDesignDetailsLines.end()};
   HMENU fileMenu_ = nullptr;
   HMENU restoreMenu_ = nullptr;
-  HMENU trayRestoreMenu_ = nullptr;                 // only while a layout is there to restore
+  HMENU trayRestoreMenu_ = nullptr;  // only while a layout is there to restore
   std::vector<layouts::LayoutEntry> shownLayouts_;  // the Restore Layout items, in order
   TfrmLayoutName layoutName_;
   WindowMovesWatch movesWatch_;

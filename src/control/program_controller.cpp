@@ -256,8 +256,7 @@ void ProgramController::BringBack() {
   } else if (!refused.empty()) {
     // The reason is the last refusal's, the one the window manager still holds.
     const RescueMove& last = refused.back();
-    std::wstring text =
-        FailedCommandText(services_.windows, last.handle, L"Bring Back", last.title);
+    std::wstring text = FailedCommandText(services_.windows, last.handle, L"Bring Back", last.title);
     if (refused.size() > 1)
       text += L" " + std::to_wstring(refused.size()) + L" windows stayed where they were.";
     SetStatus(std::move(text));
@@ -348,9 +347,9 @@ void ProgramController::ArmAutoLayoutTimer() {
   if (!port_)
     return;
   const auto deadline = layouts_.NextAutomaticDeadline();
-  port_->SetAutoLayoutTimer(
-      deadline ? std::optional<std::int64_t>(std::max<std::int64_t>(*deadline - NowMs(), 0))
-               : std::nullopt);
+  port_->SetAutoLayoutTimer(deadline ? std::optional<std::int64_t>(
+                                           std::max<std::int64_t>(*deadline - NowMs(), 0))
+                                     : std::nullopt);
 }
 
 void ProgramController::DisplayChanged() {

@@ -31,7 +31,7 @@ class AutoLayoutClock {
   // Turning it on takes a layout of the current set-up once the windows settle.
   void SetEnabled(bool on, Millis now, const std::wstring& setupKey);
 
-  // A window was moved, resized, minimised or shown.
+  // The user moved, sized, minimised or restored a window, or one appeared.
   void WindowsMoved(Millis now);
   // Whether a move now would be the user's: not in a display change nor in its quiet time.
   bool Listening(Millis now) const;
