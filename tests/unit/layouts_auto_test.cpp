@@ -336,7 +336,7 @@ TEST_F(AutomaticBookTest, ATakeThatChangesNothingWritesNothing) {
   EXPECT_TRUE(book.WindowMoved(w, 10000));
   windows.SetPos(w, ZOrder::Top, 100, 100, 0, 0, swp::kNoSize | swp::kNoZOrder);
   windows.Window(w).title = L"doc (edited)";
-  EXPECT_FALSE(book.WindowMoved(w, 10100)) << "the countdown runs already";
+  EXPECT_FALSE(book.WindowMoved(w, 10100)) << "back where the last take saw it";
   RunUntil(book, 20000);
   EXPECT_EQ(files.replaceCalls, 1);
   // A window switched to or away from, in the place the last take saw: no countdown at all.
