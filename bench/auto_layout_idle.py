@@ -63,7 +63,7 @@ def file_state(path: Path):
     return stat.st_ino, stat.st_mtime_ns, path.read_bytes()
 
 
-def work(desktop, helper, seconds: float):
+def work(desktop, seconds: float):
     """The user at work elsewhere: the pointer moving, windows switched, menus and tooltips."""
     end = time.monotonic() + seconds
     step = 0
@@ -84,7 +84,7 @@ def work(desktop, helper, seconds: float):
         time.sleep(max(0.0, min(2.0, end - time.monotonic())) / 4)
 
 
-def round_(desktop, seconds: float, on: bool) -> dict:
+def measure(desktop, seconds: float, on: bool) -> dict:
     layouts = Path(desktop.vantrel_exe).parent / "layouts.json"
     layouts.unlink(missing_ok=True)
     helper = desktop.spawn_helper(*WINDOWS)
@@ -99,7 +99,7 @@ def round_(desktop, seconds: float, on: bool) -> dict:
         wait_until(lambda: not desktop.probe.is_visible("main"), message="the main window hidden")
         before = file_state(layouts)
         cpu, woken, started = cpu_seconds(app.pid), wakeups(app.pid), time.monotonic()
-        work(desktop, helper, seconds)
+        work(desktop, seconds)
         span = time.monotonic() - started
         cpu, woken = cpu_seconds(app.pid) - cpu, wakeups(app.pid) - woken
         return dict(span=span, cpu=cpu, woken=woken,
@@ -120,7 +120,7 @@ def main():
     failed = False
     for n in range(args.rounds):
         for on in ((True, False) if n % 2 == 0 else (False, True)):
-            r = round_(desktop, args.seconds, on)
+            r = measure(desktop, args.seconds, on)
             failed |= on and r["written"]
             print(f"{'on' if on else 'off':<8}{r['span']:>8.1f}{r['cpu']:>8.2f}"
                   f"{100 * r['cpu'] / r['span']:>8.1f}{r['woken'] / r['span']:>11.1f}  "
