@@ -76,7 +76,7 @@ void TfrmMain::RefreshSoon() {
 
 void TfrmMain::AfterCloseTimer() {
   ::KillTimer(Hwnd(), ids::kTimerAfterClose);
-  controller_.Refresh();
+  controller_.RefreshKeepingSelection();
 }
 
 }  // namespace vantrel

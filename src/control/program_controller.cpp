@@ -103,8 +103,12 @@ void ProgramController::RefreshFor(std::wstring_view filter) {
   Rebuild(false);
 }
 
+void ProgramController::RefreshKeepingSelection() {
+  Rebuild(true);
+}
+
 // The user's pick survives the timer: a command given just after a tick acts on the window
-// the user chose.
+// the user chose, or, when that has gone, on none.
 void ProgramController::TimerRefresh() {
   FlushFilterRebuild();
   Rebuild(true);
@@ -125,9 +129,13 @@ void ProgramController::ClearSelection() {
     Tell([](ControllerListener& l) { l.SelectionChanged(); });
 }
 
+// Without a selection (its window went), either key starts at the first row, as a tree's own
+// arrow keys do.
 void ProgramController::Step(int direction) {
   FlushFilterRebuild();
-  if (model_.Step(direction))
+  const bool moved =
+      model_.SelectedIndex() ? model_.Step(direction) : direction != 0 && model_.SelectIndex(0);
+  if (moved)
     Tell([](ControllerListener& l) { l.SelectionChanged(); });
 }
 
@@ -250,13 +258,14 @@ void ProgramController::SaveListAs() {
 void ProgramController::BringBack() {
   const std::vector<RescueMove> moves = PlanRescue(services_.windows);
   const std::vector<RescueMove> refused = CarryOutRescue(services_.windows, moves);
-  Refresh();
+  RefreshKeepingSelection();
   if (moves.empty()) {
     SetStatus(L"No window is off-screen.");
   } else if (!refused.empty()) {
     // The reason is the last refusal's, the one the window manager still holds.
     const RescueMove& last = refused.back();
-    std::wstring text = FailedCommandText(services_.windows, last.handle, L"Bring Back", last.title);
+    std::wstring text =
+        FailedCommandText(services_.windows, last.handle, L"Bring Back", last.title);
     if (refused.size() > 1)
       text += L" " + std::to_wstring(refused.size()) + L" windows stayed where they were.";
     SetStatus(std::move(text));
@@ -271,7 +280,7 @@ void ProgramController::SayCommandFailed(WindowHandle window, std::wstring_view 
 // A refusal changes nothing, so the list stays; a gone window's row goes.
 void ProgramController::SayInStatusBar(std::wstring text, bool refreshFirst) {
   if (refreshFirst)
-    Refresh();
+    RefreshKeepingSelection();
   SetStatus(std::move(text));
 }
 
@@ -321,7 +330,7 @@ std::vector<layouts::LayoutEntry> ProgramController::LayoutEntries() {
 // The windows moved: the list shows them where they are now.
 void ProgramController::RestoreLayout(const layouts::LayoutId& id) {
   const layouts::RestoreOutcome outcome = layouts_.Restore(id);
-  Refresh();
+  RefreshKeepingSelection();
   SetStatus(outcome.found ? outcome.result.status : outcome.problem);
 }
 
@@ -329,7 +338,7 @@ void ProgramController::UndoLayout() {
   if (!layouts_.CanUndo())
     return;
   const layouts::RestoreResult result = layouts_.Undo();
-  Refresh();
+  RefreshKeepingSelection();
   SetStatus(result.status);
 }
 
@@ -347,9 +356,9 @@ void ProgramController::ArmAutoLayoutTimer() {
   if (!port_)
     return;
   const auto deadline = layouts_.NextAutomaticDeadline();
-  port_->SetAutoLayoutTimer(deadline ? std::optional<std::int64_t>(
-                                           std::max<std::int64_t>(*deadline - NowMs(), 0))
-                                     : std::nullopt);
+  port_->SetAutoLayoutTimer(
+      deadline ? std::optional<std::int64_t>(std::max<std::int64_t>(*deadline - NowMs(), 0))
+               : std::nullopt);
 }
 
 void ProgramController::DisplayChanged() {
@@ -370,7 +379,7 @@ void ProgramController::AutoLayoutTick() {
   const auto restored = layouts_.AutomaticTick(NowMs());
   ArmAutoLayoutTimer();
   if (restored) {
-    Refresh();
+    RefreshKeepingSelection();
     SetStatus(restored->status);
   }
 }

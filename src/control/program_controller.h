@@ -119,11 +119,15 @@ class ProgramController {
   void FlushFilterRebuild();
   // A mode outside the three lists nothing, as the list-mode box without a choice does.
   void SetListMode(int mode);
-  // Refresh, F5 and every rebuild a command asks for: the selection goes to the first row.
+  // Refresh, F5 and every show of the main window: the selection goes to the first row.
   void Refresh();
   // A rebuild for the filter text, whatever text the list was built for last.
   void RefreshFor(std::wstring_view filter);
-  // The automatic refresh: the selected window stays selected while it is listed.
+  // A rebuild the user did not ask for (after a command, a layout restore, a change of DPI):
+  // the selected window stays selected while it is listed; once it has gone no row is
+  // selected, so a command given next never reaches a window the user did not pick.
+  void RefreshKeepingSelection();
+  // The automatic refresh, a rebuild the user did not ask for either.
   void TimerRefresh();
 
   void Select(WindowHandle window);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/fake_process_table.h"
@@ -17,14 +19,15 @@
 namespace vantrel {
 namespace {
 
+using testing::FakeCall;
 using testing::FakeProcessTable;
 using testing::FakeTextFileStore;
 using testing::FakeWindow;
-using testing::FakeCall;
 using testing::FakeWindowManager;
 
 const std::wstring kSettingsPath = L"C:\\Vantrel\\options.conf";
 const std::wstring kListPath = L"C:\\Users\\me\\windows.txt";
+const std::wstring kLayoutsPath = L"C:\\Vantrel\\layouts.json";
 
 // Owner programs by process id: process 7 is "mailer.exe", every other "p<id>.exe".
 class OwnersByProcess : public OwnerProcessNames {
@@ -59,6 +62,9 @@ class FakePort : public ControllerPort {
   void ShowError(const std::wstring& text) override { errors.push_back(text); }
   std::optional<FileChoice> AskListFile() override { return listFile; }
   void CheckForUpdates() override { ++updateChecks; }
+  std::optional<std::wstring> AskLayoutName(const std::wstring&) override {
+    return std::exchange(layoutName, std::nullopt);
+  }
 
   std::optional<int> timer;
   int timerSets = 0;
@@ -72,6 +78,7 @@ class FakePort : public ControllerPort {
   std::vector<std::wstring> errors;
   std::optional<FileChoice> listFile = FileChoice{kListPath, 3};
   int updateChecks = 0;
+  std::optional<std::wstring> layoutName;  // the next name asked for, once
 };
 
 // Counts what the views hear.
@@ -90,7 +97,8 @@ class ProgramControllerTest : public ::testing::Test {
   ProgramControllerTest() {
     controller_.SetPort(&port_);
     controller_.AddListener(&listener_);
-    controller_.SetOwnerNamesFactory([this] { return std::make_unique<OwnersByProcess>(windows_); });
+    controller_.SetOwnerNamesFactory(
+        [this] { return std::make_unique<OwnersByProcess>(windows_); });
   }
 
   WindowHandle Add(const std::wstring& title, bool visible = true, ProcessId process = 1) {
@@ -125,9 +133,10 @@ class ProgramControllerTest : public ::testing::Test {
   FakeTextFileStore files_;
   FakePort port_;
   CountingListener listener_;
-  ProgramController controller_{ControllerServices{
-      windows_, processes_, files_, nullptr,
-      [](std::wstring_view a, std::wstring_view b) { return a.compare(b); }, 99, kSettingsPath}};
+  ProgramController controller_{
+      ControllerServices{windows_, processes_, files_, nullptr,
+                         [](std::wstring_view a, std::wstring_view b) { return a.compare(b); }, 99,
+                         kSettingsPath, kLayoutsPath}};
 };
 
 // The list, the selection every view shows and the saved file are one: with each search
@@ -169,51 +178,63 @@ TEST_F(ProgramControllerTest, TheSavedListIsTheListedRowsUnderEverySearchOption)
   }
 }
 
-TEST_F(ProgramControllerTest, TheSelectionAfterEachKindOfRebuild) {
+// The rebuilds the user asks for (Refresh, the filter, the mode) start at the first row; the
+// others keep the selected window while it is listed and, once it has gone, select nothing:
+// the next command then reaches the window the user picked, or none, never another one.
+TEST_F(ProgramControllerTest, TheSelectionAfterEachKindOfRebuildAndWhatCloseThenReaches) {
   const WindowHandle a = Add(L"a");
   const WindowHandle b = Add(L"b");
   Add(L"c", false);
-  controller_.SetListMode(kListAll);
+  files_.files[kLayoutsPath] = "";
+  port_.layoutName = L"Desk";
+  controller_.SaveLayout();
+  const auto gone = [this, b] { windows_.Remove(b); };
   struct Case {
     const char* rebuild;
-    void (*run)(ProgramController&, FakeWindowManager&, WindowHandle);
-    std::optional<std::wstring> selected;
+    std::function<void()> run;
+    std::optional<WindowHandle> selected;
   };
   const Case cases[] = {
-      {"timer", [](ProgramController& c, FakeWindowManager&, WindowHandle) { c.TimerRefresh(); },
-       L"b"},
-      {"timer, the window gone",
-       [](ProgramController& c, FakeWindowManager& w, WindowHandle picked) {
-         w.Remove(picked);
-         c.TimerRefresh();
-       },
-       L"a"},
-      {"Refresh", [](ProgramController& c, FakeWindowManager&, WindowHandle) { c.Refresh(); },
-       L"a"},
-      {"filter", [](ProgramController& c, FakeWindowManager&, WindowHandle) { c.SetFilterText(L"b"); },
-       L"b"},
-      {"filter matching nothing",
-       [](ProgramController& c, FakeWindowManager&, WindowHandle) { c.SetFilterText(L"zz"); },
-       std::nullopt},
-      {"mode", [](ProgramController& c, FakeWindowManager&, WindowHandle) { c.SetListMode(kListOnlyVisible); },
-       L"a"},
+      {"timer", [this] { controller_.TimerRefresh(); }, b},
+      {"timer, the window gone", [&] { gone(), controller_.TimerRefresh(); }, std::nullopt},
+      {"the refresh after Close Window, the window still closing",
+       [this] { controller_.RefreshKeepingSelection(); }, b},
+      {"the refresh after Close Window, the window closed",
+       [&] { gone(), controller_.RefreshKeepingSelection(); }, std::nullopt},
+      {"a layout restore", [this] { controller_.RestoreLayout({L"Desk"}); }, b},
+      {"a layout restore, the window gone meanwhile",
+       [&] { gone(), controller_.RestoreLayout({L"Desk"}); }, std::nullopt},
+      {"Bring Back", [this] { controller_.BringBack(); }, b},
+      {"a command on the window gone", [&] { gone(), controller_.HideSelected(); }, std::nullopt},
+      {"Refresh", [this] { controller_.Refresh(); }, a},
+      {"Refresh, the window gone", [&] { gone(), controller_.Refresh(); }, a},
+      {"filter", [this] { controller_.SetFilterText(L"b"); }, b},
+      {"filter matching nothing", [this] { controller_.SetFilterText(L"zz"); }, std::nullopt},
+      {"mode", [this] { controller_.SetListMode(kListOnlyVisible); }, a},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.rebuild);
     if (!windows_.IsWindow(b))
       windows_.AddWithHandle(b, FakeWindow{.title = L"b"});
     controller_.SetListMode(kListAll);
     controller_.RefreshFor(L"");
     controller_.Select(b);
     ASSERT_EQ(SelectedTitle(), L"b");
-    c.run(controller_, windows_, b);
-    EXPECT_EQ(SelectedTitle(), c.selected) << c.rebuild;
-    EXPECT_EQ(controller_.Model().DetailsLines().empty(), !c.selected) << c.rebuild;
+    c.run();
+    EXPECT_EQ(controller_.Model().Selected(), c.selected);
+    EXPECT_EQ(controller_.Model().DetailsLines().empty(), !c.selected);
+    windows_.calls.clear();
+    controller_.CloseSelected();
+    std::vector<FakeCall> closed;
+    if (c.selected)
+      closed.push_back({"PostClose", *c.selected, {}});
+    EXPECT_EQ(CallsNamed("PostClose"), closed);
   }
-  EXPECT_TRUE(windows_.IsWindow(a));
 }
 
-// Close asks for one refresh a moment later, which rebuilds from the first row.
-TEST_F(ProgramControllerTest, CloseAsksForARefreshSoonAndTheRefreshStartsAtTheTop) {
+// Close asks for one refresh a moment later; once the window has closed, that refresh selects
+// no row, so a second Ctrl+W closes nothing else.
+TEST_F(ProgramControllerTest, CloseAsksForARefreshSoonWhichThenSelectsNothing) {
   Add(L"a");
   const WindowHandle b = Add(L"b");
   controller_.RefreshFor(L"");
@@ -224,8 +245,10 @@ TEST_F(ProgramControllerTest, CloseAsksForARefreshSoonAndTheRefreshStartsAtTheTo
   EXPECT_EQ(CallsNamed("PostClose")[0].window, b);
   EXPECT_EQ(port_.refreshesAsked, 1);
   windows_.Remove(b);
-  controller_.Refresh();
-  EXPECT_EQ(SelectedTitle(), L"a");
+  controller_.RefreshKeepingSelection();
+  EXPECT_EQ(SelectedTitle(), std::nullopt);
+  controller_.CloseSelected();
+  EXPECT_EQ(CallsNamed("PostClose").size(), 1u);
 }
 
 // Up in the box, Down in the list, a click in the list, Ctrl+W: every view moves one selection,
@@ -262,6 +285,25 @@ TEST_F(ProgramControllerTest, OneSelectionForTheBoxTheListAndTheCommands) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().window, b);
   EXPECT_GT(listener_.selections, 0);
+}
+
+// With no row selected (the selected window went), Up or Down in the box or the list starts at
+// the first row, as the tree's own keys do, rather than doing nothing.
+TEST_F(ProgramControllerTest, WithNoSelectionEitherKeyStartsAtTheFirstRow) {
+  const WindowHandle a = Add(L"a");
+  const WindowHandle b = Add(L"b");
+  controller_.SetListMode(kListAll);
+  for (int direction : {-1, 1}) {
+    if (!windows_.IsWindow(b))
+      windows_.AddWithHandle(b, FakeWindow{.title = L"b"});
+    controller_.Refresh();
+    controller_.Select(b);
+    windows_.Remove(b);
+    controller_.TimerRefresh();
+    ASSERT_EQ(controller_.Model().Selected(), std::nullopt);
+    controller_.Step(direction);
+    EXPECT_EQ(controller_.Model().Selected(), a) << direction;
+  }
 }
 
 // While typed characters are still queued the rebuild waits; a command runs it first, so it
