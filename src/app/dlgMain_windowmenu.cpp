@@ -40,7 +40,8 @@ void TfrmMain::CreateWindowMenu() {
   ::AppendMenuW(menu, MF_STRING, ids::kBtnToFront, L"&Show");
   ::AppendMenuW(menu, MF_STRING, ids::kBtnHide, L"&Hide");
   ::AppendMenuW(menu, MF_STRING, ids::kBtnHightlight, L"High&light");
-  ::AppendMenuW(menu, MF_STRING, ids::kBtnMove, L"To &Center");
+  // "C" is Close Window's, as in every window's own menu.
+  ::AppendMenuW(menu, MF_STRING, ids::kBtnMove, L"To Ce&nter");
   ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(menu, MF_STRING, ids::kCloseWindow1, L"&Close Window\tCtrl+W");
   ::AppendMenuW(menu, MF_STRING, ids::kEndProgram1, L"&End Program...");
