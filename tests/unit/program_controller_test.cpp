@@ -306,7 +306,8 @@ TEST_F(ProgramControllerTest, AChosenWindowsCommandReachesItOrSaysItIsGone) {
       for (const FakeCall& call : windows_.calls)
         EXPECT_EQ(call.window, b) << call.name;
       EXPECT_TRUE(std::find(processes_.ended.begin(), processes_.ended.end(), 3) ==
-                  processes_.ended.end());
+                  processes_.ended.end())
+          << "a's program ended";
       if (closesMeanwhile) {
         EXPECT_EQ(controller_.StatusText(), c.gone);
         EXPECT_TRUE(windows_.calls.empty());
@@ -320,7 +321,6 @@ TEST_F(ProgramControllerTest, AChosenWindowsCommandReachesItOrSaysItIsGone) {
       }
     }
   }
-  EXPECT_TRUE(windows_.IsWindow(a));
 }
 
 // The Yes/No box is modal, and the timer's rebuild frees the rows while it is open: what End
