@@ -197,13 +197,13 @@ void ProgramController::Run(WindowCommand command, const ChosenWindow& window) {
     return SayGone(window, command);
   switch (command) {
     case WindowCommand::Show:
-      return Show(window);
+      return RunStoringRect(window, command, ShowSelectedWindow);
     case WindowCommand::Hide:
       return Hide(window);
     case WindowCommand::Highlight:
       return Highlight(window);
     case WindowCommand::Center:
-      return Center(window);
+      return RunStoringRect(window, command, CenterSelectedWindow);
     case WindowCommand::Close:
       return Close(window);
     case WindowCommand::EndProgram:
@@ -211,29 +211,21 @@ void ProgramController::Run(WindowCommand command, const ChosenWindow& window) {
   }
 }
 
-void ProgramController::Show(const ChosenWindow& window) {
+// Show and To Center store the window's rectangle for the overlay before anything else.
+void ProgramController::RunStoringRect(const ChosenWindow& window, WindowCommand command,
+                                       bool (*run)(WindowManager&, WindowHandle, Rect&)) {
   Rect target = scratchTarget_;
-  const bool shown = ShowSelectedWindow(services_.windows, window.handle, target);
+  const bool done = run(services_.windows, window.handle, target);
   scratchTarget_ = target;
   if (port_)
     port_->SetTarget(target);
-  if (!shown)
-    SayCommandFailed(window, WindowCommand::Show);
+  if (!done)
+    SayCommandFailed(window, command);
 }
 
 void ProgramController::Hide(const ChosenWindow& window) {
   if (!HideSelectedWindow(services_.windows, window.handle))
     SayCommandFailed(window, WindowCommand::Hide);
-}
-
-void ProgramController::Center(const ChosenWindow& window) {
-  Rect target = scratchTarget_;
-  const bool moved = CenterSelectedWindow(services_.windows, window.handle, target);
-  scratchTarget_ = target;
-  if (port_)
-    port_->SetTarget(target);
-  if (!moved)
-    SayCommandFailed(window, WindowCommand::Center);
 }
 
 void ProgramController::Highlight(const ChosenWindow& window) {

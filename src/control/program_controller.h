@@ -228,9 +228,9 @@ class ProgramController {
   std::int64_t NowMs() const;
   void Rebuild(bool keepSelection);
   void SetStatus(std::wstring text);
-  void Show(const ChosenWindow& window);
+  void RunStoringRect(const ChosenWindow& window, WindowCommand command,
+                      bool (*run)(WindowManager&, WindowHandle, Rect&));
   void Hide(const ChosenWindow& window);
-  void Center(const ChosenWindow& window);
   void Highlight(const ChosenWindow& window);
   void Close(const ChosenWindow& window);
   void EndProgram(const ChosenWindow& window);
