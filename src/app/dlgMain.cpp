@@ -266,7 +266,7 @@ void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
   const RECT panel = pnWinInfo.WindowRect();
   SetMinimumHeight(
       MainMinimumHeight(WinInfoOpen(), panel.bottom - panel.top, Scaled(kMainMinHeight)));
-  controller_.Refresh();  // the window icons again at their new size
+  controller_.RefreshKeepingSelection();  // the window icons again at their new size
   Layout();
 }
 

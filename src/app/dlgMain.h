@@ -153,6 +153,9 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void AfterShow();
   void FormClose();
   void LoadSettings();
+  // The window, the search box's place, the list mode, the lock and the details panel from the
+  // run's settings: at the start, or when a file unread then was read later.
+  void ApplyLoadedSettings(bool atStart);
   void ReportUnreadSettings();
   void ApplyStoredMainBounds();
   void SetSearchBoxPlace(int left, int top);
@@ -219,6 +222,7 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void FilterTextChanged() override;
   void StatusChanged() override;
   void SettingsChanged() override;
+  void SettingsFileTaken() override;
 
   std::unique_ptr<Win32Program> ownProgram_;  // only for a main window made alone
   Win32Program& program_;

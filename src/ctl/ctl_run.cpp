@@ -6,6 +6,7 @@
 #include "actions/offscreen_rescue.h"
 #include "actions/window_commands.h"
 #include "inventory/list_format.h"
+#include "inventory/window_program.h"
 #include "inventory/window_records.h"
 #include "layouts/layout_book.h"
 #include "settings/settings_file.h"
@@ -81,7 +82,8 @@ bool Apply(Command command, Services& services, WindowHandle window) {
     case Command::Center:
       return CenterSelectedWindow(windows, window, rect);
     case Command::Close:
-      return windows.PostClose(window);
+      // A ghost is the system's stand-in: the close is for the hung window behind it.
+      return windows.PostClose(CommandTarget(windows, window));
     case Command::Highlight: {
       const auto place = windows.WindowRect(window);
       if (!place)

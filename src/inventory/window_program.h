@@ -14,6 +14,13 @@ inline constexpr std::wstring_view kGhostClass = L"Ghost";
 inline constexpr std::wstring_view kFrameClass = L"ApplicationFrameWindow";
 inline constexpr std::wstring_view kCoreWindowClass = L"Windows.UI.Core.CoreWindow";
 
+// The process that holds the frames of every Store app.
+inline constexpr std::wstring_view kFrameHostFile = L"ApplicationFrameHost.exe";
+
+// A Store app's frame without its app's CoreWindow (the app is suspended or minimised): the
+// frame then stands only for ApplicationFrameHost.exe, not for any one app.
+bool IsFrameWithoutApp(const WindowManager& windows, WindowHandle window);
+
 // The hung window behind a ghost; any other window itself.
 WindowHandle CommandTarget(const WindowManager& windows, WindowHandle window);
 

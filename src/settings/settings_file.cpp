@@ -46,8 +46,8 @@ constexpr std::array kKeys = {
                true},
     SettingKey{"Search", "IgnoreCaseAllAlphabets", SettingType::Boolean, kInitial,
                &S::ignoreCaseAll, true},
-    SettingKey{"Layouts", "RestoreOnDisplayChange", SettingType::Boolean, kInitial,
-               &S::autoLayouts, true},
+    SettingKey{"Layouts", "RestoreOnDisplayChange", SettingType::Boolean, kInitial, &S::autoLayouts,
+               true},
 };
 
 std::int32_t DefaultNumber(const SettingKey& key, std::int32_t initial, Size virtualScreen) {
@@ -121,6 +121,17 @@ void WriteSettings(IniFile& file, const SettingsValues& values) {
   }
 }
 
+void CarryEdits(const SettingsValues& before, const SettingsValues& after, SettingsValues& into) {
+  for (const SettingKey& key : kKeys) {
+    std::visit(
+        [&](auto member) {
+          if (!(after.*member == before.*member))
+            into.*member = after.*member;
+        },
+        key.holder);
+  }
+}
+
 void ScaleDefaultMainSize(const IniFile& file, int dpi, SettingsValues& values) {
   const SettingsValues defaults;
   const auto stored = [&file](std::string_view key) {
@@ -174,15 +185,15 @@ std::wstring WithoutFullStop(std::wstring_view reason) {
 
 std::optional<std::wstring> SettingsFile::Open() {
   opened_ = true;
-  if (unread_)
-    return std::nullopt;
   TextFileRead read = store_->Read(path_);
   switch (read.outcome) {
     case TextFileRead::Outcome::Read:
       copy_ = IniFile::Parse(read.bytes);
+      unread_ = false;
       return std::nullopt;
     case TextFileRead::Outcome::Missing:
       copy_ = IniFile{};
+      unread_ = false;
       return std::nullopt;
     case TextFileRead::Outcome::Unreadable:
       break;
@@ -193,12 +204,38 @@ std::optional<std::wstring> SettingsFile::Open() {
   return CannotReadFileMessage(path_, read.reason);
 }
 
+std::wstring SettingsFile::AsidePath(int number) const {
+  std::wstring aside = path_ + L".bad";
+  if (number > 1)
+    aside += std::to_wstring(number);
+  return aside;
+}
+
+std::optional<std::wstring> SettingsFile::MoveAside() {
+  // Far more than a user keeps; past them the folder is not one to fill further.
+  constexpr int kMostAside = 999;
+  for (int number = 1; number <= kMostAside; ++number) {
+    const std::wstring aside = AsidePath(number);
+    AsideMove move = store_->MoveAsideToNewName(path_, aside);
+    switch (move.outcome) {
+      case AsideMove::Outcome::Moved:
+        return std::nullopt;
+      case AsideMove::Outcome::Failed:
+        return CannotMoveFileMessage(path_, aside, move.reason);
+      case AsideMove::Outcome::NameTaken:
+        break;
+    }
+  }
+  return CannotMoveFileMessage(path_, AsidePath(kMostAside),
+                               L"Every name up to this one is taken by a file kept earlier");
+}
+
 std::optional<std::wstring> SettingsFile::Save(const SettingsValues& values, SaveMoment moment) {
   if (unread_) {
     if (moment != SaveMoment::OptionsOk)
       return std::nullopt;
-    if (auto reason = store_->MoveAside(path_, AsidePath()))
-      return CannotMoveFileMessage(path_, AsidePath(), *reason);
+    if (auto message = MoveAside())
+      return message;
     unread_ = false;
   }
   IniFile next = copy_;
