@@ -5,12 +5,34 @@
 #include <tuple>
 
 #include "inventory/window_list.h"
+#include "inventory/window_program.h"
+#include "inventory/window_search.h"
 
 namespace vantrel::layouts {
 namespace {
 
+// A Store app's frame whose app has left it (suspended or minimised): its program reads as the
+// frame host, which holds the frames of every Store app, so program and class say nothing of
+// which app it is; only its title does.
+bool IsFrameWithoutApp(const SavedWindow& window) {
+  return window.className == kFrameClass &&
+         LowerAsciiLetters(FileNamePart(window.program)) == L"applicationframehost.exe";
+}
+
+bool EitherIsFrameWithoutApp(const SavedWindow& a, const SavedWindow& b) {
+  return IsFrameWithoutApp(a) || IsFrameWithoutApp(b);
+}
+
 bool SameProgramAndClass(const SavedWindow& a, const SavedWindow& b) {
   return a.className == b.className && LowerAsciiLetters(a.program) == LowerAsciiLetters(b.program);
+}
+
+// The second round's test: a frame without its app is the same window as a frame of the same
+// title, whatever program either names.
+bool SameTitleWindow(const SavedWindow& a, const SavedWindow& b) {
+  if (a.title != b.title || a.className != b.className)
+    return false;
+  return EitherIsFrameWithoutApp(a, b) || SameProgramAndClass(a, b);
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -79,9 +101,12 @@ std::vector<WindowMatch> MatchWindows(const std::vector<SavedWindow>& saved,
 
   for (std::size_t s = 0; s < saved.size(); ++s) {
     for (std::size_t p = 0; p < present.size(); ++p) {
+      // The frame host keeps one process for every frame: a handle it gave again to another
+      // app's frame would pass for the same window but for the title.
       if (!presentUsed[p] && saved[s].handle == present[p].handle &&
           saved[s].processId == present[p].processId &&
-          saved[s].processStarted == present[p].processStarted) {
+          saved[s].processStarted == present[p].processStarted &&
+          (!EitherIsFrameWithoutApp(saved[s], present[p]) || saved[s].title == present[p].title)) {
         take(s, p, MatchKind::SameWindow);
         break;
       }
@@ -91,8 +116,7 @@ std::vector<WindowMatch> MatchWindows(const std::vector<SavedWindow>& saved,
     if (savedUsed[s])
       continue;
     for (std::size_t p = 0; p < present.size(); ++p) {
-      if (!presentUsed[p] && saved[s].title == present[p].title &&
-          SameProgramAndClass(saved[s], present[p])) {
+      if (!presentUsed[p] && SameTitleWindow(saved[s], present[p])) {
         take(s, p, MatchKind::SameTitle);
         break;
       }
@@ -106,8 +130,10 @@ std::vector<WindowMatch> MatchWindows(const std::vector<SavedWindow>& saved,
   std::vector<Candidate> candidates;
   for (std::size_t s = 0; s < saved.size(); ++s) {
     for (std::size_t p = 0; p < present.size(); ++p) {
-      if (!savedUsed[s] && !presentUsed[p] && SameProgramAndClass(saved[s], present[p]))
+      if (!savedUsed[s] && !presentUsed[p] && SameProgramAndClass(saved[s], present[p]) &&
+          !EitherIsFrameWithoutApp(saved[s], present[p])) {
         candidates.push_back({TitleLikeness(saved[s].title, present[p].title), s, p});
+      }
     }
   }
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {

@@ -31,6 +31,9 @@ std::size_t TitleLikeness(std::wstring_view a, std::wstring_view b);
 //   1. the same window: handle, process identifier and process start time all equal;
 //   2. the same program (path, ASCII letters in any case), class name and title;
 //   3. the same program and class name, the most alike titles (TitleLikeness) first.
+// A Store app's frame that has lost its app (its program then reads as ApplicationFrameHost.exe,
+// the host of every app's frame) is matched by its title alone: in round 1 only with its title
+// unchanged, in round 2 with any frame of that title whatever its program, never in round 3.
 // Within a round, ties go to the saved window higher in the saved z-order, then to today's
 // window higher in today's z-order (both lists are topmost first), so the result is always the
 // same for the same lists. In the order of the saved windows.

@@ -102,6 +102,58 @@ TEST(MatchWindows, FollowsTheThreeRoundsInOrder) {
     EXPECT_EQ(MatchWindows(c.saved, c.present), c.expected) << c.name;
 }
 
+// A Store app's frame names its app's program while the app is in it, and the frame host once
+// the app has left it (suspended or minimised): the host holds every app's frame, so such a frame
+// is known by its title alone.
+TEST(MatchWindows, AFrameWithoutItsAppIsMatchedByTitleAlone) {
+  const std::wstring host = L"C:\\Windows\\System32\\ApplicationFrameHost.exe";
+  const std::wstring calculator = L"C:\\Program Files\\WindowsApps\\Calc\\Calculator.exe";
+  const std::wstring frame = L"ApplicationFrameWindow";
+  struct Case {
+    const char* name;
+    std::vector<SavedWindow> saved;
+    std::vector<SavedWindow> present;
+    std::vector<WindowMatch> expected;
+  };
+  const Case cases[] = {
+      {"two apps' frames without their apps are not alike for their host and class",
+       {Window(0x100, host, frame, L"Calculator", 7)},
+       {Window(0x200, host, frame, L"Photos", 7)},
+       {}},
+      {"nor is an app's frame a frame without its app of another title",
+       {Window(0x100, calculator, frame, L"Calculator", 8)},
+       {Window(0x200, host, frame, L"Photos", 7)},
+       {}},
+      {"the app suspended since it was saved: found by its title",
+       {Window(0x100, calculator, frame, L"Calculator", 8)},
+       {Window(0x200, host, frame, L"Photos", 7), Window(0x204, host, frame, L"Calculator", 7)},
+       {{0, 1, MatchKind::SameTitle}}},
+      {"saved while suspended, running now: found by its title",
+       {Window(0x100, host, frame, L"Calculator", 7)},
+       {Window(0x200, L"C:\\Apps\\Photos.exe", frame, L"Photos", 9),
+        Window(0x204, calculator, frame, L"Calculator", 8)},
+       {{0, 1, MatchKind::SameTitle}}},
+      {"two frames without their apps change places by their titles",
+       {Window(0x100, host, frame, L"Calculator", 7), Window(0x104, host, frame, L"Photos", 7)},
+       {Window(0x200, host, frame, L"Photos", 7), Window(0x204, host, frame, L"Calculator", 7)},
+       {{0, 1, MatchKind::SameTitle}, {1, 0, MatchKind::SameTitle}}},
+      {"the host's handle given to another app's frame is not the same window",
+       {Window(0x100, host, frame, L"Calculator", 7)},
+       {Window(0x100, host, frame, L"Photos", 7)},
+       {}},
+      {"the same frame under the same title is the same window",
+       {Window(0x100, host, frame, L"Calculator", 7)},
+       {Window(0x100, host, frame, L"Calculator", 7)},
+       {{0, 0, MatchKind::SameWindow}}},
+      {"a window of another class with the app's title is no frame",
+       {Window(0x100, host, frame, L"Calculator", 7)},
+       {Window(0x200, host, L"Windows.UI.Core.CoreWindow", L"Calculator", 7)},
+       {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchWindows(c.saved, c.present), c.expected) << c.name;
+}
+
 TEST(PlaceOnPresentScreens, MovesOnlyWindowsLeftOffEveryScreen) {
   const SavedMonitor left{L"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, true};
   const SavedMonitor right{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, false};
