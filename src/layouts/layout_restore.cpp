@@ -7,6 +7,7 @@
 #include "inventory/window_list.h"
 #include "inventory/window_program.h"
 #include "inventory/window_search.h"
+#include "layouts/layout_capture.h"
 
 namespace vantrel::layouts {
 namespace {
@@ -188,6 +189,10 @@ RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& pr
     move.after = WindowPlacement{saved.placement.state,
                                  PlaceOnPresentScreens(saved, presentSetup, primaryWorkArea)};
     move.kind = match.kind;
+    move.zOrder = saved.zOrder;
+    move.zOrderBefore = today.zOrder;
+    move.changesMonitor = MonitorOf(move.before.normal, presentSetup).bounds !=
+                          MonitorOf(move.after.normal, presentSetup).bounds;
     plan.moves.push_back(std::move(move));
   }
   for (std::size_t i = 0; i < layout.windows.size(); ++i) {
@@ -229,15 +234,22 @@ std::wstring RestoreStatus(std::wstring_view name, const RestoreResult& result) 
 
 namespace {
 
+// To the top of its group (the topmost windows stay topmost), not activated.
+bool Raise(WindowManager& windows, WindowHandle window) {
+  return windows.SetPos(window, ZOrder::Top, 0, 0, 0, 0,
+                        swp::kNoMove | swp::kNoSize | swp::kNoActivate | swp::kAsyncWindowPos);
+}
+
 // The same as SetPlacement in steps, each handed to the window's own thread in order: out of a
-// minimised or maximised state, to the normal place, into the state.
+// minimised or maximised state, to the normal place (raised there), into the state. Only the
+// maximising activates the window: Windows has no show command that maximises without it.
 bool ApplySteps(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
                 const WindowPlacement& to) {
   if (from.state != ShowState::Normal && !windows.Show(window, ShowCommand::ShowNoActivate))
     return false;
   const Rect& r = to.normal;
   if (!windows.SetPos(window, ZOrder::Top, r.left, r.top, r.Width(), r.Height(),
-                      swp::kNoZOrder | swp::kNoActivate | swp::kAsyncWindowPos)) {
+                      swp::kNoActivate | swp::kAsyncWindowPos)) {
     return false;
   }
   if (to.state == ShowState::Maximized)
@@ -249,38 +261,84 @@ bool ApplySteps(WindowManager& windows, WindowHandle window, const WindowPlaceme
 
 }  // namespace
 
+PlacementWay WayOf(const WindowPlacement& from, const WindowPlacement& to, bool changesMonitor) {
+  if (from == to)
+    return PlacementWay::RaiseOnly;
+  if (from.state == to.state && to.state == ShowState::Minimized)
+    return PlacementWay::RestorePlaceOnly;
+  if (from.state == to.state && to.state == ShowState::Maximized)
+    return changesMonitor ? PlacementWay::Steps : PlacementWay::RestorePlaceOnly;
+  return PlacementWay::Placement;
+}
+
 bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
-                    const WindowPlacement& to) {
-  return windows.SetPlacement(window, to) || ApplySteps(windows, window, from, to);
+                    const WindowPlacement& to, bool changesMonitor, bool& placementRefused) {
+  placementRefused = false;
+  switch (WayOf(from, to, changesMonitor)) {
+    case PlacementWay::RaiseOnly:
+      return Raise(windows, window);
+    case PlacementWay::RestorePlaceOnly:
+      if (windows.SetRestorePlace(window, to.normal))
+        return Raise(windows, window);
+      placementRefused = true;
+      // Where the restore place cannot be set alone, a maximised window stays as it is rather
+      // than be activated by maximising it again; a minimised one takes the steps unseen.
+      if (to.state == ShowState::Maximized)
+        return Raise(windows, window);
+      return ApplySteps(windows, window, from, to);
+    case PlacementWay::Steps:
+      return ApplySteps(windows, window, from, to);
+    case PlacementWay::Placement:
+      if (windows.SetPlacement(window, to))
+        return Raise(windows, window);
+      placementRefused = true;
+      return ApplySteps(windows, window, from, to);
+  }
+  return false;
 }
 
 namespace {
 
 RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves, bool undo) {
   RestoreResult result;
+  // Bottom-most first: each window is raised as it is put back, so the last one put back, the
+  // topmost, ends on top and the stacking ends as it was.
+  std::vector<std::size_t> order(moves.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return undo ? moves[a].zOrderBefore > moves[b].zOrderBefore : moves[a].zOrder > moves[b].zOrder;
+  });
   // A program whose windows refuse SetPlacement (Wine's, for another process) gets the steps
   // straight away for the rest of its windows.
   std::vector<ProcessId> refusesPlacement;
-  for (const PlannedMove& move : moves) {
+  for (const std::size_t index : order) {
+    const PlannedMove& move = moves[index];
     const WindowPlacement& from = undo ? move.after : move.before;
     const WindowPlacement& to = undo ? move.before : move.after;
     if (windows.IsHung(move.handle)) {
       ++result.notAnswering;
       continue;
     }
-    if (from != to) {
-      const bool stepsOnly = std::find(refusesPlacement.begin(), refusesPlacement.end(),
-                                       move.processId) != refusesPlacement.end();
-      bool placed = !stepsOnly && windows.SetPlacement(move.handle, to);
-      if (!placed) {
-        placed = ApplySteps(windows, move.handle, from, to);
-        if (placed && !stepsOnly)
-          refusesPlacement.push_back(move.processId);
-      }
-      if (!placed) {
-        ++(windows.IsWindow(move.handle) ? result.refused : result.notFound);
-        continue;
-      }
+    const bool stepsOnly = std::find(refusesPlacement.begin(), refusesPlacement.end(),
+                                     move.processId) != refusesPlacement.end();
+    bool placed = false;
+    if (stepsOnly) {
+      const PlacementWay way = WayOf(from, to, move.changesMonitor);
+      placed = way == PlacementWay::RaiseOnly ||
+                       (way == PlacementWay::RestorePlaceOnly && to.state == ShowState::Maximized)
+                   ? Raise(windows, move.handle)
+                   : ApplySteps(windows, move.handle, from, to);
+    } else {
+      bool refused = false;
+      placed = ApplyPlacement(windows, move.handle, from, to, move.changesMonitor, refused);
+      if (placed && refused)
+        refusesPlacement.push_back(move.processId);
+    }
+    // A window that went meanwhile is not found after all.
+    if (!placed) {
+      ++(windows.IsWindow(move.handle) ? result.refused : result.notFound);
+      continue;
     }
     ++result.putBack;
     result.done.push_back(move);

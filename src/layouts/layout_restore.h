@@ -54,6 +54,11 @@ struct PlannedMove {
   WindowPlacement before;
   WindowPlacement after;
   MatchKind kind = MatchKind::SameWindow;
+  // Its place in the saved stacking and in today's (0 is the topmost window).
+  int zOrder = 0;
+  int zOrderBefore = 0;
+  // Its restore place goes to another monitor.
+  bool changesMonitor = false;
   bool operator==(const PlannedMove&) const = default;
 };
 
@@ -84,17 +89,29 @@ struct RestoreResult {
 // when there are any.
 std::wstring RestoreStatus(std::wstring_view name, const RestoreResult& result);
 
-// Gives each planned window its place and state. A window that does not answer is skipped, and
-// no call waits for a window of another thread.
+// Gives each planned window its place and state, from the bottom-most window of the saved
+// stacking up, raising each as it goes (without activating it), so the stacking ends as saved. A
+// window that does not answer is skipped, and no call waits for a window of another thread.
 RestoreResult CarryOut(WindowManager& windows, const RestorePlan& plan);
 
 // Puts the windows of a restore back where they were just before it.
 RestoreResult UndoRestore(WindowManager& windows, std::wstring_view name,
                           const std::vector<PlannedMove>& done);
 
-// One window to its placement: SetPlacement, or where the system refuses that (Wine, for
-// another program's window), the same by the asynchronous show and move commands in order.
+// How a window goes from one placement to another without being activated:
+//   RaiseOnly         already there: only raised in the stacking;
+//   RestorePlaceOnly  it stays minimised, or maximised on the same monitor: only its restore
+//                     place changes, and it is neither shown anew nor activated;
+//   Steps             maximised on another monitor: restored, moved and maximised again, which
+//                     activates it (no show command maximises without activating);
+//   Placement         a change of state: SetPlacement, which activates only a window it maximises.
+enum class PlacementWay { RaiseOnly, RestorePlaceOnly, Steps, Placement };
+PlacementWay WayOf(const WindowPlacement& from, const WindowPlacement& to, bool changesMonitor);
+
+// One window to its placement by its way, raised; where the system refuses SetPlacement (Wine,
+// for another program's window) the same by the asynchronous show and move commands in order, and
+// placementRefused says so.
 bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
-                    const WindowPlacement& to);
+                    const WindowPlacement& to, bool changesMonitor, bool& placementRefused);
 
 }  // namespace vantrel::layouts

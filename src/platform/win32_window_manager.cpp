@@ -238,6 +238,22 @@ bool Win32WindowManager::SetPlacement(WindowHandle window, const WindowPlacement
   return ::SetWindowPlacement(hwnd, &wp) != FALSE || Refused();
 }
 
+bool Win32WindowManager::SetRestorePlace(WindowHandle window, const Rect& normal) {
+  HWND hwnd = ToHwnd(window);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  if (!::GetWindowPlacement(hwnd, &wp))
+    return Refused();
+  wp.rcNormalPosition = ToRECT(normal);
+  const POINT origin = WorkspaceOrigin(hwnd);
+  ::OffsetRect(&wp.rcNormalPosition, -origin.x, -origin.y);
+  // Shown as it is: SW_SHOWNA changes neither the state nor the activation.
+  wp.showCmd = SW_SHOWNA;
+  wp.flags =
+      (wp.flags & WPF_RESTORETOMAXIMIZED) | (OfOtherThread(hwnd) ? WPF_ASYNCWINDOWPLACEMENT : 0);
+  return ::SetWindowPlacement(hwnd, &wp) != FALSE || Refused();
+}
+
 bool Win32WindowManager::PostClose(WindowHandle window) {
   return ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE || Refused();
 }

@@ -28,6 +28,7 @@ class Win32WindowManager : public WindowManager {
               unsigned flags) override;
   std::optional<WindowPlacement> Placement(WindowHandle window) const override;
   bool SetPlacement(WindowHandle window, const WindowPlacement& placement) override;
+  bool SetRestorePlace(WindowHandle window, const Rect& normal) override;
   bool PostClose(WindowHandle window) override;
   std::wstring LastRefusal() const override;
   std::uint32_t LastRefusalCode() const override { return refusal_; }

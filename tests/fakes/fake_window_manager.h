@@ -2,6 +2,7 @@
 // minimized state, monitor and class icon, and a record of the commands sent to them.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,7 +80,15 @@ class FakeWindowManager : public WindowManager {
   bool refuseCommands = false;
   bool refuseMoves = false;       // only the moves (SetPos, SetPlacement) refuse
   bool refusePlacements = false;  // only SetPlacement refuses, as Wine's for another program
+  // The enumeration order follows the stacking: a window raised (SetPos to the top without
+  // kNoZOrder) or activated by a show command goes first.
+  bool tracksStacking = false;
   std::vector<FakeCall> calls;
+  // Puts the windows first in the enumeration order, in the order given (the first on top).
+  void Stack(const std::vector<WindowHandle>& top) {
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+      ToTop(*it);
+  }
 
   std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
   std::wstring WindowTitle(WindowHandle w) const override {
@@ -171,6 +180,8 @@ class FakeWindowManager : public WindowManager {
     auto it = windows_.find(w);
     if (it == windows_.end() || refuseCommands)
       return false;
+    if (command == ShowCommand::ShowNormal || command == ShowCommand::ShowMaximized)
+      ToTop(w);  // activated
     FakeWindow& window = it->second;
     window.visible = command != ShowCommand::Hide;
     if (command == ShowCommand::ShowNormal)
@@ -213,6 +224,8 @@ class FakeWindowManager : public WindowManager {
       return false;
     if (it->second.hung)
       return true;
+    if (!(flags & swp::kNoZOrder) && after == ZOrder::Top)
+      ToTop(w);
     Rect& r = it->second.rect;
     if (!(flags & swp::kNoSize)) {
       r.right = r.left + cx;
@@ -245,13 +258,30 @@ class FakeWindowManager : public WindowManager {
     FakeWindow& window = it->second;
     if (window.hung)
       return true;
+    if (placement.state == ShowState::Maximized)
+      ToTop(w);  // maximising activates
     window.minimized = placement.state == ShowState::Minimized;
     window.maximized = placement.state == ShowState::Maximized;
-    window.normal = n;
+    // A normal window's restore place is its rectangle.
+    window.normal = placement.state == ShowState::Normal ? std::nullopt : std::optional<Rect>(n);
     if (placement.state == ShowState::Normal)
       window.rect = n;
     else if (placement.state == ShowState::Maximized)
       window.rect = workArea;
+    return true;
+  }
+  bool SetRestorePlace(WindowHandle w, const Rect& n) override {
+    calls.push_back({"SetRestorePlace", w, {n.left, n.top, n.right, n.bottom}});
+    auto it = windows_.find(w);
+    if (it == windows_.end() || refuseCommands || refusePlacements)
+      return false;
+    FakeWindow& window = it->second;
+    if (window.hung)
+      return true;
+    if (window.minimized || window.maximized)
+      window.normal = n;
+    else
+      window.rect = n;
     return true;
   }
   bool PostClose(WindowHandle w) override {
@@ -260,6 +290,13 @@ class FakeWindowManager : public WindowManager {
   }
 
  private:
+  void ToTop(WindowHandle w) {
+    if (!tracksStacking || std::find(order_.begin(), order_.end(), w) == order_.end())
+      return;
+    std::erase(order_, w);
+    order_.insert(order_.begin(), w);
+  }
+
   std::map<WindowHandle, FakeWindow> windows_;
   std::vector<WindowHandle> order_;
   std::map<WindowHandle, std::vector<WindowHandle>> children_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -342,6 +344,120 @@ TEST_F(RestoreTest, DryRunSaysWhatWouldMoveAndMovesNothing) {
   EXPECT_EQ(lines[1].rfind(L"would leave ", 0), 0u) << Narrow(lines[1]);
   EXPECT_EQ(lines[2], L"not found: \"c.txt - Editor\" of C:\\Tools\\editor.exe");
   EXPECT_TRUE(windows.calls.empty());
+}
+
+TEST_F(RestoreTest, WindowsGoBackBottomMostFirstSoTheStackingEndsAsSaved) {
+  windows.tracksStacking = true;
+  const Layout layout = Take();  // a on top, then b, then c
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "SetPlacement refused" : "SetPlacement taken");
+    windows.refusePlacements = false;
+    windows.SetPlacement(a, {ShowState::Maximized, {10, 10, 410, 310}});
+    windows.SetPlacement(b, {ShowState::Minimized, {700, 500, 1000, 800}});
+    windows.SetPlacement(c, {ShowState::Normal, {1200, 600, 1600, 900}});
+    windows.Stack({c, b, a});
+    windows.refusePlacements = refused;
+    ASSERT_EQ(Restore(layout).putBack, 3);
+    EXPECT_EQ(windows.EnumerateWindows(), (std::vector<WindowHandle>{a, b, c}));
+    EXPECT_EQ(PlacementOf(c), (WindowPlacement{ShowState::Normal, {90, 90, 490, 390}}));
+  }
+}
+
+TEST_F(RestoreTest, AWindowGoneBetweenThePlanAndItsMoveIsNotFound) {
+  const Layout layout = Take();
+  windows.SetPlacement(b, {ShowState::Normal, {700, 500, 1000, 800}});
+  PerRefreshOwnerNames owners(windows, processes);
+  const auto setup = SetupOf(windows.NamedMonitors());
+  const RestorePlan plan = PlanRestore(layout, CaptureWindows(windows, owners, processes, setup),
+                                       setup, windows.PrimaryWorkArea());
+  windows.Remove(a);  // where it was saved: nothing to move, only to raise
+  windows.Remove(b);  // moved away
+  const RestoreResult result = CarryOut(windows, plan);
+  EXPECT_EQ(result.status, L"Layout \"Work\": 1 windows put back, 2 not found");
+  ASSERT_EQ(result.done.size(), 1u);
+  EXPECT_EQ(result.done[0].handle, c);
+}
+
+// Whether a call would activate its window on Windows.
+bool Activates(const vantrel::testing::FakeCall& call) {
+  if (call.name == "SetForeground" || call.name == "SetActive")
+    return true;
+  if (call.name == "Show") {
+    return call.args[0] == static_cast<long long>(ShowCommand::ShowNormal) ||
+           call.args[0] == static_cast<long long>(ShowCommand::ShowMaximized);
+  }
+  if (call.name == "SetPlacement")  // SW_SHOWMAXIMIZED for a maximised one
+    return call.args[0] == static_cast<long long>(ShowState::Maximized);
+  if (call.name == "SetPos")
+    return (call.args[5] & swp::kNoActivate) == 0;
+  return false;
+}
+
+// The foreground window stays the user's: a restore activates no window, but one it has to
+// maximise, for Windows maximises no window without activating it.
+TEST(RestoreActivation, OnlyAWindowThatHasToBeMaximisedIsActivated) {
+  const Rect saved{10, 10, 410, 310};
+  const Rect elsewhere{500, 400, 900, 700};
+  const Rect onTheOtherMonitor{2000, 100, 2400, 400};
+  struct Case {
+    const char* name;
+    WindowPlacement before;
+    ShowState state;
+    bool activates;
+    // Where SetPlacement is refused, a maximised window is left maximised with its old restore
+    // place rather than be activated by maximising it again.
+    bool keepsPlaceWhereRefused = false;
+  };
+  const Case cases[] = {
+      {"moved", {ShowState::Normal, elsewhere}, ShowState::Normal, false},
+      {"minimised, to normal", {ShowState::Minimized, elsewhere}, ShowState::Normal, false},
+      {"maximised, to normal", {ShowState::Maximized, elsewhere}, ShowState::Normal, false},
+      {"normal, to minimised", {ShowState::Normal, elsewhere}, ShowState::Minimized, false},
+      {"maximised, to minimised", {ShowState::Maximized, elsewhere}, ShowState::Minimized, false},
+      {"minimised, stays minimised",
+       {ShowState::Minimized, elsewhere},
+       ShowState::Minimized,
+       false},
+      {"maximised, stays maximised on its monitor",
+       {ShowState::Maximized, elsewhere},
+       ShowState::Maximized,
+       false,
+       true},
+      {"already in place", {ShowState::Maximized, saved}, ShowState::Maximized, false},
+      {"normal, to maximised", {ShowState::Normal, elsewhere}, ShowState::Maximized, true},
+      {"minimised, to maximised", {ShowState::Minimized, elsewhere}, ShowState::Maximized, true},
+      {"maximised on the other monitor, to be maximised on this one",
+       {ShowState::Maximized, onTheOtherMonitor},
+       ShowState::Maximized,
+       true},
+  };
+  for (const Case& c : cases) {
+    for (const bool refused : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (refused ? ", SetPlacement refused" : ""));
+      FakeWindowManager windows;
+      windows.monitors = {MonitorArea{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true},
+                          MonitorArea{{1920, 0, 3840, 1080}, {1920, 0, 3840, 1040}, false}};
+      const WindowHandle w = windows.Add({.title = L"doc", .process = 10, .className = L"Ed"});
+      windows.SetPlacement(w, c.before);
+      windows.calls.clear();
+      windows.refusePlacements = refused;
+      Layout layout;
+      layout.name = L"N";
+      layout.windows = {Window(w, L"C:\\ed.exe", L"Ed", L"doc")};
+      layout.windows[0].placement = {c.state, saved};
+      SavedWindow today = layout.windows[0];
+      today.placement = c.before;
+      const auto setup = SetupOf(windows.NamedMonitors());
+      const RestoreResult result =
+          CarryOut(windows, PlanRestore(layout, {today}, setup, windows.PrimaryWorkArea()));
+      EXPECT_EQ(result.putBack, 1);
+      const auto activating = std::count_if(windows.calls.begin(), windows.calls.end(), Activates);
+      EXPECT_EQ(activating > 0, c.activates) << activating << " activating calls";
+      const WindowPlacement after = windows.Placement(w).value();
+      EXPECT_EQ(after.state, c.state);
+      EXPECT_EQ(after.normal, refused && c.keepsPlaceWhereRefused ? c.before.normal : saved);
+    }
+  }
 }
 
 TEST(RestoreStatus, NamesOnlyTheCountsThereAre) {
