@@ -104,6 +104,15 @@ void TfrmMain::AutoLayoutTimer() {
   controller_.AutoLayoutTick();
 }
 
+void TfrmMain::SetLayoutDpiTimer(int delayMs) {
+  ::SetTimer(Hwnd(), ids::kLayoutDpiTimer, static_cast<UINT>(delayMs), nullptr);
+}
+
+void TfrmMain::LayoutDpiTimer() {
+  ::KillTimer(Hwnd(), ids::kLayoutDpiTimer);
+  controller_.LayoutDpiTick();
+}
+
 // While the automatic layouts are on, every top-level window's move, size or state change is
 // heard, out of context, so no program is slowed; while off there is no hook at all.
 void TfrmMain::WatchWindowMoves(bool on) {
@@ -128,9 +137,8 @@ void TfrmMain::WatchWindowMoves(bool on) {
                                     nullptr, &TfrmMain::WindowMoved, 0, 0, flags);
 }
 
-void CALLBACK TfrmMain::WindowMoved(HWINEVENTHOOK /*hook*/, DWORD event, HWND window,
-                                    LONG object, LONG /*child*/, DWORD /*thread*/,
-                                    DWORD /*time*/) {
+void CALLBACK TfrmMain::WindowMoved(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object,
+                                    LONG /*child*/, DWORD /*thread*/, DWORD /*time*/) {
   // The caret and the cursor move too; only a top-level window's own moves count.
   if (object != OBJID_WINDOW || !window || !movesListener_)
     return;

@@ -256,7 +256,8 @@ void ProgramController::BringBack() {
   } else if (!refused.empty()) {
     // The reason is the last refusal's, the one the window manager still holds.
     const RescueMove& last = refused.back();
-    std::wstring text = FailedCommandText(services_.windows, last.handle, L"Bring Back", last.title);
+    std::wstring text =
+        FailedCommandText(services_.windows, last.handle, L"Bring Back", last.title);
     if (refused.size() > 1)
       text += L" " + std::to_wstring(refused.size()) + L" windows stayed where they were.";
     SetStatus(std::move(text));
@@ -321,6 +322,7 @@ std::vector<layouts::LayoutEntry> ProgramController::LayoutEntries() {
 // The windows moved: the list shows them where they are now.
 void ProgramController::RestoreLayout(const layouts::LayoutId& id) {
   const layouts::RestoreOutcome outcome = layouts_.Restore(id);
+  ArmLayoutDpiTimer();
   Refresh();
   SetStatus(outcome.found ? outcome.result.status : outcome.problem);
 }
@@ -329,6 +331,7 @@ void ProgramController::UndoLayout() {
   if (!layouts_.CanUndo())
     return;
   const layouts::RestoreResult result = layouts_.Undo();
+  ArmLayoutDpiTimer();
   Refresh();
   SetStatus(result.status);
 }
@@ -347,9 +350,19 @@ void ProgramController::ArmAutoLayoutTimer() {
   if (!port_)
     return;
   const auto deadline = layouts_.NextAutomaticDeadline();
-  port_->SetAutoLayoutTimer(deadline ? std::optional<std::int64_t>(
-                                           std::max<std::int64_t>(*deadline - NowMs(), 0))
-                                     : std::nullopt);
+  port_->SetAutoLayoutTimer(
+      deadline ? std::optional<std::int64_t>(std::max<std::int64_t>(*deadline - NowMs(), 0))
+               : std::nullopt);
+}
+
+void ProgramController::ArmLayoutDpiTimer() {
+  if (port_ && layouts_.DpiFollowUpsWaiting())
+    port_->SetLayoutDpiTimer(layouts::kDpiFollowUpIntervalMs);
+}
+
+void ProgramController::LayoutDpiTick() {
+  layouts_.FollowUpDpi();
+  ArmLayoutDpiTimer();
 }
 
 void ProgramController::DisplayChanged() {
@@ -369,6 +382,7 @@ void ProgramController::WindowsMoved() {
 void ProgramController::AutoLayoutTick() {
   const auto restored = layouts_.AutomaticTick(NowMs());
   ArmAutoLayoutTimer();
+  ArmLayoutDpiTimer();
   if (restored) {
     Refresh();
     SetStatus(restored->status);

@@ -262,6 +262,12 @@ Outcome RunLayout(const Request& request, Services& services) {
         return outcome;
       }
       const layouts::RestoreOutcome restored = book.Restore(id);
+      for (int look = 0;
+           look < layouts::kDpiFollowUpTries && book.DpiFollowUpsWaiting() && services.pause;
+           ++look) {
+        services.pause(layouts::kDpiFollowUpIntervalMs);
+        book.FollowUpDpi();
+      }
       if (!restored.found) {
         outcome.exitCode = book.ReadProblem().empty() ? kExitNoMatch : kExitRefused;
         outcome.err = err(restored.problem);

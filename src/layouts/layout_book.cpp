@@ -129,6 +129,7 @@ RestoreResult LayoutBook::RestoreLayout(const Layout& layout) {
   RestoreResult result = CarryOut(windows_, plan);
   undoName_ = layout.name;
   undo_ = result.done;
+  dpiFollowUps_ = result.dpiFollowUps;
   return result;
 }
 
@@ -176,7 +177,12 @@ DeleteOutcome LayoutBook::Delete(std::wstring_view name) {
 RestoreResult LayoutBook::Undo() {
   RestoreResult result = UndoRestore(windows_, undoName_, undo_);
   undo_.clear();
+  dpiFollowUps_ = result.dpiFollowUps;
   return result;
+}
+
+void LayoutBook::FollowUpDpi() {
+  dpiFollowUps_ = layouts::FollowUpDpi(windows_, std::move(dpiFollowUps_));
 }
 
 void LayoutBook::SetAutomatic(bool on, Millis nowMs) {

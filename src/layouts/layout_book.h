@@ -16,6 +16,8 @@
 //       click book.Restore(entry.id) and show outcome.result.status on the status bar (or
 //       outcome.problem when outcome.found is false).
 //   File > Undo Layout Restore: enabled while book.CanUndo(); book.Undo().status.
+//   After a restore or an undo, while book.DpiFollowUpsWaiting(): book.FollowUpDpi() every
+//       kDpiFollowUpIntervalMs (one timer).
 //   book.ReadProblem() after Entries(): "Cannot read ..." when the file is damaged or held.
 //   The option "Put windows back when a display set-up returns":
 //       book.SetAutomatic(on, nowMs) at start and when the option changes;
@@ -124,6 +126,12 @@ class LayoutBook {
   // Puts back the windows the last restore moved; that restore cannot be undone twice.
   RestoreResult Undo();
 
+  // Windows a restore or an undo put on a monitor of another DPI wait to be placed again once
+  // they have taken it: call FollowUpDpi kDpiFollowUpIntervalMs after the restore, and again
+  // that long after while windows still wait.
+  bool DpiFollowUpsWaiting() const { return !dpiFollowUps_.empty(); }
+  void FollowUpDpi();
+
   // The automatic layouts (see AutoLayoutClock); nowMs from a steady clock.
   void SetAutomatic(bool on, Millis nowMs);
   bool Automatic() const { return clock_.Enabled(); }
@@ -145,6 +153,7 @@ class LayoutBook {
   std::wstring readProblem_;
   std::wstring undoName_;
   std::vector<PlannedMove> undo_;
+  std::vector<DpiFollowUp> dpiFollowUps_;
   AutoLayoutClock clock_;
 };
 

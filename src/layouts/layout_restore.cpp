@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 #include "inventory/window_list.h"
@@ -320,6 +321,13 @@ RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves
       ++result.notAnswering;
       continue;
     }
+    // Read before the move: a window of our own thread takes its new DPI during it.
+    std::optional<DpiFollowUp> followUp;
+    if (move.changesMonitor && to.state != ShowState::Minimized && from != to) {
+      const unsigned there = windows.DpiAt(to.normal);
+      if (windows.WindowDpi(move.handle) != there)
+        followUp = DpiFollowUp{move.handle, there, to};
+    }
     const bool stepsOnly = std::find(refusesPlacement.begin(), refusesPlacement.end(),
                                      move.processId) != refusesPlacement.end();
     bool placed = false;
@@ -342,11 +350,41 @@ RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves
     }
     ++result.putBack;
     result.done.push_back(move);
+    if (followUp)
+      result.dpiFollowUps.push_back(*followUp);
   }
   return result;
 }
 
+// The second placement: the size it was given the first time, now at the DPI it has taken.
+void PlaceAgain(WindowManager& windows, WindowHandle window, const WindowPlacement& now,
+                const WindowPlacement& to) {
+  if (now == to || now.state != to.state)
+    return;
+  if (to.state == ShowState::Normal) {
+    const Rect& r = to.normal;
+    windows.SetPos(window, ZOrder::Top, r.left, r.top, r.Width(), r.Height(),
+                   swp::kNoZOrder | swp::kNoActivate | swp::kAsyncWindowPos);
+  } else {
+    windows.SetRestorePlace(window, to.normal);
+  }
+}
+
 }  // namespace
+
+std::vector<DpiFollowUp> FollowUpDpi(WindowManager& windows, std::vector<DpiFollowUp> waiting) {
+  std::vector<DpiFollowUp> still;
+  for (DpiFollowUp& followUp : waiting) {
+    const std::optional<WindowPlacement> now = windows.Placement(followUp.handle);
+    if (!now || windows.IsHung(followUp.handle))
+      continue;
+    if (windows.WindowDpi(followUp.handle) == followUp.dpi)
+      PlaceAgain(windows, followUp.handle, *now, followUp.placement);
+    else if (--followUp.triesLeft > 0)
+      still.push_back(followUp);
+  }
+  return still;
+}
 
 RestoreResult CarryOut(WindowManager& windows, const RestorePlan& plan) {
   RestoreResult result = Move(windows, plan.moves, false);

@@ -75,6 +75,18 @@ RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& pr
 // One line a move, then one a window not found, for people; nothing is moved.
 std::vector<std::wstring> DryRunLines(const RestorePlan& plan, const WindowManager& windows);
 
+// A window put on a monitor of another DPI resizes itself for that DPI once it has taken it (at
+// WM_DPICHANGED), which would scale its restored size a second time: it is placed again then.
+inline constexpr int kDpiFollowUpTries = 10;
+inline constexpr int kDpiFollowUpIntervalMs = 100;
+struct DpiFollowUp {
+  WindowHandle handle = 0;
+  unsigned dpi = 96;  // that of the monitor it was put on
+  WindowPlacement placement;
+  int triesLeft = kDpiFollowUpTries;
+  bool operator==(const DpiFollowUp&) const = default;
+};
+
 struct RestoreResult {
   int putBack = 0;
   int notFound = 0;
@@ -83,6 +95,8 @@ struct RestoreResult {
   std::wstring status;
   // The moves carried out, each with the place it had just before: what an undo puts back.
   std::vector<PlannedMove> done;
+  // The windows moved to a monitor of another DPI, to be placed again (FollowUpDpi).
+  std::vector<DpiFollowUp> dpiFollowUps;
 };
 
 // `Layout "NAME": N windows put back, M not found`, then ", K not answering" and ", R refused"
@@ -97,6 +111,12 @@ RestoreResult CarryOut(WindowManager& windows, const RestorePlan& plan);
 // Puts the windows of a restore back where they were just before it.
 RestoreResult UndoRestore(WindowManager& windows, std::wstring_view name,
                           const std::vector<PlannedMove>& done);
+
+// Places again, asynchronously and without raising or activating it, each window that has
+// taken the DPI of its new monitor, and gives back those that have not yet (to be asked again
+// kDpiFollowUpIntervalMs later) while they have tries left. A window gone, or not answering, or
+// put in another state meanwhile (by the user) is left alone.
+std::vector<DpiFollowUp> FollowUpDpi(WindowManager& windows, std::vector<DpiFollowUp> waiting);
 
 // How a window goes from one placement to another without being activated:
 //   RaiseOnly         already there: only raised in the stacking;

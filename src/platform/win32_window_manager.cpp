@@ -295,6 +295,29 @@ unsigned Win32WindowManager::WindowDpi(WindowHandle window) const {
   return dpi != 0 ? dpi : 96;
 }
 
+unsigned Win32WindowManager::DpiAt(const Rect& rect) const {
+  // Windows 8.1 and later; where no window's DPI can be told (before Windows 10 1607), the
+  // monitors' DPI is of no use either.
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto getDpiForWindow =
+      SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+  static const auto getDpiForMonitor =
+      SystemFunction<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+  if (!getDpiForWindow || !getDpiForMonitor)
+    return 96;
+  const RECT r = ToRECT(rect);
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  UINT x = 0;
+  UINT y = 0;
+  if (FAILED(getDpiForMonitor(::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x,
+                              &y)) ||
+      x == 0) {
+    return 96;
+  }
+  return x;
+}
+
 bool Win32WindowManager::IsHung(WindowHandle window) const {
   return ::IsHungAppWindow(ToHwnd(window)) != FALSE;
 }

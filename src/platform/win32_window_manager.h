@@ -37,6 +37,7 @@ class Win32WindowManager : public WindowManager {
   std::optional<WindowHandle> ChildOfClass(WindowHandle window,
                                            std::wstring_view className) const override;
   unsigned WindowDpi(WindowHandle window) const override;
+  unsigned DpiAt(const Rect& rect) const override;
   bool IsHung(WindowHandle window) const override;
 
  private:

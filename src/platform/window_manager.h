@@ -162,6 +162,9 @@ class WindowManager {
   }
   // The window's dots per inch; 96 where the system cannot tell.
   virtual unsigned WindowDpi(WindowHandle) const { return 96; }
+  // The dots per inch of the monitor nearest to the rectangle; 96 where the system cannot tell
+  // a window's DPI.
+  virtual unsigned DpiAt(const Rect&) const { return 96; }
   // Whether the window's thread has stopped answering, as the system judges it (no message
   // taken for a few seconds); asking never waits for the window.
   virtual bool IsHung(WindowHandle) const { return false; }

@@ -28,6 +28,9 @@ struct FakeWindow {
   // For a "Ghost" window: the hung window it stands for.
   std::optional<WindowHandle> hungWindow = std::nullopt;
   unsigned dpi = 96;
+  // Per-monitor DPI aware: moved to a monitor of another DPI, it takes that DPI and resizes
+  // itself for it, its top-left corner kept, as the system suggests at WM_DPICHANGED.
+  bool scalesWithDpi = false;
   // Its thread does not answer: the system says so, and commands are taken but not carried out.
   bool hung = false;
 };
@@ -138,6 +141,29 @@ class FakeWindowManager : public WindowManager {
   }
   // The device names of the monitors above, by their place in that list.
   std::vector<std::wstring> monitorDevices;
+  // Their DPI, by their place in that list; 96 for those not given.
+  std::vector<unsigned> monitorDpis;
+  // The windows that scale with the DPI take a new DPI only at DeliverDpiChanges, as a window's
+  // own thread does some time after the move.
+  bool dpiChangesWait = false;
+  void DeliverDpiChanges() {
+    const bool waiting = dpiChangesWait;
+    dpiChangesWait = false;
+    for (auto& [handle, window] : windows_)
+      TakeDpi(window);
+    dpiChangesWait = waiting;
+  }
+  unsigned DpiAt(const Rect& rect) const override {
+    const std::vector<MonitorArea> all = Monitors();
+    const std::int32_t x = rect.left + rect.Width() / 2;
+    const std::int32_t y = rect.top + rect.Height() / 2;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Rect& b = all[i].bounds;
+      if (x >= b.left && x < b.right && y >= b.top && y < b.bottom)
+        return i < monitorDpis.size() ? monitorDpis[i] : 96;
+    }
+    return monitorDpis.empty() ? 96 : monitorDpis.front();
+  }
   std::vector<NamedMonitor> NamedMonitors() const override {
     std::vector<NamedMonitor> named = WindowManager::NamedMonitors();
     for (std::size_t i = 0; i < named.size() && i < monitorDevices.size(); ++i)
@@ -207,6 +233,7 @@ class FakeWindowManager : public WindowManager {
     }
     if (command == ShowCommand::ShowMinNoActive)
       window.minimized = true;
+    TakeDpi(window);
     return true;
   }
   bool SetForeground(WindowHandle w) override {
@@ -235,6 +262,7 @@ class FakeWindowManager : public WindowManager {
       const int width = r.Width(), height = r.Height();
       r = Rect{x, y, x + width, y + height};
     }
+    TakeDpi(it->second);
     return true;
   }
   std::optional<WindowPlacement> Placement(WindowHandle w) const override {
@@ -268,6 +296,7 @@ class FakeWindowManager : public WindowManager {
       window.rect = n;
     else if (placement.state == ShowState::Maximized)
       window.rect = workArea;
+    TakeDpi(window);
     return true;
   }
   bool SetRestorePlace(WindowHandle w, const Rect& n) override {
@@ -282,6 +311,7 @@ class FakeWindowManager : public WindowManager {
       window.normal = n;
     else
       window.rect = n;
+    TakeDpi(window);
     return true;
   }
   bool PostClose(WindowHandle w) override {
@@ -290,6 +320,24 @@ class FakeWindowManager : public WindowManager {
   }
 
  private:
+  // A minimised window takes no DPI; a maximised one takes that of its restore place's monitor
+  // and scales its restore place.
+  void TakeDpi(FakeWindow& window) {
+    if (!window.scalesWithDpi || window.minimized || dpiChangesWait)
+      return;
+    if (window.maximized && !window.normal)
+      window.normal = window.rect;
+    Rect& place = window.maximized ? *window.normal : window.rect;
+    const unsigned there = DpiAt(place);
+    if (there == window.dpi)
+      return;
+    place.right =
+        place.left + static_cast<std::int32_t>(std::int64_t{place.Width()} * there / window.dpi);
+    place.bottom =
+        place.top + static_cast<std::int32_t>(std::int64_t{place.Height()} * there / window.dpi);
+    window.dpi = there;
+  }
+
   void ToTop(WindowHandle w) {
     if (!tracksStacking || std::find(order_.begin(), order_.end(), w) == order_.end())
       return;

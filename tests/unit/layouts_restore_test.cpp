@@ -460,15 +460,167 @@ TEST(RestoreActivation, OnlyAWindowThatHasToBeMaximisedIsActivated) {
   }
 }
 
+// A window put on a monitor of another DPI resizes itself for it once it has taken that DPI; it
+// is placed again then, so its size is the saved one and not scaled twice.
+TEST(RestoreDpi, AWindowThatTakesAnotherDpiIsPlacedAgainOnceItHasTakenIt) {
+  const Rect left{0, 0, 1920, 1080};
+  const Rect right{1920, 0, 3840, 1080};
+  const Rect onLeft{100, 100, 700, 500};
+  const Rect onRight{2000, 100, 2600, 500};
+  struct Case {
+    const char* name;
+    unsigned rightDpi;
+    WindowPlacement before;
+    WindowPlacement saved;
+    bool scalesWithDpi = true;
+    bool takesDpiLater = false;
+    bool goneMeanwhile = false;
+    std::size_t followUps;    // planned by the restore
+    std::size_t placedAgain;  // second placements made
+  };
+  const Case cases[] = {
+      {"moved on its monitor",
+       144,
+       {ShowState::Normal, {300, 300, 700, 600}},
+       {ShowState::Normal, onLeft},
+       true,
+       false,
+       false,
+       0,
+       0},
+      {"to a monitor of the same DPI",
+       96,
+       {ShowState::Normal, onLeft},
+       {ShowState::Normal, onRight},
+       true,
+       false,
+       false,
+       0,
+       0},
+      {"to a monitor of another DPI",
+       144,
+       {ShowState::Normal, onLeft},
+       {ShowState::Normal, onRight},
+       true,
+       false,
+       false,
+       1,
+       1},
+      {"back from a monitor of another DPI",
+       144,
+       {ShowState::Normal, onRight},
+       {ShowState::Normal, onLeft},
+       true,
+       false,
+       false,
+       1,
+       1},
+      {"the DPI taken only a while after the move",
+       144,
+       {ShowState::Normal, onLeft},
+       {ShowState::Normal, onRight},
+       true,
+       true,
+       false,
+       1,
+       1},
+      {"maximised on a monitor of another DPI",
+       144,
+       {ShowState::Normal, onLeft},
+       {ShowState::Maximized, onRight},
+       true,
+       false,
+       false,
+       1,
+       1},
+      {"minimised: it takes no DPI until it is shown",
+       144,
+       {ShowState::Normal, onLeft},
+       {ShowState::Minimized, onRight},
+       true,
+       false,
+       false,
+       0,
+       0},
+      {"a window that never takes another DPI (not DPI aware) is left after its tries",
+       144,
+       {ShowState::Normal, onLeft},
+       {ShowState::Normal, onRight},
+       false,
+       false,
+       false,
+       1,
+       0},
+      {"a window gone before its second placement",
+       144,
+       {ShowState::Normal, onLeft},
+       {ShowState::Normal, onRight},
+       true,
+       true,
+       true,
+       1,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindowManager windows;
+    windows.monitors = {MonitorArea{left, {0, 0, 1920, 1040}, true},
+                        MonitorArea{right, {1920, 0, 3840, 1040}, false}};
+    windows.monitorDpis = {96, c.rightDpi};
+    const WindowHandle w = windows.Add({.title = L"doc", .process = 10, .className = L"Ed"});
+    windows.SetPlacement(w, c.before);
+    windows.Window(w).dpi = windows.DpiAt(c.before.normal);
+    windows.Window(w).scalesWithDpi = c.scalesWithDpi;
+    windows.dpiChangesWait = c.takesDpiLater;
+    Layout layout;
+    layout.name = L"N";
+    layout.windows = {Window(w, L"C:\\ed.exe", L"Ed", L"doc")};
+    layout.windows[0].placement = c.saved;
+    SavedWindow today = layout.windows[0];
+    today.placement = c.before;
+    const auto setup = SetupOf(windows.NamedMonitors());
+    const RestoreResult result =
+        CarryOut(windows, PlanRestore(layout, {today}, setup, windows.PrimaryWorkArea()));
+    ASSERT_EQ(result.putBack, 1);
+    ASSERT_EQ(result.dpiFollowUps.size(), c.followUps);
+    if (c.goneMeanwhile)
+      windows.Remove(w);
+    windows.calls.clear();
+    std::vector<DpiFollowUp> waiting = result.dpiFollowUps;
+    // Asked as the timer asks, as many times as the tries allow; the window's thread gets to
+    // its DPI change after the second time.
+    for (int asked = 0; asked < kDpiFollowUpTries; ++asked) {
+      if (asked == 2)
+        windows.DeliverDpiChanges();
+      waiting = FollowUpDpi(windows, waiting);
+    }
+    EXPECT_TRUE(waiting.empty());
+    EXPECT_EQ(windows.calls.size(), c.placedAgain);
+    for (const auto& call : windows.calls) {
+      EXPECT_FALSE(Activates(call)) << call.name;
+      if (call.name == "SetPos") {
+        EXPECT_EQ(call.args[5], swp::kNoZOrder | swp::kNoActivate | swp::kAsyncWindowPos);
+      }
+    }
+    if (c.goneMeanwhile)
+      continue;
+    const WindowPlacement now = windows.Placement(w).value();
+    EXPECT_EQ(now.state, c.saved.state);
+    if (c.scalesWithDpi) {
+      EXPECT_EQ(now.normal, c.saved.normal);
+    }
+  }
+}
+
 TEST(RestoreStatus, NamesOnlyTheCountsThereAre) {
   struct Case {
     RestoreResult result;
     std::wstring status;
   };
   const Case cases[] = {
-      {{2, 1, 0, 0, {}, {}}, L"Layout \"N\": 2 windows put back, 1 not found"},
-      {{2, 0, 3, 0, {}, {}}, L"Layout \"N\": 2 windows put back, 0 not found, 3 not answering"},
-      {{0, 0, 0, 1, {}, {}}, L"Layout \"N\": 0 windows put back, 0 not found, 1 refused"},
+      {{2, 1, 0, 0, {}, {}, {}}, L"Layout \"N\": 2 windows put back, 1 not found"},
+      {{2, 0, 3, 0, {}, {}, {}}, L"Layout \"N\": 2 windows put back, 0 not found, 3 not answering"},
+      {{0, 0, 0, 1, {}, {}, {}}, L"Layout \"N\": 0 windows put back, 0 not found, 1 refused"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(RestoreStatus(L"N", c.result), c.status);
