@@ -175,7 +175,7 @@ DeleteOutcome LayoutBook::Delete(std::wstring_view name) {
 }
 
 RestoreResult LayoutBook::Undo() {
-  RestoreResult result = UndoRestore(windows_, undoName_, undo_);
+  RestoreResult result = UndoRestore(windows_, processes_, undoName_, undo_);
   undo_.clear();
   dpiFollowUps_ = result.dpiFollowUps;
   return result;

@@ -185,6 +185,7 @@ RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& pr
     PlannedMove move;
     move.handle = today.handle;
     move.processId = today.processId;
+    move.processStarted = today.processStarted;
     move.title = today.title;
     move.before = today.placement;
     move.after = WindowPlacement{saved.placement.state,
@@ -300,7 +301,17 @@ bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPla
 
 namespace {
 
-RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves, bool undo) {
+// The window is still the one moved: its handle stands for the same process, started at the
+// same time. A frame whose app has left it since stands for its host and is not taken for it.
+bool StillTheSame(const WindowManager& windows, const ProcessTable& processes,
+                  const PlannedMove& move) {
+  const ProcessId id = ProgramProcessId(windows, move.handle);
+  return id == move.processId && processes.ProcessStartTime(id).value_or(0) == move.processStarted;
+}
+
+// An undo (with the processes to check the windows by) puts back `before`; a restore `after`.
+RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves,
+                   const ProcessTable* undo) {
   RestoreResult result;
   // Bottom-most first: each window is raised as it is put back, so the last one put back, the
   // topmost, ends on top and the stacking ends as it was.
@@ -317,6 +328,10 @@ RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves
     const PlannedMove& move = moves[index];
     const WindowPlacement& from = undo ? move.after : move.before;
     const WindowPlacement& to = undo ? move.before : move.after;
+    if (undo && !StillTheSame(windows, *undo, move)) {
+      ++result.notFound;
+      continue;
+    }
     if (windows.IsHung(move.handle)) {
       ++result.notAnswering;
       continue;
@@ -387,15 +402,15 @@ std::vector<DpiFollowUp> FollowUpDpi(WindowManager& windows, std::vector<DpiFoll
 }
 
 RestoreResult CarryOut(WindowManager& windows, const RestorePlan& plan) {
-  RestoreResult result = Move(windows, plan.moves, false);
+  RestoreResult result = Move(windows, plan.moves, nullptr);
   result.notFound += static_cast<int>(plan.notFound.size());
   result.status = RestoreStatus(plan.name, result);
   return result;
 }
 
-RestoreResult UndoRestore(WindowManager& windows, std::wstring_view name,
-                          const std::vector<PlannedMove>& done) {
-  RestoreResult result = Move(windows, done, true);
+RestoreResult UndoRestore(WindowManager& windows, const ProcessTable& processes,
+                          std::wstring_view name, const std::vector<PlannedMove>& done) {
+  RestoreResult result = Move(windows, done, &processes);
   result.status = L"Layout \"" + std::wstring(name) + L"\" undone: " +
                   std::to_wstring(result.putBack) + L" windows put back, " +
                   std::to_wstring(result.notFound) + L" not found";

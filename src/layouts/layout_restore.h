@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "layouts/layout.h"
+#include "platform/process_table.h"
 #include "platform/window_manager.h"
 
 namespace vantrel::layouts {
@@ -49,7 +51,10 @@ Rect PlaceOnPresentScreens(const SavedWindow& saved, const std::vector<SavedMoni
 
 struct PlannedMove {
   WindowHandle handle = 0;
+  // The process the window stands for and its start time (0 where it could not be read), by
+  // which an undo knows the window is still the one it moved.
   ProcessId processId = 0;
+  std::uint64_t processStarted = 0;
   std::wstring title;  // today's
   WindowPlacement before;
   WindowPlacement after;
@@ -108,9 +113,11 @@ std::wstring RestoreStatus(std::wstring_view name, const RestoreResult& result);
 // window that does not answer is skipped, and no call waits for a window of another thread.
 RestoreResult CarryOut(WindowManager& windows, const RestorePlan& plan);
 
-// Puts the windows of a restore back where they were just before it.
-RestoreResult UndoRestore(WindowManager& windows, std::wstring_view name,
-                          const std::vector<PlannedMove>& done);
+// Puts the windows of a restore back where they were just before it. A handle that no longer
+// stands for the process it did (the window closed and the handle given to another, or its
+// program started again) is left alone and counted as not found.
+RestoreResult UndoRestore(WindowManager& windows, const ProcessTable& processes,
+                          std::wstring_view name, const std::vector<PlannedMove>& done);
 
 // Places again, asynchronously and without raising or activating it, each window that has
 // taken the DPI of its new monitor, and gives back those that have not yet (to be asked again

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -319,12 +320,79 @@ TEST_F(RestoreTest, UndoPutsBackWhatTheRestoreMoved) {
   const WindowPlacement beforeC = PlacementOf(c);
   const RestoreResult restored = Restore(layout);
   ASSERT_EQ(restored.putBack, 3);
-  const RestoreResult undone = UndoRestore(windows, layout.name, restored.done);
+  const RestoreResult undone = UndoRestore(windows, processes, layout.name, restored.done);
   EXPECT_EQ(undone.putBack, 3);
   EXPECT_EQ(PlacementOf(a), beforeA);
   EXPECT_EQ(PlacementOf(b), beforeB);
   EXPECT_EQ(PlacementOf(c), beforeC);
 }
+
+// Undo acts only on a handle that still stands for the process it moved: not on a window that
+// took the handle of one closed since, nor on the window of a program started again under the
+// same process identifier.
+enum class Meanwhile { Nothing, Closed, HandleTakenByAnother, ProgramStartedAgain };
+struct UndoCase {
+  const char* name;
+  Meanwhile meanwhile;
+  bool startTimeReadable;
+  bool undone;  // a, one of the three windows of process 10
+  int notFound;
+};
+void PrintTo(const UndoCase& undo, std::ostream* out) {
+  *out << undo.name;
+}
+
+class UndoIdentityTest : public RestoreTest, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoIdentityTest, UndoActsOnlyOnAHandleThatStillStandsForTheProcessItMoved) {
+  const UndoCase& undo = GetParam();
+  if (!undo.startTimeReadable)
+    processes.startTimes.erase(10);
+  const Layout layout = Take();
+  windows.SetPlacement(a, {ShowState::Normal, {500, 500, 900, 800}});
+  const RestoreResult restored = Restore(layout);
+  ASSERT_EQ(restored.putBack, 3);
+  switch (undo.meanwhile) {
+    case Meanwhile::Nothing:
+      break;
+    case Meanwhile::Closed:
+      windows.Remove(a);
+      break;
+    case Meanwhile::HandleTakenByAnother:
+      windows.Remove(a);
+      windows.AddWithHandle(a, {.title = L"a.txt - Editor",
+                                .rect = {10, 10, 410, 310},
+                                .process = 11,
+                                .className = L"Ed"});
+      break;
+    case Meanwhile::ProgramStartedAgain:
+      processes.startTimes[10] = 2000;
+      break;
+  }
+  windows.calls.clear();
+  const RestoreResult undone = UndoRestore(windows, processes, layout.name, restored.done);
+  EXPECT_EQ(undone.putBack, 3 - undo.notFound);
+  EXPECT_EQ(undone.notFound, undo.notFound);
+  const bool asked = std::any_of(windows.calls.begin(), windows.calls.end(),
+                                 [&](const auto& call) { return call.window == a; });
+  EXPECT_EQ(asked, undo.undone);
+  if (undo.undone) {
+    EXPECT_EQ(PlacementOf(a).normal, (Rect{500, 500, 900, 800}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoIdentityTest,
+    ::testing::Values(
+        UndoCase{"the same window", Meanwhile::Nothing, true, true, 0},
+        UndoCase{"closed", Meanwhile::Closed, true, false, 1},
+        UndoCase{"closed, its handle given to another program's window",
+                 Meanwhile::HandleTakenByAnother, true, false, 1},
+        UndoCase{"its program (all three windows') started again under the same identifier",
+                 Meanwhile::ProgramStartedAgain, true, false, 3},
+        UndoCase{"a start time that cannot be read, then or now", Meanwhile::Nothing, false, true,
+                 0}),
+    [](const auto& param) { return std::to_string(param.index); });
 
 TEST_F(RestoreTest, DryRunSaysWhatWouldMoveAndMovesNothing) {
   const Layout layout = Take();
