@@ -560,6 +560,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CoolTrayIcon1.OnRetryTimer();
       else if (wParam == ids::kAutoLayoutTimer)
         AutoLayoutTimer();
+      else if (wParam == ids::kLayoutDpiTimer)
+        LayoutDpiTimer();
       return 0;
     case WM_CLOSE:
       FormClose();

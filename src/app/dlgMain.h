@@ -143,6 +143,7 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void OnInitMenuPopup(HMENU menu);
   void UpdateTrayLayoutsItem();
   void AutoLayoutTimer();
+  void LayoutDpiTimer();
   void WatchWindowMoves(bool on);
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -216,6 +217,7 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void CheckForUpdates() override { RunUpdateCheck(); }
   std::optional<std::wstring> AskLayoutName(const std::wstring& offered) override;
   void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) override;
+  void SetLayoutDpiTimer(int delayMs) override;
   // ControllerListener
   void RowsChanged() override;
   void SelectionChanged() override;
@@ -233,7 +235,7 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   std::vector<std::wstring> shownDetails_{kDesignDetailsLines.begin(), kDesignDetailsLines.end()};
   HMENU fileMenu_ = nullptr;
   HMENU restoreMenu_ = nullptr;
-  HMENU trayRestoreMenu_ = nullptr;  // only while a layout is there to restore
+  HMENU trayRestoreMenu_ = nullptr;                 // only while a layout is there to restore
   std::vector<layouts::LayoutEntry> shownLayouts_;  // the Restore Layout items, in order
   TfrmLayoutName layoutName_;
   WindowMovesWatch movesWatch_;

@@ -104,6 +104,15 @@ void TfrmMain::AutoLayoutTimer() {
   controller_.AutoLayoutTick();
 }
 
+void TfrmMain::SetLayoutDpiTimer(int delayMs) {
+  ::SetTimer(Hwnd(), ids::kLayoutDpiTimer, static_cast<UINT>(delayMs), nullptr);
+}
+
+void TfrmMain::LayoutDpiTimer() {
+  ::KillTimer(Hwnd(), ids::kLayoutDpiTimer);
+  controller_.LayoutDpiTick();
+}
+
 // While the automatic layouts are on, other programs' windows are heard (see WindowMovesWatch);
 // while off there is no hook at all.
 void TfrmMain::WatchWindowMoves(bool on) {

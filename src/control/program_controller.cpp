@@ -373,6 +373,7 @@ std::vector<layouts::LayoutEntry> ProgramController::LayoutEntries() {
 // The windows moved: the list shows them where they are now.
 void ProgramController::RestoreLayout(const layouts::LayoutId& id) {
   const layouts::RestoreOutcome outcome = layouts_.Restore(id);
+  ArmLayoutDpiTimer();
   RefreshKeepingSelection();
   SetStatus(outcome.found ? outcome.result.status : outcome.problem);
 }
@@ -381,6 +382,7 @@ void ProgramController::UndoLayout() {
   if (!layouts_.CanUndo())
     return;
   const layouts::RestoreResult result = layouts_.Undo();
+  ArmLayoutDpiTimer();
   RefreshKeepingSelection();
   SetStatus(result.status);
 }
@@ -404,6 +406,16 @@ void ProgramController::ArmAutoLayoutTimer() {
                : std::nullopt);
 }
 
+void ProgramController::ArmLayoutDpiTimer() {
+  if (port_ && layouts_.DpiFollowUpsWaiting())
+    port_->SetLayoutDpiTimer(layouts::kDpiFollowUpIntervalMs);
+}
+
+void ProgramController::LayoutDpiTick() {
+  layouts_.FollowUpDpi();
+  ArmLayoutDpiTimer();
+}
+
 void ProgramController::DisplayChanged() {
   if (!layouts_.Automatic())
     return;
@@ -419,6 +431,7 @@ void ProgramController::WindowMoved(WindowHandle window) {
 void ProgramController::AutoLayoutTick() {
   const auto restored = layouts_.AutomaticTick(NowMs());
   ArmAutoLayoutTimer();
+  ArmLayoutDpiTimer();
   if (restored) {
     RefreshKeepingSelection();
     SetStatus(restored->status);

@@ -72,6 +72,8 @@ class ControllerPort {
   }
   // One call of AutoLayoutTick `delayMs` from now, or none.
   virtual void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) { (void)delayMs; }
+  // One call of LayoutDpiTick `delayMs` from now.
+  virtual void SetLayoutDpiTimer(int delayMs) { (void)delayMs; }
 };
 
 // How a view hears of changes. Each is called after the change, on the thread that made it.
@@ -185,6 +187,8 @@ class ProgramController {
   void WindowMoved(WindowHandle window);
   void AutoLayoutTick();
   bool AutoLayoutsOn() const { return layouts_.Automatic(); }
+  // The windows a restore put on a monitor of another DPI, placed again once they have taken it.
+  void LayoutDpiTick();
 
   // --- Settings, loaded, applied and saved at their moments
   SettingsValues& Settings() { return settings_; }
@@ -226,6 +230,7 @@ class ProgramController {
   void ApplyRefreshTimer();
   void ApplyAutoLayouts();
   void ArmAutoLayoutTimer();
+  void ArmLayoutDpiTimer();
   std::int64_t NowMs() const;
   void Rebuild(bool keepSelection);
   void SetStatus(std::wstring text);

@@ -264,6 +264,12 @@ Outcome RunLayout(const Request& request, Services& services) {
         return outcome;
       }
       const layouts::RestoreOutcome restored = book.Restore(id);
+      for (int look = 0;
+           look < layouts::kDpiFollowUpTries && book.DpiFollowUpsWaiting() && services.pause;
+           ++look) {
+        services.pause(layouts::kDpiFollowUpIntervalMs);
+        book.FollowUpDpi();
+      }
       if (!restored.found) {
         outcome.exitCode = book.ReadProblem().empty() ? kExitNoMatch : kExitRefused;
         outcome.err = err(restored.problem);
@@ -280,7 +286,20 @@ Outcome RunLayout(const Request& request, Services& services) {
       return outcome;
     }
     case LayoutVerb::Delete: {
-      const layouts::DeleteOutcome deleted = book.Delete(request.layoutName);
+      layouts::DeleteOutcome deleted = request.automatic ? book.DeleteAutomatic(request.layoutName)
+                                                         : book.Delete(request.layoutName);
+      // A name that is no saved layout's but an automatic layout's set-up: the way to it.
+      if (!deleted.found && !request.automatic) {
+        const auto entries = book.Entries();
+        if (std::any_of(entries.begin(), entries.end(), [&](const layouts::LayoutEntry& e) {
+              return e.automatic &&
+                     layouts::SameSetupDescription(e.description, request.layoutName);
+            })) {
+          deleted.message +=
+              L"; the automatic layout of that display set-up is deleted with "
+              L"--automatic";
+        }
+      }
       if (!deleted.notice.empty())
         outcome.err += err(deleted.notice);
       if (!deleted.deleted) {

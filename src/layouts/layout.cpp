@@ -5,7 +5,7 @@
 #include <limits>
 #include <tuple>
 
-#include "platform/text_cut.h"
+#include "platform/character_limit.h"
 
 namespace vantrel::layouts {
 
@@ -79,20 +79,24 @@ bool SamePlaces(const Layout& a, const Layout& b) {
   return true;
 }
 
+bool SameSetupDescription(std::wstring_view a, std::wstring_view b) {
+  auto same = [](wchar_t x, wchar_t y) {
+    auto times = [](wchar_t c) { return c == L'\u00D7' || c == L'x' || c == L'X'; };
+    return x == y || (times(x) && times(y));
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+}
+
 std::optional<std::wstring> NameProblem(std::wstring_view name) {
   if (name.empty())
     return L"a layout's name cannot be empty";
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto unit = static_cast<std::uint32_t>(name[i]);
+  for (const wchar_t c : name) {
+    const auto unit = static_cast<std::uint32_t>(c);
     if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
       return L"a layout's name cannot hold a control character";
-    if (IsHighSurrogate(name[i]) && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-        name[i + 1] <= 0xDFFF) {
-      ++i;
-    }
-    ++characters;
   }
+  // Counted as the name box counts them.
+  const std::size_t characters = CharacterCount(name);
   if (characters > kMaxNameCharacters) {
     return L"a layout's name can be at most " + std::to_wstring(kMaxNameCharacters) +
            L" characters long; this one has " + std::to_wstring(characters);

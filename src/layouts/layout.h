@@ -56,6 +56,8 @@ std::wstring SetupKey(const std::vector<SavedMonitor>& monitors);
 // For people: "1 monitor, 1920 × 1080", "2 monitors, 3840 × 1080" (the size of the smallest
 // rectangle holding them all).
 std::wstring SetupDescription(const std::vector<SavedMonitor>& monitors);
+// Whether two set-up descriptions are the same, the "×" typed as "x" or "X" in either.
+bool SameSetupDescription(std::wstring_view a, std::wstring_view b);
 
 // Whether the two hold the same windows (the very same: handle, process and its start time) in
 // the same places, states, monitors (by area) and DPI. The stacking order, the titles and the

@@ -129,6 +129,7 @@ RestoreResult LayoutBook::RestoreLayout(const Layout& layout) {
   RestoreResult result = CarryOut(windows_, plan);
   undoName_ = layout.name;
   undo_ = result.done;
+  dpiFollowUps_ = result.dpiFollowUps;
   return result;
 }
 
@@ -156,6 +157,133 @@ std::vector<std::wstring> LayoutBook::DryRun(const LayoutId& id, bool& found) {
   return DryRunLines(plan, windows_);
 }
 
+DeleteOutcome LayoutBook::Delete(const LayoutId& id, std::int64_t seenTakenAt) {
+  if (!id.automatic) {
+    DeleteOutcome outcome;
+    const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+      outcome.conflict = false;
+      const auto found =
+          std::find_if(layouts.begin(), layouts.end(), [&](const Layout& l) { return Is(l, id); });
+      outcome.found = found != layouts.end();
+      if (!outcome.found)
+        return std::optional<std::wstring>(L"no layout is named " + Quoted(id.name));
+      if (found->takenAt != seenTakenAt) {
+        outcome.conflict = true;
+        return std::optional<std::wstring>(L"the layout " + Quoted(id.name) +
+                                           L" was saved again meanwhile; nothing was deleted");
+      }
+      layouts.erase(found);
+      return std::optional<std::wstring>();
+    });
+    outcome.deleted = change.written;
+    outcome.count = change.written ? 1 : 0;
+    outcome.systemRefused = change.systemRefused;
+    outcome.notice = change.notice;
+    outcome.message = change.written ? L"Layout " + Quoted(id.name) + L" deleted" : change.refusal;
+    return outcome;
+  }
+  DeleteOutcome outcome;
+  std::wstring description;
+  const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+    for (const Layout& l : layouts) {
+      if (Is(l, id))
+        description = SetupDescription(l.monitors);
+    }
+    outcome.count = std::erase_if(layouts, [&](const Layout& l) { return Is(l, id); });
+    outcome.found = outcome.count > 0;
+    if (!outcome.found)
+      return std::optional<std::wstring>(L"no automatic layout of this display set-up");
+    return std::optional<std::wstring>();
+  });
+  outcome.deleted = change.written;
+  outcome.systemRefused = change.systemRefused;
+  outcome.notice = change.notice;
+  outcome.message =
+      change.written ? L"Automatic layout of " + Quoted(description) + L" deleted" : change.refusal;
+  return outcome;
+}
+
+DeleteOutcome LayoutBook::DeleteAutomatic(std::wstring_view setupDescription) {
+  DeleteOutcome outcome;
+  std::wstring description(setupDescription);  // as the layouts give it, once one is found
+  const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+    outcome.count = std::erase_if(layouts, [&](const Layout& l) {
+      if (!l.automatic || !SameSetupDescription(SetupDescription(l.monitors), setupDescription))
+        return false;
+      description = SetupDescription(l.monitors);
+      return true;
+    });
+    outcome.found = outcome.count > 0;
+    if (!outcome.found) {
+      return std::optional<std::wstring>(L"no automatic layout is of the display set-up " +
+                                         Quoted(setupDescription));
+    }
+    return std::optional<std::wstring>();
+  });
+  outcome.deleted = change.written;
+  outcome.systemRefused = change.systemRefused;
+  outcome.notice = change.notice;
+  if (!change.written)
+    outcome.message = change.refusal;
+  else if (outcome.count == 1)
+    outcome.message = L"Automatic layout of " + Quoted(description) + L" deleted";
+  else
+    outcome.message = std::to_wstring(outcome.count) + L" automatic layouts of " +
+                      Quoted(description) + L" deleted";
+  return outcome;
+}
+
+RenameOutcome LayoutBook::Rename(std::wstring_view from, std::int64_t seenTakenAt,
+                                 std::wstring_view to, Replace replace,
+                                 std::int64_t seenTargetTakenAt) {
+  RenameOutcome outcome;
+  if (const auto problem = NameProblem(to)) {
+    outcome.badName = true;
+    outcome.message = *problem;
+    return outcome;
+  }
+  const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+    outcome.changedMeanwhile = false;
+    outcome.conflict = false;
+    auto named = [&](std::wstring_view name) {
+      return std::find_if(layouts.begin(), layouts.end(),
+                          [&](const Layout& l) { return !l.automatic && SameName(l.name, name); });
+    };
+    const auto source = named(from);
+    outcome.found = source != layouts.end();
+    if (!outcome.found)
+      return std::optional<std::wstring>(L"no layout is named " + Quoted(from));
+    if (source->takenAt != seenTakenAt) {
+      outcome.changedMeanwhile = true;
+      return std::optional<std::wstring>(L"the layout " + Quoted(from) +
+                                         L" was saved again meanwhile; nothing was renamed");
+    }
+    if (SameName(from, to))
+      return std::optional<std::wstring>(L"the layout is named " + Quoted(to) + L" already");
+    const auto target = named(to);
+    if (target != layouts.end()) {
+      if (replace == Replace::NewOnly ||
+          (replace == Replace::Seen && target->takenAt != seenTargetTakenAt)) {
+        outcome.conflict = true;
+        return std::optional<std::wstring>(
+            L"a layout named " + Quoted(to) +
+            (replace == Replace::NewOnly ? L" exists already"
+                                         : L" was saved again meanwhile; nothing was renamed"));
+      }
+    }
+    source->name = std::wstring(to);
+    if (target != layouts.end())
+      layouts.erase(target);
+    return std::optional<std::wstring>();
+  });
+  outcome.renamed = change.written;
+  outcome.systemRefused = change.systemRefused;
+  outcome.notice = change.notice;
+  outcome.message =
+      change.written ? L"Layout " + Quoted(from) + L" renamed " + Quoted(to) : change.refusal;
+  return outcome;
+}
+
 DeleteOutcome LayoutBook::Delete(std::wstring_view name) {
   DeleteOutcome outcome;
   const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
@@ -174,9 +302,14 @@ DeleteOutcome LayoutBook::Delete(std::wstring_view name) {
 }
 
 RestoreResult LayoutBook::Undo() {
-  RestoreResult result = UndoRestore(windows_, undoName_, undo_);
+  RestoreResult result = UndoRestore(windows_, processes_, undoName_, undo_);
   undo_.clear();
+  dpiFollowUps_ = result.dpiFollowUps;
   return result;
+}
+
+void LayoutBook::FollowUpDpi() {
+  dpiFollowUps_ = layouts::FollowUpDpi(windows_, std::move(dpiFollowUps_));
 }
 
 void LayoutBook::SetAutomatic(bool on, Millis nowMs) {

@@ -116,6 +116,8 @@ inline constexpr int kTimerAfterClose = 3;
 inline constexpr int kTrayRetryTimer = 4;
 // The automatic layouts' next take or restore.
 inline constexpr int kAutoLayoutTimer = 5;
+// A restore's windows put on a monitor of another DPI, placed again once they have taken it.
+inline constexpr int kLayoutDpiTimer = 7;
 
 // The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
 // events on it to the main window.
