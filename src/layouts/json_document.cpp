@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "inventory/list_format.h"
+
 namespace vantrel::json {
 
 Document::Document(Kind root) {
@@ -265,24 +267,6 @@ class Document::Reader {
       unit = unit * 16 + static_cast<char32_t>(digit);
     }
     return true;
-  }
-
-  static void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
 
   // An escape after its backslash; a surrogate pair only whole.
