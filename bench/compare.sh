@@ -21,6 +21,7 @@
 #                     (also COMPARE_BUDGET; default none)
 #   --parts LIST      some of refresh,keystroke,layout,startup (default all four)
 #   --windows LIST    window counts of the refresh and keystroke runs (default 50,200,1000)
+#   --passes N        rounds within each refresh, keystroke and layout run (default theirs, 15)
 #   --startup-args A  arguments of startup_memory.py (default: its own, 31 rounds)
 #   --no-i686         build no i686 executables (their sizes are then left out)
 #   --keep            keep the worktrees and their builds
@@ -42,6 +43,7 @@ usage() {
 budget=${COMPARE_BUDGET:-}
 parts=refresh,keystroke,layout,startup
 windows=50,200,1000
+passes=""
 startup_args=""
 keep=0
 i686=1
@@ -51,6 +53,7 @@ while [ $# -gt 0 ]; do
     --budget) budget=${2:?}; shift 2 ;;
     --parts) parts=${2:?}; shift 2 ;;
     --windows) windows=${2:?}; shift 2 ;;
+    --passes) passes=${2:?}; shift 2 ;;
     --startup-args) startup_args=${2:-}; shift 2 ;;
     --keep) keep=1; shift ;;
     --no-i686) i686=0; shift ;;
@@ -94,7 +97,7 @@ note() { echo "$1=$2" >>"$results/meta"; }
 note A "${subject[A]}"
 note B "${subject[B]}"
 note note "started $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, $(wine64 --version 2>/dev/null ||
-  /usr/lib/wine/wine64 --version 2>/dev/null || echo 'Wine'); $rounds runs a side, windows $windows${budget:+, budget $budget min}"
+  /usr/lib/wine/wine64 --version 2>/dev/null || echo 'Wine'); $rounds runs a side, windows $windows${passes:+, $passes passes}${budget:+, budget $budget min}"
 
 declare -A tree
 cleanup() {
@@ -168,6 +171,7 @@ run_part() {  # ROUND SIDE PART: one run of one benchmark on one side, kept as p
     refresh | keystroke | layout)
       local args=()
       [ "$part" != layout ] && args=(--windows "$windows")
+      [ -n "$passes" ] && args+=(--passes "$passes")
       (cd "$wt" && BENCH=${part}_bench I686_BUILD_DIR="$wt/build/i686" \
         bench/run.sh "$wt/build/x86_64" "${args[@]}") >>"$out" 2>&1 || status=$?
       ;;
