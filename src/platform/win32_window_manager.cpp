@@ -82,10 +82,9 @@ bool Win32WindowManager::IsMinimized(WindowHandle window) const {
 
 namespace {
 
-// Windows 8 and later cloak windows that are visible by their style but shown nowhere. A desktop
-// window manager that does not know the attribute (Windows 7's answers that the argument is
-// wrong, Wine's that it is not implemented) is not asked again: every window reads as not
-// cloaked there.
+// Windows 8 and later cloak windows that are visible by their style but shown nowhere; Windows
+// 7's desktop window manager knows no such attribute and answers an error, which reads as not
+// cloaked. One that says it is not implemented (Wine's) is not asked again.
 bool IsCloaked(HWND hwnd, bool& unanswerable) {
   using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
   static const auto get = SystemFunction<GetAttribute>(L"dwmapi.dll", "DwmGetWindowAttribute");
@@ -94,7 +93,7 @@ bool IsCloaked(HWND hwnd, bool& unanswerable) {
   constexpr DWORD kDwmwaCloaked = 14;
   DWORD cloaked = 0;
   const HRESULT result = get(hwnd, kDwmwaCloaked, &cloaked, sizeof(cloaked));
-  if (result == E_NOTIMPL || result == E_INVALIDARG)
+  if (result == E_NOTIMPL)
     unanswerable = true;
   return SUCCEEDED(result) && cloaked != 0;
 }
