@@ -54,7 +54,7 @@ void ProgramController::Rebuild(bool keepSelection) {
   std::unique_ptr<OwnerProcessNames> owners =
       ownerNames_ ? ownerNames_()
                   : std::make_unique<PerRefreshOwnerNames>(services_.windows, services_.processes,
-                                                           &ownerNameCache_);
+                                                           &ownerNameCache_, &classNames_);
   const WindowFilter matcher(filter_, Options(), services_.caseMapping);
   const WindowList list =
       CollectWindowList(services_.windows, *owners, matcher, settings_.listType, services_.compare);

@@ -252,6 +252,7 @@ class ProgramController {
   std::vector<ControllerListener*> listeners_;
   OwnerNamesFactory ownerNames_;
   OwnerNameCache ownerNameCache_;  // owner names of running processes, from rebuild to rebuild
+  WindowClassNames classNames_;    // the listed windows' classes, from rebuild to rebuild
 
   WindowListModel model_;
   std::wstring filter_;

@@ -80,28 +80,33 @@ bool Win32WindowManager::IsMinimized(WindowHandle window) const {
   return ::IsIconic(ToHwnd(window)) != FALSE;
 }
 
-// For a top-level window the visibility is its own WS_VISIBLE bit (its parent, the desktop, is
-// always visible), so one style read answers both: one round trip fewer per window in a refresh.
 namespace {
 
 // Windows 8 and later cloak windows that are visible by their style but shown nowhere; Windows
 // 7's desktop window manager knows no such attribute and answers an error, which reads as not
-// cloaked.
-bool IsCloaked(HWND hwnd) {
+// cloaked. One that says it is not implemented (Wine's) is not asked again.
+bool IsCloaked(HWND hwnd, bool& unanswerable) {
   using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
   static const auto get = SystemFunction<GetAttribute>(L"dwmapi.dll", "DwmGetWindowAttribute");
+  if (!get || unanswerable)
+    return false;
   constexpr DWORD kDwmwaCloaked = 14;
   DWORD cloaked = 0;
-  return get && SUCCEEDED(get(hwnd, kDwmwaCloaked, &cloaked, sizeof(cloaked))) && cloaked != 0;
+  const HRESULT result = get(hwnd, kDwmwaCloaked, &cloaked, sizeof(cloaked));
+  if (result == E_NOTIMPL)
+    unanswerable = true;
+  return SUCCEEDED(result) && cloaked != 0;
 }
 
 }  // namespace
 
+// For a top-level window the visibility is its own WS_VISIBLE bit (its parent, the desktop, is
+// always visible), so one style read answers both: one round trip fewer per window in a refresh.
 WindowState Win32WindowManager::State(WindowHandle window) const {
   const HWND hwnd = ToHwnd(window);
   const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
   const bool visible = (style & WS_VISIBLE) != 0;
-  return {visible, (style & WS_MINIMIZE) != 0, visible && IsCloaked(hwnd)};
+  return {visible, (style & WS_MINIMIZE) != 0, visible && IsCloaked(hwnd, cloakingUnknown_)};
 }
 
 IconHandle Win32WindowManager::ClassIcon(WindowHandle window) const {

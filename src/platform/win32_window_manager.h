@@ -44,7 +44,8 @@ class Win32WindowManager : public WindowManager {
  private:
   bool Refused();
 
-  std::uint32_t refusal_ = 0;  // the system's error code of the last refused command
+  std::uint32_t refusal_ = 0;             // the system's error code of the last refused command
+  mutable bool cloakingUnknown_ = false;  // the system cannot say whether a window is cloaked
 };
 
 }  // namespace vantrel

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   void ApplyShape() const;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FillRows();
+  int IconIndex(IconHandle icon);
   bool RowsDrawn() const;
   void ShowSelection() const;
   int RowWidth(std::wstring_view text) const;
@@ -56,6 +58,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   const TfrmQSearch* box_ = nullptr;
   ui::TreeView tvWindows;
   ui::ImageList icons_;
+  std::unordered_map<IconHandle, int> iconIndexes_;  // the icons in icons_, by class icon
   std::vector<HTREEITEM> rowNodes_;
   std::optional<std::size_t> drawnGeneration_;  // the model's rebuild the tree shows
   bool filling_ = false;

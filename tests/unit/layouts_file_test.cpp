@@ -183,6 +183,51 @@ TEST(LayoutJson, TellsWhyAFileIsNotALayoutsFile) {
   EXPECT_TRUE(ParseLayoutFile(file(window)).layouts);
 }
 
+// The reader's own JSON rules, each at the edge where a looser reader would differ: a file is
+// taken or refused whole, and a value nobody reads is still checked.
+TEST(LayoutJson, ReadsJsonStrictly) {
+  const std::string empty = R"({"version":1,"layouts":[]})";
+  auto withExtra = [](const std::string& value) {
+    return R"({"version":1,"extra":)" + value + R"(,"layouts":[]})";
+  };
+  auto named = [](const std::string& name) {
+    return R"({"version":1,"layouts":[{"name":")" + name +
+           R"(","takenAt":0,"automatic":false,"setup":{"monitors":[]},"windows":[]}]})";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a byte-order mark before the text", "\xEF\xBB\xBF" + empty, true},
+      {"half a byte-order mark", "\xEF\xBB" + empty, false},
+      {"text after the value", empty + " x", false},
+      {"white space after the value", empty + " \r\n\t", true},
+      {"a number beyond a double", withExtra("1e400"), false},
+      {"a number below a double's least", withExtra("1e-400"), true},
+      {"a leading zero", withExtra("01"), false},
+      {"a fraction without digits", withExtra("1."), false},
+      {"a whole number beyond 64 bits", withExtra("18446744073709551616"), true},
+      {"nesting ten thousand deep", withExtra(std::string(10000, '[') + std::string(10000, ']')),
+       true},
+      {"a surrogate pair escaped", named("\\ud83d\\ude00"), true},
+      {"half a pair escaped", named("\\ud83d"), false},
+      {"the low half alone", named("\\ude00"), false},
+      {"an overlong form", named("\xC0\xAF"), false},
+      {"a surrogate in UTF-8", named("\xED\xA0\x80"), false},
+      {"past U+10FFFF", named("\xF4\x90\x80\x80"), false},
+      {"a control character unescaped", named("a\tb"), false},
+      {"a name given twice, the last one read", R"({"version":2,"version":1,"layouts":[]})", true},
+      {"a comment", "/* */" + empty, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseLayoutFile(c.text).layouts.has_value(), c.taken) << c.what;
+  const ParsedFile pair = ParseLayoutFile(named("\\ud83d\\ude00"));
+  ASSERT_TRUE(pair.layouts);
+  EXPECT_EQ(pair.layouts->front().name, kPair);
+}
+
 // A book over fake files, windows and processes; the clock is set by hand.
 class BookTest : public ::testing::Test {
  protected:

@@ -356,6 +356,40 @@ TEST(GhostsAndFrames, StandForTheirProgram) {
   }
 }
 
+// A refresh asks only new windows their class: a handle the system has given to another
+// program's window since is asked again, and its row names the new window's program.
+TEST(GhostsAndFrames, KeptClassesFollowAHandleGivenToAnotherProgramsWindow) {
+  GhostsAndFrames desk;
+  OwnerNameCache names;
+  WindowClassNames classes;
+  auto owner = [&](WindowHandle window) {
+    return PerRefreshOwnerNames(desk.windows, desk.processes, &names, &classes).OwnerName(window);
+  };
+  const std::wstring editor = L"C:\\Tools\\editor.exe";
+  const std::wstring calculator = L"C:\\Apps\\Calculator.exe";
+  EXPECT_EQ(owner(desk.ghost), editor);
+  EXPECT_EQ(owner(desk.frame), calculator);
+  EXPECT_EQ(owner(desk.ghost), editor) << "a kept class answers as the window would";
+
+  // The frame closes and its handle comes back as a ghost of the hung editor; the ghost closes
+  // and its handle comes back as a frame holding the app.
+  desk.windows.Remove(desk.core);
+  desk.windows.Remove(desk.frame);
+  desk.windows.Remove(desk.ghost);
+  desk.windows.AddWithHandle(desk.frame, {.title = L"(Not Responding)",
+                                          .process = kDwm,
+                                          .className = L"Ghost",
+                                          .hungWindow = desk.hung});
+  desk.windows.AddWithHandle(
+      desk.ghost,
+      {.title = L"Calculator", .process = kFrameHost, .className = L"ApplicationFrameWindow"});
+  desk.windows.AddChild(
+      desk.ghost,
+      {.title = L"Calculator", .process = kStoreApp, .className = L"Windows.UI.Core.CoreWindow"});
+  EXPECT_EQ(owner(desk.frame), editor);
+  EXPECT_EQ(owner(desk.ghost), calculator);
+}
+
 TEST(GhostsAndFrames, CommandsOnAGhostReachTheHungWindow) {
   struct Case {
     const char* name;
