@@ -48,6 +48,35 @@ bool CheckBox::OnCommand(WORD code, WORD /*id*/) {
   return true;
 }
 
+// RadioButton -----------------------------------------------------------------------------
+
+bool RadioButton::Create(HWND parent, int id, std::wstring_view text, Bounds bounds,
+                         bool firstOfGroup) {
+  DWORD style = WS_VISIBLE | BS_AUTORADIOBUTTON;
+  if (firstOfGroup)
+    style |= WS_GROUP | WS_TABSTOP;
+  if (!CreateControl(WC_BUTTONW, std::wstring(text).c_str(), style, 0, parent, id))
+    return false;
+  PlaceScaled(bounds);
+  return true;
+}
+
+bool RadioButton::Checked() const {
+  return ::SendMessageW(Hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void RadioButton::SetChecked(bool checked) const {
+  ::SendMessageW(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool RadioButton::OnCommand(WORD code, WORD /*id*/) {
+  if (code != BN_CLICKED || !onClick)
+    return false;
+  if (Checked())
+    onClick();
+  return true;
+}
+
 // PushButton ------------------------------------------------------------------------------
 
 bool PushButton::Create(HWND parent, int id, std::wstring_view text, Bounds bounds) {

@@ -29,6 +29,20 @@ class CheckBox : public Control {
   bool OnCommand(WORD code, WORD id) override;
 };
 
+// One of a group of choices; the first of a group starts it (a new WS_GROUP).
+class RadioButton : public Control {
+ public:
+  bool Create(HWND parent, int id, std::wstring_view text, Bounds bounds, bool firstOfGroup);
+  bool Checked() const;
+  // Sets the mark without telling onClick.
+  void SetChecked(bool checked) const;
+  // The user's choice of this button, after the marks have moved.
+  std::function<void()> onClick;
+
+ private:
+  bool OnCommand(WORD code, WORD id) override;
+};
+
 class PushButton : public Control {
  public:
   bool Create(HWND parent, int id, std::wstring_view text, Bounds bounds);
