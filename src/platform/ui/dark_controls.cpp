@@ -1007,6 +1007,10 @@ bool DarkFormMessage(HWND form, UINT message, WPARAM wParam, LPARAM lParam, LRES
   }
 }
 
+std::size_t DarkControlsHeld() {
+  return DarkControls().size();
+}
+
 void DarkTreeItem(HWND tree, NMTVCUSTOMDRAW& draw) {
   Appearance& look = Look();
   if (draw.nmcd.uItemState & CDIS_SELECTED) {

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstddef>
+
 namespace vantrel::ui {
 
 // Gives the form (its title bar, its window menu) and every child the look of the theme: dark,
@@ -16,6 +18,9 @@ void ApplyFormTheme(HWND form, bool dark, bool frameToo);
 // A message to a dark form that its look answers: its children's colours, its background, the
 // tool bars' buttons and the menu bar. True when answered, with the result.
 bool DarkFormMessage(HWND form, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// How many controls hold a dark look now (each keeps a little state of its own).
+std::size_t DarkControlsHeld();
 
 // A dark tree's row before it is painted: the page's colours, or the selection's.
 void DarkTreeItem(HWND tree, NMTVCUSTOMDRAW& draw);
