@@ -104,11 +104,12 @@ struct Inks {
   COLORREF grey;
   COLORREF shackle;
   COLORREF rim;
+  COLORREF hatch;
 };
 constexpr Inks kLightInks{RGB(0, 51, 153), RGB(110, 110, 110), RGB(170, 170, 170),
-                          RGB(120, 120, 120)};
+                          RGB(120, 120, 120), RGB(128, 0, 0)};
 constexpr Inks kDarkInks{RGB(90, 150, 245), RGB(175, 175, 175), RGB(205, 205, 205),
-                         RGB(160, 160, 160)};
+                         RGB(160, 160, 160), RGB(235, 95, 95)};
 Inks inks = kLightInks;
 
 constexpr COLORREF kSky = RGB(214, 231, 255);
@@ -142,9 +143,9 @@ void DrawImages(HDC dc) {
   {  // Highlight: the red frame of the overlay
     Painter p(dc, kImageHighlight);
     p.RoundFrame(2, 2, 17, 17, kRed, 2);
-    p.Line(5, 5, 14, 14, RGB(128, 0, 0));
-    p.Line(5, 9, 10, 14, RGB(128, 0, 0));
-    p.Line(9, 5, 14, 10, RGB(128, 0, 0));
+    p.Line(5, 5, 14, 14, inks.hatch);
+    p.Line(5, 9, 10, 14, inks.hatch);
+    p.Line(9, 5, 14, 10, inks.hatch);
   }
   {  // Lock off: an open silver padlock
     Painter p(dc, kImageLockOff);

@@ -375,6 +375,31 @@ void PaintComboBox(HWND hwnd, HDC dc, const DarkControl& self) {
   pen.Draw(text, inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
+// The combination of a hotkey control as it words it: "Ctrl + Shift + W".
+std::wstring HotKeyWords(HWND hwnd) {
+  const auto value = static_cast<WORD>(::SendMessageW(hwnd, HKM_GETHOTKEY, 0, 0));
+  const UINT key = LOBYTE(value);
+  const UINT modifiers = HIBYTE(value);
+  const auto name = [](UINT virtualKey, bool extended) {
+    LONG code = static_cast<LONG>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    if (extended)
+      code |= 1 << 24;
+    wchar_t text[64] = {};
+    ::GetKeyNameTextW(code, text, static_cast<int>(std::size(text)));
+    return std::wstring(text);
+  };
+  std::wstring words;
+  const std::pair<UINT, UINT> parts[] = {
+      {HOTKEYF_CONTROL, VK_CONTROL}, {HOTKEYF_SHIFT, VK_SHIFT}, {HOTKEYF_ALT, VK_MENU}};
+  for (const auto& [flag, virtualKey] : parts) {
+    if (modifiers & flag)
+      words += name(virtualKey, false) + L" + ";
+  }
+  if (key)
+    words += name(key, (modifiers & HOTKEYF_EXT) != 0);
+  return words;
+}
+
 // The hotkey control draws its text in the system's colours whatever its parent answers: it is
 // drawn light into memory, and its shades turned round onto the dark page.
 void PaintHotKey(HWND hwnd, HDC target) {
@@ -399,12 +424,32 @@ void PaintHotKey(HWND hwnd, HDC target) {
   {
     SelectedObject selected(memory, bitmap.Get());
     ::FillRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    auto* pixel = static_cast<std::uint32_t*>(bits);
+    const auto drawn = [&] {
+      ::GdiFlush();
+      return std::any_of(pixel, pixel + width * height,
+                         [](std::uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+    };
+    // Drawn as it draws itself when asked to print; a control that only paints for WM_PAINT
+    // may take the memory in that message instead; failing both, the combination is written
+    // here as the control words it.
     ::DefSubclassProc(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    ::GdiFlush();
+    if (!drawn())
+      ::DefSubclassProc(hwnd, WM_PAINT, reinterpret_cast<WPARAM>(memory), 0);
+    if (!drawn()) {
+      const int mode = ::SetBkMode(memory, TRANSPARENT);
+      SelectedObject font(memory, FontOf(hwnd));
+      RECT text = client;
+      text.left += Scale(hwnd, 2);
+      const std::wstring words = HotKeyWords(hwnd);
+      ::DrawTextW(memory, words.c_str(), static_cast<int>(words.size()), &text,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      ::SetBkMode(memory, mode);
+      ::GdiFlush();
+    }
     const bool enabled = ::IsWindowEnabled(hwnd);
     const COLORREF page = Look().Colour(enabled ? ColourRole::Window : ColourRole::Face);
     const COLORREF ink = Look().Colour(enabled ? ColourRole::WindowText : ColourRole::GrayText);
-    auto* pixel = static_cast<std::uint32_t*>(bits);
     for (int i = 0; i < width * height; ++i) {
       const std::uint32_t p = pixel[i];  // 0x00RRGGBB
       const double light =
