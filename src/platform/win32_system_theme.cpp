@@ -21,21 +21,18 @@ struct KeyTraits {
   static void Close(Handle h) { ::RegCloseKey(h); }
 };
 
-HMODULE SystemModule(const wchar_t* name) {
-  wchar_t folder[MAX_PATH] = {};
-  const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH)
-    return nullptr;
-  std::wstring path(folder, length);
-  path += L'\\';
-  path += name;
-  HMODULE module = ::GetModuleHandleW(path.c_str());
-  return module ? module : ::LoadLibraryW(path.c_str());
-}
-
 template <typename Function>
 Function Cast(FARPROC entry) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(entry));
+}
+
+// Calls the entry where there is one; false where it is missing.
+template <typename Function, typename... Arguments>
+bool CallIfThere(Function entry, Arguments... arguments) {
+  if (!entry)
+    return false;
+  entry(arguments...);
+  return true;
 }
 
 }  // namespace
@@ -119,55 +116,42 @@ std::uint32_t Win32DarkModeEntries::WindowsBuild() const {
 FARPROC Win32DarkModeEntries::UxthemeOrdinal(WORD ordinal) const {
   if (WindowsBuild() < kFirstDarkModeBuild)
     return nullptr;
-  const HMODULE uxtheme = SystemModule(L"uxtheme.dll");
+  const HMODULE uxtheme = SystemLibrary(L"uxtheme.dll");
   if (!ExportedByOrdinalOnly(uxtheme, ordinal))
     return nullptr;
   return ::GetProcAddress(uxtheme, MAKEINTRESOURCEA(ordinal));
 }
 
+// Ordinal 135 is SetPreferredAppMode from build 18362, AllowDarkModeForApp before it: each form
+// only on its builds.
 bool Win32DarkModeEntries::SetPreferredAppMode(AppMode mode) {
   using Entry = int(WINAPI*)(int);
   static const auto entry = Cast<Entry>(UxthemeOrdinal(kSetPreferredAppMode));
-  if (!entry || WindowsBuild() < kPreferredAppModeBuild)
-    return false;
-  entry(static_cast<int>(mode));
-  return true;
+  return WindowsBuild() >= kPreferredAppModeBuild && CallIfThere(entry, static_cast<int>(mode));
 }
 
 bool Win32DarkModeEntries::AllowDarkModeForApp(bool allow) {
   using Entry = bool(WINAPI*)(bool);
   static const auto entry = Cast<Entry>(UxthemeOrdinal(kSetPreferredAppMode));
-  if (!entry || WindowsBuild() >= kPreferredAppModeBuild)
-    return false;
-  entry(allow);
-  return true;
+  return WindowsBuild() < kPreferredAppModeBuild && CallIfThere(entry, allow);
 }
 
 bool Win32DarkModeEntries::AllowDarkModeForWindow(WindowHandle window, bool allow) {
   using Entry = bool(WINAPI*)(HWND, bool);
   static const auto entry = Cast<Entry>(UxthemeOrdinal(kAllowDarkModeForWindow));
-  if (!entry)
-    return false;
-  entry(ToHwnd(window), allow);
-  return true;
+  return CallIfThere(entry, ToHwnd(window), allow);
 }
 
 bool Win32DarkModeEntries::RefreshImmersiveColorPolicyState() {
   using Entry = void(WINAPI*)();
   static const auto entry = Cast<Entry>(UxthemeOrdinal(kRefreshImmersiveColorPolicyState));
-  if (!entry)
-    return false;
-  entry();
-  return true;
+  return CallIfThere(entry);
 }
 
 bool Win32DarkModeEntries::FlushMenuThemes() {
   using Entry = void(WINAPI*)();
   static const auto entry = Cast<Entry>(UxthemeOrdinal(kFlushMenuThemes));
-  if (!entry)
-    return false;
-  entry();
-  return true;
+  return CallIfThere(entry);
 }
 
 bool Win32DarkModeEntries::SetWindowAttribute(WindowHandle window, int attribute, bool on) {

@@ -409,15 +409,8 @@ void PaintHotKey(HWND hwnd, HDC target) {
   const int height = client.bottom;
   if (width <= 0 || height <= 0)
     return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  const ThemeObject bitmap(::CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const ThemeObject bitmap(NewTopDownBitmap(width, height, 32, &bits));
   if (!bitmap.Get() || !bits)
     return;
   HDC memory = ::CreateCompatibleDC(target);
@@ -546,8 +539,14 @@ void PaintTab(HWND hwnd, HDC dc) {
     pen.Draw(caption, tab,
              DT_CENTER | DT_VCENTER | DT_SINGLELINE | (cues.hideAccel ? DT_HIDEPREFIX : 0));
     if (isSelected && ::GetFocus() == hwnd && !cues.hideFocus) {
-      RECT focus = tab;
-      ::InflateRect(&focus, -Scale(hwnd, 3), -Scale(hwnd, 3));
+      // Around the caption, as the system draws it.
+      const RECT extent = pen.Measure(caption, DT_SINGLELINE);
+      const int width = extent.right - extent.left;
+      const int height = extent.bottom - extent.top;
+      const int cx = (tab.left + tab.right) / 2;
+      const int cy = (tab.top + tab.bottom) / 2;
+      RECT focus{cx - width / 2 - Scale(hwnd, 2), cy - height / 2 - 1,
+                 cx + (width + 1) / 2 + Scale(hwnd, 2), cy + (height + 1) / 2 + 1};
       ::DrawFocusRect(dc, &focus);
     }
   }

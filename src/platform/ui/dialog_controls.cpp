@@ -27,6 +27,11 @@ bool CheckBox::Create(HWND parent, int id, std::wstring_view text, Bounds bounds
   DWORD style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
   if (!enabled)
     style |= WS_DISABLED;
+  return CreateButton(parent, id, text, bounds, style);
+}
+
+bool CheckBox::CreateButton(HWND parent, int id, std::wstring_view text, Bounds bounds,
+                            DWORD style) {
   if (!CreateControl(WC_BUTTONW, std::wstring(text).c_str(), style, 0, parent, id))
     return false;
   PlaceScaled(bounds);
@@ -55,18 +60,7 @@ bool RadioButton::Create(HWND parent, int id, std::wstring_view text, Bounds bou
   DWORD style = WS_VISIBLE | BS_AUTORADIOBUTTON;
   if (firstOfGroup)
     style |= WS_GROUP | WS_TABSTOP;
-  if (!CreateControl(WC_BUTTONW, std::wstring(text).c_str(), style, 0, parent, id))
-    return false;
-  PlaceScaled(bounds);
-  return true;
-}
-
-bool RadioButton::Checked() const {
-  return ::SendMessageW(Hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void RadioButton::SetChecked(bool checked) const {
-  ::SendMessageW(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  return CreateButton(parent, id, text, bounds, style);
 }
 
 bool RadioButton::OnCommand(WORD code, WORD /*id*/) {
