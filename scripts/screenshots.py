@@ -8,11 +8,13 @@ window(s) it shows:
   about.png        the about box
   quicksearch.png  the quick search box and its list of matches
   layouts-menu.png the File menu open at Restore Layout, two layouts saved
+  screenshot-dark.png, options-dark.png   the main window and the options dialog again, with
+                   the theme "Dark"
 
 and, from a second run with the screen at 150 % (144 DPI):
 
-  screenshot-150.png  the main window
-  options-150.png     the options dialog
+  screenshot-150.png, screenshot-dark-150.png  the main window, light and dark
+  options-150.png, options-dark-150.png        the options dialog, light and dark
 
 The programs run from copies under the prefix's C:\Program Files, so the owner paths the
 pictures show are a user's, not this machine's build tree.
@@ -35,6 +37,7 @@ from harness import (DEFAULT_OPTIONS_CONF, Desktop, HelperWindow, ProbeError,  #
                      ids, wait_until)
 
 MARGIN = 16
+DARK_THEME = "[Appearance]\nTheme=Dark\n"
 BM_SETCHECK = 0x00F1
 NOTEPAD = "Quarterly report.txt - Notepad"
 MAIL = "Inbox - Mail"
@@ -223,19 +226,23 @@ def shoot(out: Path, prefix: str, scaled: bool):
             HelperWindow(MAIL, rect=(120, 160, 600, 520)),
             HelperWindow("Report draft - Writer", rect=(60, 560, 560, 900)),
             HelperWindow("Build output", visible=False))
-        desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF)
-        if scaled:
-            shooter = Shooter(desktop, out, scale=1.5, suffix="-150")
-            shooter.main_window()
-            shooter.options()
-            return
-        shooter = Shooter(desktop, out)
+        app = desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF)
+        scale, suffix = (1.5, "-150") if scaled else (1.0, "")
+        shooter = Shooter(desktop, out, scale=scale, suffix=suffix)
         shooter.main_window()
-        shooter.highlight(helper)
+        if not scaled:
+            shooter.highlight(helper)
         shooter.options()
-        shooter.about()
-        shooter.layouts_menu()
-        shooter.quick_search()
+        if not scaled:
+            shooter.about()
+            shooter.layouts_menu()
+            shooter.quick_search()
+        # The same two windows with the theme "Dark", from a start with that option.
+        desktop.stop_vantrel(app)
+        desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF + DARK_THEME)
+        dark = Shooter(desktop, out, scale=scale, suffix="-dark" + suffix)
+        dark.main_window()
+        dark.options()
     finally:
         desktop.stop()
 

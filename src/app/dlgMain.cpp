@@ -4,6 +4,7 @@
 
 #include "actions/window_commands.h"
 #include "app/button_images.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/control_ids.h"
 #include "app/forms.h"
 #include "inventory/details_panel.h"
@@ -127,7 +128,7 @@ void TfrmMain::CreateMenuBar() {
 
 void TfrmMain::CreateImageLists() {
   ilButtons.Create(Scaled(kButtonImageSize), Scaled(kButtonImageSize), 10);
-  AddButtonImages(ilButtons, Dpi());
+  AddButtonImages(ilButtons, Dpi(), ui::DarkFor(Hwnd()));
   const int icon = ui::SmallIconSize(Dpi());
   ilWindowsIcons.Create(icon, icon, 64);
 }
@@ -580,6 +581,12 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_DISPLAYCHANGE:
       controller_.DisplayChanged();
+      break;
+    case WM_SETTINGCHANGE:
+      OnSettingChange(wParam, lParam);
+      break;
+    case WM_SYSCOLORCHANGE:
+      OnSettingChange(SPI_SETHIGHCONTRAST, 0);
       break;
     case WM_DESTROY:
       WatchWindowMoves(false);

@@ -166,6 +166,10 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void AddMainButtons();
   void AddActionButtons();
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
+  // The tool bars' pictures drawn again for the theme, and the menu bar.
+  void OnThemeChanged() override;
+  // Windows' app mode or High Contrast may have changed.
+  void OnSettingChange(WPARAM action, LPARAM area);
   void Layout();
   void CommandClicked(int id);
   void TickListModeMenu(int index);

@@ -35,6 +35,8 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   HIMAGELIST Icons() const { return icons_.Get(); }
 
  private:
+  // The list keeps its blue art in either theme.
+  bool FollowsTheme() const override { return false; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void FormCreate();
   void FormShow() const;

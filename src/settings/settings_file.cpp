@@ -48,6 +48,7 @@ constexpr std::array kKeys = {
                &S::ignoreCaseAll, true},
     SettingKey{"Layouts", "RestoreOnDisplayChange", SettingType::Boolean, kInitial, &S::autoLayouts,
                true},
+    SettingKey{"Appearance", "Theme", SettingType::Theme, kInitial, &S::theme},
 };
 
 std::int32_t DefaultNumber(const SettingKey& key, std::int32_t initial, Size virtualScreen) {
@@ -84,6 +85,8 @@ SettingsValues ReadSettings(const IniFile& file, Size virtualScreen) {
       // A hotkey keeps the low 16 bits of whatever number is stored.
       const std::int32_t read = file.ReadInteger(key.section, key.key, values.*(*shortcut));
       values.*(*shortcut) = static_cast<std::uint16_t>(static_cast<std::uint32_t>(read) & 0xFFFFu);
+    } else if (auto* theme = std::get_if<ThemeOption S::*>(&key.holder)) {
+      values.*(*theme) = ThemeOptionFromText(file.ReadString(key.section, key.key));
     }
   }
   // Outside this range the timer would fire without pause or, wrapped, never.
@@ -106,6 +109,14 @@ bool SectionInUse(const IniFile& file, const SettingsValues& values, std::string
   });
 }
 
+// Written only when the file reads as another option: a file without the key, or with a value
+// the program does not know, stays as it is until the user picks another option.
+void WriteThemeOption(IniFile& file, const SettingKey& key, ThemeOption option) {
+  if (ThemeOptionFromText(file.ReadString(key.section, key.key)) == option)
+    return;
+  file.WriteString(key.section, key.key, ThemeOptionText(option));
+}
+
 }  // namespace
 
 void WriteSettings(IniFile& file, const SettingsValues& values) {
@@ -118,6 +129,8 @@ void WriteSettings(IniFile& file, const SettingsValues& values) {
       file.WriteInteger(key.section, key.key, values.*(*number));
     else if (auto* shortcut = std::get_if<std::uint16_t S::*>(&key.holder))
       file.WriteInteger(key.section, key.key, values.*(*shortcut));
+    else if (auto* theme = std::get_if<ThemeOption S::*>(&key.holder))
+      WriteThemeOption(file, key, values.*(*theme));
   }
 }
 

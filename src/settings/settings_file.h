@@ -17,7 +17,7 @@
 
 namespace vantrel {
 
-enum class SettingType { Boolean, WholeNumber, Colour, Shortcut };
+enum class SettingType { Boolean, WholeNumber, Colour, Shortcut, Theme };
 
 // Most defaults are the values a SettingsValues starts with; the places default to the middle
 // of the virtual screen.
@@ -28,10 +28,13 @@ struct SettingKey {
   std::string_view key;
   SettingType type;
   SettingDefault fallback;
-  std::variant<bool SettingsValues::*, int SettingsValues::*, std::uint16_t SettingsValues::*>
+  std::variant<bool SettingsValues::*, int SettingsValues::*, std::uint16_t SettingsValues::*,
+               ThemeOption SettingsValues::*>
       holder;
   // Written only once it differs from its default or is in the file already, so a file of a
-  // user who never touches the setting keeps the original sections and keys.
+  // user who never touches the setting keeps the original sections and keys. (The theme goes
+  // further: it is written only when it differs from what the file reads as, so a value the
+  // program does not know stays until the user changes the option.)
   bool writtenOnceUsed = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/window_manager.h"
 #include "platform/colour_value.h"
+#include "platform/theme.h"
 
 namespace vantrel {
 
@@ -39,6 +40,8 @@ struct SettingsValues {
   bool ignoreCaseAll = false;
   // Layouts
   bool autoLayouts = false;  // put windows back when a display set-up returns
+  // Appearance
+  ThemeOption theme = ThemeOption::System;
 };
 
 SettingsValues DefaultSettings(Size virtualScreen);

@@ -471,6 +471,21 @@ class Probe:
     def broadcast(self, registered_message: str):
         self.call("broadcast", registered_message)
 
+    def setting_change(self, area: str):
+        """WM_SETTINGCHANGE with the text to every top-level window, as Windows sends it;
+        returns once all have answered."""
+        self.call("settingchange", area, timeout=60)
+
+    def set_app_mode(self, value):
+        """The current user's AppsUseLightTheme: a number (a REG_DWORD), a str (a REG_SZ), or
+        None to delete it."""
+        if value is None:
+            self.call("appmode", "-")
+        elif isinstance(value, str):
+            self.call("appmode", "text:" + value)
+        else:
+            self.call("appmode", int(value))
+
 
 # --- processes started on the desktop --------------------------------------------------------
 

@@ -239,6 +239,7 @@ TEST(SettingsFileFormat, EverySettingSurvivesASaveAndALoad) {
   values.wordsAnyOrder = true;
   values.matchProgramName = true;
   values.ignoreCaseAll = true;
+  values.theme = ThemeOption::Dark;
   IniFile file;
   WriteSettings(file, values);
   const SettingsValues back = ReadSettings(IniFile::Parse(file.Serialise()), kOneMonitor);
@@ -288,6 +289,49 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
     EXPECT_EQ(back.wordsAnyOrder, c.wordsAnyOrder) << c.name;
     EXPECT_EQ(back.matchProgramName, c.matchProgramName) << c.name;
     EXPECT_EQ(back.ignoreCaseAll, c.ignoreCaseAll) << c.name;
+  }
+}
+
+// The theme enters the file only when the user picks an option other than what the file reads
+// as; a value the program does not know reads as "Same as Windows" and is kept until then.
+TEST(SettingsFileFormat, ThemeIsWrittenOnlyOnceTheUserChangedIt) {
+  struct Case {
+    const char* name;
+    std::string before;
+    ThemeOption read;    // what the file reads as
+    ThemeOption chosen;  // the option at the save
+    const char* line;    // the [Appearance] line after the save; null when no section
+  };
+  const Case cases[] = {
+      {"never used", "", ThemeOption::System, ThemeOption::System, nullptr},
+      {"dark chosen", "", ThemeOption::System, ThemeOption::Dark, "Theme=Dark"},
+      {"light chosen", "", ThemeOption::System, ThemeOption::Light, "Theme=Light"},
+      {"back to the system's", "[Appearance]\nTheme=Dark\n", ThemeOption::Dark, ThemeOption::System,
+       "Theme=System"},
+      {"kept as written", "[appearance]\ntheme=dARK\n", ThemeOption::Dark, ThemeOption::Dark,
+       "theme=dARK"},
+      {"unknown kept", "[Appearance]\nTheme=Blue\n", ThemeOption::System, ThemeOption::System,
+       "Theme=Blue"},
+      {"unknown replaced once changed", "[Appearance]\nTheme=Blue\n", ThemeOption::System,
+       ThemeOption::Light, "Theme=Light"},
+      {"empty value", "[Appearance]\nTheme=\n", ThemeOption::System, ThemeOption::System, "Theme="},
+  };
+  for (const Case& c : cases) {
+    IniFile file = IniFile::Parse(c.before);
+    SettingsValues values = ReadSettings(file, kOneMonitor);
+    EXPECT_EQ(values.theme, c.read) << c.name;
+    values.theme = c.chosen;
+    WriteSettings(file, values);
+    const std::string text = file.Serialise();
+    const size_t section = text.find("ppearance]");
+    if (!c.line) {
+      EXPECT_EQ(section, std::string::npos) << c.name;
+      continue;
+    }
+    ASSERT_NE(section, std::string::npos) << c.name;
+    EXPECT_NE(text.find(std::string(c.line) + "\r\n", section), std::string::npos)
+        << c.name << text;
+    EXPECT_EQ(ReadSettings(IniFile::Parse(text), kOneMonitor).theme, c.chosen) << c.name;
   }
 }
 

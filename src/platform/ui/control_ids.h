@@ -100,6 +100,11 @@ inline constexpr int kCbIgnoreCaseAll = 1154;
 inline constexpr int kPgLayouts = 1160;
 inline constexpr int kGbLayouts = 1161;
 inline constexpr int kCbAutoLayouts = 1162;
+// The theme, on the options dialog's "Colors" page.
+inline constexpr int kGbTheme = 1171;
+inline constexpr int kRbThemeSystem = 1172;
+inline constexpr int kRbThemeLight = 1173;
+inline constexpr int kRbThemeDark = 1174;
 
 // The Save Layout dialog.
 inline constexpr int kLLayoutName = 1301;
