@@ -43,8 +43,8 @@ void ProgramController::Tell(Call call) const {
 }
 
 SearchOptions ProgramController::Options() const {
-  return SearchOptions{settings_.wordsAnyOrder, settings_.matchProgramName,
-                       settings_.ignoreCaseAll};
+  return SearchOptions{settings_.wordsAnyOrder, settings_.matchProgramName, settings_.ignoreCaseAll,
+                       settings_.lettersInOrder};
 }
 
 // --- The list
@@ -56,12 +56,28 @@ void ProgramController::Rebuild(bool keepSelection) {
                   : std::make_unique<PerRefreshOwnerNames>(services_.windows, services_.processes,
                                                            &ownerNameCache_);
   const WindowFilter matcher(filter_, Options(), services_.caseMapping);
-  const WindowList list =
+  WindowList list =
       CollectWindowList(services_.windows, *owners, matcher, settings_.listType, services_.compare);
+  OrderForFilter(list);
   model_.Rebuild(list, keepSelection);
   status_ = model_.Status();
   Tell([](ControllerListener& l) { l.RowsChanged(); });
   Tell([](ControllerListener& l) { l.StatusChanged(); });
+}
+
+// With a filter text, "best matches first" orders the rows by how well they match and then by
+// recency, and either of the two ranking options marks the letters that matched. Without a
+// text, or with both off, the rows keep the list's own order.
+void ProgramController::OrderForFilter(WindowList& list) {
+  if (filter_.empty() || (!settings_.bestFirst && !settings_.lettersInOrder))
+    return;
+  const TitleRanker ranker(filter_, Options(), services_.caseMapping);
+  if (!settings_.bestFirst) {
+    MarkMatches(list, ranker);
+    return;
+  }
+  recency_.Observe(list.zOrder);
+  RankBestFirst(list, ranker, recency_);
 }
 
 // A rebuild can take longer than the gap between two typed characters: while more typing is
@@ -153,6 +169,8 @@ void ProgramController::ShowSelected() {
     Rect target = scratchTarget_;
     const bool shown = ShowSelectedWindow(services_.windows, *window, target);
     scratchTarget_ = target;
+    if (shown)
+      recency_.Brought(*window);
     if (port_)
       port_->SetTarget(target);
     if (!shown)

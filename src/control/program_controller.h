@@ -16,6 +16,8 @@
 #include "inventory/myprocessunit.h"
 #include "inventory/window_list.h"
 #include "inventory/window_list_model.h"
+#include "inventory/window_rank.h"
+#include "inventory/window_recency.h"
 #include "inventory/window_search.h"
 #include "layouts/layout_book.h"
 #include "platform/case_mapping.h"
@@ -193,6 +195,7 @@ class ProgramController {
   void ArmAutoLayoutTimer();
   std::int64_t NowMs() const;
   void Rebuild(bool keepSelection);
+  void OrderForFilter(WindowList& list);
   void SetStatus(std::wstring text);
   // Says why the command did nothing; a window that is gone leaves the list rebuilt without it.
   void SayCommandFailed(WindowHandle window, std::wstring_view command);
@@ -207,6 +210,7 @@ class ProgramController {
   OwnerNameCache ownerNameCache_;  // owner names of running processes, from rebuild to rebuild
 
   WindowListModel model_;
+  RecencyBook recency_;  // which windows were used last, for equal matches
   std::wstring filter_;
   bool rebuildWaiting_ = false;
   std::wstring status_;

@@ -31,8 +31,10 @@ struct SettingKey {
   std::variant<bool SettingsValues::*, int SettingsValues::*, std::uint16_t SettingsValues::*>
       holder;
   // Written only once it differs from its default or is in the file already, so a file of a
-  // user who never touches the setting keeps the original sections and keys.
+  // user who never touches the setting keeps the original sections and keys. The keys of one
+  // section and group are written together once one of them is.
   bool writtenOnceUsed = false;
+  std::string_view group = {};
 };
 
 // Every key, in the order in which the file is written.

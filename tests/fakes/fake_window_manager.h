@@ -61,6 +61,11 @@ class FakeWindowManager : public WindowManager {
     children_[parent].push_back(handle);
     return handle;
   }
+  // Puts the window at the top of the enumeration order, as activating it does.
+  void Raise(WindowHandle handle) {
+    std::erase(order_, handle);
+    order_.insert(order_.begin(), handle);
+  }
   void Remove(WindowHandle handle) {
     windows_.erase(handle);
     std::erase(order_, handle);

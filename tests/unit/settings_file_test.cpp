@@ -289,6 +289,46 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
   }
 }
 
+// The two ranking options came later: they join the "[Search]" section only once one of them
+// is turned on, so a file written with the three first options keeps exactly those keys.
+TEST(SettingsFileFormat, RankingOptionsAreWrittenOnceUsed) {
+  struct Case {
+    const char* name;
+    std::string before;
+    bool wordsAnyOrder, bestFirst, lettersInOrder;
+    std::string section;  // the "[Search]" section written; empty when none
+  };
+  const Case cases[] = {
+      {"never used", "", false, false, false, ""},
+      {"best first on", "", false, true, false,
+       "[Search]\r\nBestFirst=1\r\nLettersInOrder=0\r\n\r\n"},
+      {"letters in order on, beside the first options", "", true, false, true,
+       "[Search]\r\nWordsAnyOrder=1\r\nMatchProgramName=0\r\nIgnoreCaseAllAlphabets=0\r\n"
+       "BestFirst=0\r\nLettersInOrder=1\r\n\r\n"},
+      {"turned off again", "[Search]\nLettersInOrder=1\n", false, false, false,
+       "[Search]\r\nLettersInOrder=0\r\nBestFirst=0\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    IniFile file = IniFile::Parse(c.before);
+    SettingsValues values = ReadSettings(file, kOneMonitor);
+    values.wordsAnyOrder = c.wordsAnyOrder;
+    values.bestFirst = c.bestFirst;
+    values.lettersInOrder = c.lettersInOrder;
+    WriteSettings(file, values);
+    const std::string text = file.Serialise();
+    const size_t search = text.find("[Search]");
+    if (c.section.empty()) {
+      EXPECT_EQ(search, std::string::npos) << c.name;
+      continue;
+    }
+    ASSERT_NE(search, std::string::npos) << c.name;
+    EXPECT_EQ(text.substr(search, c.section.size()), c.section) << c.name;
+    const SettingsValues back = ReadSettings(IniFile::Parse(text), kOneMonitor);
+    EXPECT_EQ(back.bestFirst, c.bestFirst) << c.name;
+    EXPECT_EQ(back.lettersInOrder, c.lettersInOrder) << c.name;
+  }
+}
+
 TEST(SettingsFileFormat, SearchOptionsReadLikeEveryBoolean) {
   const SettingsValues values = ReadSettings(
       IniFile::Parse(
