@@ -271,6 +271,10 @@ void TfrmQuickList::FormPaint() const {
 LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
     return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
+    DrawMarks(draw);
+    return CDRF_DODEFAULT;
+  }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
     return CDRF_DODEFAULT;
   const bool selected = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec) == tvWindows.Selected();
@@ -280,7 +284,86 @@ LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
   if (selected)
     draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
   ::SelectObject(draw.nmcd.hdc, selected ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi()));
-  return CDRF_NEWFONT;
+  return CDRF_NEWFONT | MarksAfterRow(draw);
+}
+
+// A row whose letters matched is drawn by the tree as ever, then its text again over it, the
+// matched letters underlined, in the colours the row was just given.
+DWORD TfrmQuickList::MarksAfterRow(const NMTVCUSTOMDRAW& draw) const {
+  const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
+  const WindowRow* row = MarkedRow(item, draw.nmcd.lItemlParam);
+  if (!row)
+    return 0;
+  rowColours_ = {draw.clrText, draw.clrTextBk};
+  return CDRF_NOTIFYPOSTPAINT;
+}
+
+const WindowRow* TfrmQuickList::MarkedRow(HTREEITEM item, LPARAM window) const {
+  if (!controller_ || !item || tvWindows.Parent(item))
+    return nullptr;
+  const WindowListModel& model = controller_->Model();
+  const auto index = model.IndexOf(static_cast<WindowHandle>(window));
+  if (!index || model.Rows()[*index].marks.empty())
+    return nullptr;
+  return &model.Rows()[*index];
+}
+
+void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
+  const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
+  const WindowRow* row = MarkedRow(item, draw.nmcd.lItemlParam);
+  RECT label{};
+  if (!row || !TreeView_GetItemRect(tvWindows.Hwnd(), item, &label, TRUE))
+    return;
+  const std::wstring text = tvWindows.ItemText(item);
+  // A cut title shows its first units and "..."; the marks on the letters cut off go with them.
+  constexpr std::wstring_view kCut = L"...";
+  const std::size_t kept =
+      text == row->title ? text.size() : (text.ends_with(kCut) ? text.size() - kCut.size() : 0);
+  const std::vector<TextSpan> marks = MarksWithin(row->marks, kept);
+  if (marks.empty())
+    return;
+  const bool bold = item == tvWindows.Selected();
+  HDC dc = draw.nmcd.hdc;
+  SelectedObject font(dc, bold ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi()));
+  const HFONT marked = QuickSearchMarkFont(Dpi(), bold);
+  auto width = [dc](std::wstring_view part) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, part.data(), static_cast<int>(part.size()), &size);
+    return size;
+  };
+  const SIZE whole = width(text);
+  // The tree centres the text in its label's rectangle.
+  const int x = label.left + (label.right - label.left - whole.cx) / 2;
+  const int y = label.top + (label.bottom - label.top - whole.cy) / 2;
+  COLORREF back = rowColours_.back;
+  if (back & 0xFF000000)  // CLR_DEFAULT or CLR_NONE: the tree's own background
+    back = TreeView_GetBkColor(tvWindows.Hwnd());
+  if (back & 0xFF000000)
+    back = ::GetSysColor(COLOR_WINDOW);
+  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldText = ::SetTextColor(dc, rowColours_.text);
+  const COLORREF oldBack = ::SetBkColor(dc, back);
+  ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &label, nullptr, 0, nullptr);
+  // The text in runs, marked and not, each in its font and at its place in the whole.
+  std::size_t at = 0;
+  auto drawRun = [&](std::size_t end, HFONT runFont) {
+    if (end <= at)
+      return;
+    const int left = x + width(std::wstring_view(text).substr(0, at)).cx;
+    SelectedObject selected(dc, runFont);
+    ::ExtTextOutW(dc, left, y, ETO_CLIPPED, &label, text.data() + at,
+                  static_cast<UINT>(end - at), nullptr);
+    at = end;
+  };
+  const HFONT plain = bold ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi());
+  for (const TextSpan& mark : marks) {
+    drawRun(mark.start, plain);
+    drawRun(mark.start + mark.length, marked);
+  }
+  drawRun(text.size(), plain);
+  ::SetBkColor(dc, oldBack);
+  ::SetTextColor(dc, oldText);
+  ::SetBkMode(dc, oldMode);
 }
 
 bool TfrmQuickList::tvWindowsExpanding(HTREEITEM /*node*/) const {
