@@ -312,6 +312,7 @@ void TfrmMain::ShowMainWindow() {
     ::SetForegroundWindow(Hwnd());
     return;
   }
+  controller_.NoteForeground();
   ::ShowWindow(Hwnd(), SW_SHOW);
   ::SetForegroundWindow(Hwnd());
 }

@@ -157,6 +157,14 @@ std::wstring ProgramController::SelectedTitle() const {
   return row ? row->title : std::wstring();
 }
 
+void ProgramController::NoteForeground() {
+  if (!settings_.bestFirst)
+    return;
+  const auto window = services_.windows.ForegroundWindow();
+  if (window && services_.windows.OwnerProcessId(*window) != services_.ownProcess)
+    recency_.Used(*window);
+}
+
 void ProgramController::SetStatus(std::wstring text) {
   status_ = std::move(text);
   Tell([](ControllerListener& l) { l.StatusChanged(); });
@@ -170,7 +178,7 @@ void ProgramController::ShowSelected() {
     const bool shown = ShowSelectedWindow(services_.windows, *window, target);
     scratchTarget_ = target;
     if (shown)
-      recency_.Brought(*window);
+      recency_.Used(*window);
     if (port_)
       port_->SetTarget(target);
     if (!shown)

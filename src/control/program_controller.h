@@ -135,6 +135,9 @@ class ProgramController {
   // The selected window of the list the filter text makes (a waiting rebuild runs first).
   std::optional<WindowHandle> SelectedWindow();
   std::wstring SelectedTitle() const;
+  // The program is being called up: the window in the foreground until now is the one the user
+  // used last. Read only for "best matches first".
+  void NoteForeground();
 
   // --- Commands on the selected window; each does nothing without one.
   void ShowSelected();

@@ -35,7 +35,7 @@ std::vector<bool> KeptOrder(const std::vector<std::size_t>& places) {
 
 }  // namespace
 
-void RecencyBook::Brought(WindowHandle window) {
+void RecencyBook::Used(WindowHandle window) {
   std::erase(order_, window);
   order_.insert(order_.begin(), window);
   Reindex();

@@ -1,7 +1,8 @@
-// Which windows were used most recently, to order equally good matches. It learns from two
-// sources: the z-order at each rebuild, where a window the user activated has risen above the
-// others, and the windows the program itself brought forward, which may not have risen yet by
-// the next rebuild, or rise only to below windows that are kept on top.
+// Which windows were used most recently, to order equally good matches. It learns from the
+// z-order at each rebuild, where a window the user activated has risen above the others, and
+// from single windows known to be in use now: one the program itself brought forward, which
+// may not have risen yet by the next rebuild, or rises only to below windows kept on top, and
+// the one in the foreground when the user calls the program up.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,8 @@ namespace vantrel {
 
 class RecencyBook {
  public:
-  // The program brought the window forward: it is now the most recent.
-  void Brought(WindowHandle window);
+  // The window is in use now (brought forward, or in the foreground): the most recent.
+  void Used(WindowHandle window);
   // The z-order of a rebuild, the top first. The first one seen is taken as it is; later, the
   // windows that rose above a window that stood over them before (and new windows) become the
   // most recent, in their z-order, and the others keep their order. A window that only sank (a

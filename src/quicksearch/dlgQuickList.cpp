@@ -1,10 +1,13 @@
 #include "quicksearch/dlgQuickList.h"
 
+#include <algorithm>
+#include <climits>
 #include <unordered_map>
 
 #include "platform/ui/control_ids.h"
 #include "inventory/tree_rules.h"
 #include "platform/ui/dpi.h"
+#include "platform/text_cut.h"
 #include "platform/win32_handles.h"
 #include "quicksearch/dlgQSearch.h"
 #include "quicksearch/quick_search_art.h"
@@ -323,18 +326,24 @@ void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
   if (marks.empty())
     return;
   const bool bold = item == tvWindows.Selected();
-  HDC dc = draw.nmcd.hdc;
-  SelectedObject font(dc, bold ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi()));
+  const HFONT plain = bold ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi());
   const HFONT marked = QuickSearchMarkFont(Dpi(), bold);
-  auto width = [dc](std::wstring_view part) {
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, part.data(), static_cast<int>(part.size()), &size);
-    return size;
-  };
-  const SIZE whole = width(text);
-  // The tree centres the text in its label's rectangle.
-  const int x = label.left + (label.right - label.left - whole.cx) / 2;
-  const int y = label.top + (label.bottom - label.top - whole.cy) / 2;
+  HDC dc = draw.nmcd.hdc;
+  SelectedObject font(dc, plain);
+  // Where each character ends, measured once. Every run is drawn with these advances: a
+  // renderer that spaces glyphs otherwise than it measures them (Wine's does) still joins the
+  // runs as one text.
+  std::vector<int> ends(text.size());
+  SIZE whole{};
+  ::GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), INT_MAX, nullptr,
+                          ends.data(), &whole);
+  std::vector<int> advances(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    advances[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+  // The halves of a surrogate pair have no advances of their own to give.
+  const bool oneUnitEach = std::none_of(text.begin(), text.end(), [](wchar_t unit) {
+    return IsHighSurrogate(unit) || IsLowSurrogate(unit);
+  });
   COLORREF back = rowColours_.back;
   if (back & 0xFF000000)  // CLR_DEFAULT or CLR_NONE: the tree's own background
     back = TreeView_GetBkColor(tvWindows.Hwnd());
@@ -344,18 +353,18 @@ void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
   const COLORREF oldText = ::SetTextColor(dc, rowColours_.text);
   const COLORREF oldBack = ::SetBkColor(dc, back);
   ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &label, nullptr, 0, nullptr);
-  // The text in runs, marked and not, each in its font and at its place in the whole.
+  // The tree centres its text in the label's rectangle.
+  const int x = label.left + (label.right - label.left - whole.cx) / 2;
+  const int y = label.top + (label.bottom - label.top - whole.cy) / 2;
   std::size_t at = 0;
   auto drawRun = [&](std::size_t end, HFONT runFont) {
     if (end <= at)
       return;
-    const int left = x + width(std::wstring_view(text).substr(0, at)).cx;
     SelectedObject selected(dc, runFont);
-    ::ExtTextOutW(dc, left, y, ETO_CLIPPED, &label, text.data() + at,
-                  static_cast<UINT>(end - at), nullptr);
+    ::ExtTextOutW(dc, x + (at > 0 ? ends[at - 1] : 0), y, ETO_CLIPPED, &label, text.data() + at,
+                  static_cast<UINT>(end - at), oneUnitEach ? advances.data() + at : nullptr);
     at = end;
   };
-  const HFONT plain = bold ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi());
   for (const TextSpan& mark : marks) {
     drawRun(mark.start, plain);
     drawRun(mark.start + mark.length, marked);

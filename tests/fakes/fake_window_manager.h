@@ -85,6 +85,9 @@ class FakeWindowManager : public WindowManager {
   bool refuseMoves = false;       // only the moves (SetPos, SetPlacement) refuse
   bool refusePlacements = false;  // only SetPlacement refuses, as Wine's for another program
   std::vector<FakeCall> calls;
+  // What ForegroundWindow answers; SetForeground leaves it, as another thread's window takes
+  // the foreground only later.
+  std::optional<WindowHandle> foreground;
 
   std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
   std::wstring WindowTitle(WindowHandle w) const override {
@@ -203,6 +206,7 @@ class FakeWindowManager : public WindowManager {
       window.minimized = true;
     return true;
   }
+  std::optional<WindowHandle> ForegroundWindow() const override { return foreground; }
   bool SetForeground(WindowHandle w) override {
     calls.push_back({"SetForeground", w, {}});
     return IsWindow(w);

@@ -248,6 +248,20 @@ TEST_F(ProgramControllerTest, BestMatchesFirstOrdersTheOneListAndTheFirstRowIsSe
   windows_.Raise(notes);
   controller_.RefreshFor(L"pla");
   EXPECT_EQ(Titles()[1], L"Notes on plans");
+  // In the foreground as the program is called up, where the z-order shows nothing of it.
+  windows_.foreground = team;
+  controller_.NoteForeground();
+  controller_.RefreshFor(L"pla");
+  EXPECT_EQ(Titles()[1], L"TeamPlanner.xlsx");
+  // A window of the program's own in front tells nothing.
+  windows_.foreground = windows_.Add(FakeWindow{.title = L"Vantrel", .process = 99});
+  controller_.NoteForeground();
+  windows_.foreground = notes;
+  windows_.Window(notes).process = 99;
+  controller_.NoteForeground();
+  windows_.Window(notes).process = 1;
+  controller_.RefreshFor(L"pla");
+  EXPECT_EQ(Titles()[1], L"TeamPlanner.xlsx");
   // The timer keeps the pick; the order stays the ranking's.
   controller_.Select(team);
   controller_.TimerRefresh();
@@ -256,8 +270,9 @@ TEST_F(ProgramControllerTest, BestMatchesFirstOrdersTheOneListAndTheFirstRowIsSe
 
   // No text: the alphabetical list of every window, nothing marked.
   controller_.RefreshFor(L"");
-  EXPECT_EQ(Titles().front(), L"Explained \u2013 Mail");
-  EXPECT_EQ(Titles().back(), L"TeamPlanner.xlsx");
+  const std::vector<std::wstring> all = Titles();
+  EXPECT_EQ(all.size(), 6u);
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
   for (const WindowRow& row : controller_.Model().Rows())
     EXPECT_TRUE(row.marks.empty());
 

@@ -205,7 +205,7 @@ TEST(RankBestFirst, EqualMatchesGoByRecencyWhateverTheirOrderBefore) {
   book.Observe({99, 12, 4, 16, 8});  // the z-order, the top first
   EXPECT_EQ(ranked(book, false), (std::vector<WindowHandle>{12, 4, 16, 8}));
   EXPECT_EQ(ranked(book, true), (std::vector<WindowHandle>{12, 4, 16, 8}));
-  book.Brought(8);  // the program brought it forward; the z-order has not followed yet
+  book.Used(8);  // the program brought it forward; the z-order has not followed yet
   book.Observe({99, 12, 4, 16, 8});
   EXPECT_EQ(ranked(book, false), (std::vector<WindowHandle>{8, 12, 4, 16}));
   // A better match still goes first, whatever its recency.
@@ -224,7 +224,7 @@ TEST(RankBestFirst, EqualMatchesGoByRecencyWhateverTheirOrderBefore) {
 TEST(RecencyBook, LearnsFromTheZOrderAndFromWhatTheProgramBroughtForward) {
   struct Step {
     std::vector<WindowHandle> zOrder;  // observed; none for a step that brings a window
-    WindowHandle brought = 0;
+    WindowHandle used = 0;
     std::vector<WindowHandle> expected;  // the book's order after the step
   };
   struct Case {
@@ -255,8 +255,8 @@ TEST(RecencyBook, LearnsFromTheZOrderAndFromWhatTheProgramBroughtForward) {
   for (const Case& c : cases) {
     RecencyBook book;
     for (const Step& step : c.steps) {
-      if (step.brought)
-        book.Brought(step.brought);
+      if (step.used)
+        book.Used(step.used);
       else
         book.Observe(step.zOrder);
       EXPECT_EQ(book.Order(), step.expected) << c.name;
