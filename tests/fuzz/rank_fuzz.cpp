@@ -18,6 +18,7 @@
 #include "inventory/window_list.h"
 #include "inventory/window_rank.h"
 #include "inventory/window_recency.h"
+#include "platform/text_cut.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ using namespace vantrel;
 void Check(bool condition) {
   if (!condition)
     std::abort();
-}
-
-bool IsHigh(wchar_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLow(wchar_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 // Inside the title, in order, apart, and never through a surrogate pair.
@@ -45,8 +38,9 @@ void CheckMarks(std::wstring_view title, const std::vector<TextSpan>& marks) {
     Check(i == 0 || mark.start > end);
     end = mark.start + mark.length;
     Check(end <= title.size());
-    Check(!(mark.start > 0 && IsLow(title[mark.start]) && IsHigh(title[mark.start - 1])));
-    Check(!(end < title.size() && IsLow(title[end]) && IsHigh(title[end - 1])));
+    Check(!(mark.start > 0 && IsLowSurrogate(title[mark.start]) &&
+            IsHighSurrogate(title[mark.start - 1])));
+    Check(!(end < title.size() && IsLowSurrogate(title[end]) && IsHighSurrogate(title[end - 1])));
   }
 }
 

@@ -334,6 +334,23 @@ class ProgramByProcess : public OwnerProcessNames {
   const WindowManager& windows_;
 };
 
+// What list needs: the desktop, the owners, and the settings file beside vantrelctl.exe.
+Services ListServices(FakeWindowManager& windows, OwnerProcessNames& owners,
+                      FakeTextFileStore& files, const CaseMapping* capitals) {
+  return Services{.windows = windows,
+                  .owners = owners,
+                  .compare = Compare,
+                  .highlight = {},
+                  .excluded = {},
+                  .excludedProcesses = {},
+                  .files = &files,
+                  .settingsPath = L"C:\\Vantrel\\options.conf",
+                  .caseMapping = capitals,
+                  .processes = nullptr,
+                  .layoutsPath = {},
+                  .now = nullptr};
+}
+
 TEST(ListFilter, MatchesWithTheSearchOptionsOfTheSettingsFile) {
   FakeWindowManager windows;
   windows.Add({.title = L"Inbox - Mail", .process = 1});
@@ -343,18 +360,7 @@ TEST(ListFilter, MatchesWithTheSearchOptionsOfTheSettingsFile) {
   ProgramByProcess owners(windows);
   FakeTextFileStore files;
   FakeCaseMapping capitals;
-  Services services{.windows = windows,
-                    .owners = owners,
-                    .compare = Compare,
-                    .highlight = {},
-                    .excluded = {},
-                    .excludedProcesses = {},
-                    .files = &files,
-                    .settingsPath = L"C:\\Vantrel\\options.conf",
-                    .caseMapping = &capitals,
-                    .processes = nullptr,
-                    .layoutsPath = {},
-                    .now = nullptr};
+  Services services = ListServices(windows, owners, files, &capitals);
   const std::wstring greek = L"\u03B1\u03BB\u03C6\u03B1";  // "alpha" in small Greek letters
   struct Case {
     std::optional<std::string> file;  // none: no settings file
@@ -405,18 +411,7 @@ TEST(ListFilter, BestMatchesFirstWhenTheSettingsFileOrTheFlagAsks) {
   windows.Add({.title = L"Plans 2027.docx", .process = 1});
   NoOwners owners;
   FakeTextFileStore files;
-  Services services{.windows = windows,
-                    .owners = owners,
-                    .compare = Compare,
-                    .highlight = {},
-                    .excluded = {},
-                    .excludedProcesses = {},
-                    .files = &files,
-                    .settingsPath = L"C:\\Vantrel\\options.conf",
-                    .caseMapping = nullptr,
-                    .processes = nullptr,
-                    .layoutsPath = {},
-                    .now = nullptr};
+  Services services = ListServices(windows, owners, files, nullptr);
   const std::vector<std::wstring> alphabetical = {L"Explained \u2013 Mail", L"Notes on plans",
                                                   L"Plans 2027.docx", L"TeamPlanner.xlsx"};
   const std::vector<std::wstring> best = {L"Plans 2027.docx", L"TeamPlanner.xlsx",

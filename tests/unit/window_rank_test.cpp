@@ -41,6 +41,30 @@ std::vector<std::wstring> Marked(std::wstring_view title, const std::vector<Text
   return texts;
 }
 
+// One window per title, title i with handle 4 * (i + 1), in the order given (all of them when
+// none is given).
+WindowList ListOf(const std::vector<std::wstring>& titles, std::vector<std::size_t> order = {}) {
+  if (order.empty()) {
+    for (std::size_t i = 0; i < titles.size(); ++i)
+      order.push_back(i);
+  }
+  WindowList list;
+  for (std::size_t i : order) {
+    WindowBranch branch;
+    branch.handle = static_cast<WindowHandle>(4 * (i + 1));
+    branch.title = titles[i];
+    list.branches.push_back(branch);
+  }
+  return list;
+}
+
+std::vector<WindowHandle> HandlesOf(const WindowList& list) {
+  std::vector<WindowHandle> handles;
+  for (const WindowBranch& branch : list.branches)
+    handles.push_back(branch.handle);
+  return handles;
+}
+
 TEST(TitleRanker, FindsEachKindOfMatchAndMarksItsLetters) {
   struct Case {
     std::wstring text, title, program;
@@ -159,20 +183,19 @@ TEST(RankBestFirst, OrdersByHowWellTheTitlesMatch) {
        kWords,
        {L"Xinbox xmail", L"Old inbox mail", L"Inbox - Mail", L"Mail inbox"},
        {L"Inbox - Mail", L"Mail inbox", L"Old inbox mail", L"Xinbox xmail"}},
-      // A word found only as letters in order puts the title after those with none.
+      // A word found only as letters in order puts the title after those with none, even when
+      // its other words score more.
       {L"mail inb",
        kWordsLetters,
        {L"Mail i-n-b", L"Xmail xinb", L"Mail inbox"},
        {L"Mail inbox", L"Xmail xinb", L"Mail i-n-b"}},
+      {L"ma bo ca inb",
+       kWordsLetters,
+       {L"Ma bo ca i-n-b", L"xmaxboxcaxinb"},
+       {L"xmaxboxcaxinb", L"Ma bo ca i-n-b"}},
   };
   for (const Case& c : cases) {
-    WindowList list;
-    for (std::size_t i = 0; i < c.titles.size(); ++i) {
-      WindowBranch branch;
-      branch.handle = static_cast<WindowHandle>(4 * (i + 1));
-      branch.title = c.titles[i];
-      list.branches.push_back(branch);
-    }
+    WindowList list = ListOf(c.titles);
     RankBestFirst(list, TitleRanker(c.text, c.options), RecencyBook{});
     std::vector<std::wstring> ranked;
     for (const WindowBranch& branch : list.branches)
@@ -187,19 +210,10 @@ TEST(RankBestFirst, EqualMatchesGoByRecencyWhateverTheirOrderBefore) {
   // Four equally good matches ("pla" at a word start); handles 4, 8, 12, 16.
   const std::vector<std::wstring> titles = {L"A plan", L"B plan", L"C plan", L"D plan"};
   auto ranked = [&](const RecencyBook& book, bool reversed) {
-    WindowList list;
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-      const std::size_t at = reversed ? titles.size() - 1 - i : i;
-      WindowBranch branch;
-      branch.handle = static_cast<WindowHandle>(4 * (at + 1));
-      branch.title = titles[at];
-      list.branches.push_back(branch);
-    }
+    WindowList list = ListOf(titles, reversed ? std::vector<std::size_t>{3, 2, 1, 0}
+                                              : std::vector<std::size_t>{0, 1, 2, 3});
     RankBestFirst(list, TitleRanker(L"pla", kPlain), book);
-    std::vector<WindowHandle> handles;
-    for (const WindowBranch& branch : list.branches)
-      handles.push_back(branch.handle);
-    return handles;
+    return HandlesOf(list);
   };
   RecencyBook book;
   book.Observe({99, 12, 4, 16, 8});  // the z-order, the top first
@@ -208,17 +222,10 @@ TEST(RankBestFirst, EqualMatchesGoByRecencyWhateverTheirOrderBefore) {
   book.Used(8);  // the program brought it forward; the z-order has not followed yet
   book.Observe({99, 12, 4, 16, 8});
   EXPECT_EQ(ranked(book, false), (std::vector<WindowHandle>{8, 12, 4, 16}));
-  // A better match still goes first, whatever its recency.
-  WindowList list;
-  for (const auto& [handle, title] :
-       std::vector<std::pair<WindowHandle, std::wstring>>{{8, L"B plan"}, {20, L"Plan E"}}) {
-    WindowBranch branch;
-    branch.handle = handle;
-    branch.title = title;
-    list.branches.push_back(branch);
-  }
+  // A better match still goes first, whatever its recency: the book knows nothing of 20.
+  WindowList list = ListOf({L"A plan", L"B plan", L"C plan", L"D plan", L"Plan E"}, {1, 4});
   RankBestFirst(list, TitleRanker(L"pla", kPlain), book);
-  EXPECT_EQ(list.branches.front().title, L"Plan E");
+  EXPECT_EQ(HandlesOf(list), (std::vector<WindowHandle>{20, 8}));
 }
 
 TEST(RecencyBook, LearnsFromTheZOrderAndFromWhatTheProgramBroughtForward) {
@@ -239,7 +246,7 @@ TEST(RecencyBook, LearnsFromTheZOrderAndFromWhatTheProgramBroughtForward) {
       {"under a window kept on top",
        {{{1, 2, 3, 4}, 0, {1, 2, 3, 4}}, {{1, 3, 2, 4}, 0, {3, 1, 2, 4}}}},
       {"a minimised window sinks and keeps its place",
-       {{{1, 2, 3, 4}, 0, {1, 2, 3, 4}}, {{2, 3, 4, 1}, 0, {1, 2, 3, 4}}}},
+       {{{1, 2, 3, 4}, 0, {1, 2, 3, 4}}, {{1, 3, 4, 2}, 0, {1, 2, 3, 4}}}},
       {"new windows are recent, gone ones forgotten",
        {{{1, 2, 3, 4}, 0, {1, 2, 3, 4}}, {{5, 1, 2, 4}, 0, {5, 1, 2, 4}}}},
       {"brought forward before the z-order follows",
