@@ -330,9 +330,9 @@ void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
   const HFONT marked = QuickSearchMarkFont(Dpi(), bold);
   HDC dc = draw.nmcd.hdc;
   SelectedObject font(dc, plain);
-  // Where each character ends, measured once. Every run is drawn with these advances: a
-  // renderer that spaces glyphs otherwise than it measures them (Wine's does) still joins the
-  // runs as one text.
+  // Where each character ends, measured once. The text and its marks are drawn with these
+  // advances: a renderer that spaces glyphs otherwise than it measures them (Wine's does) still
+  // puts each mark on its letters.
   std::vector<int> ends(text.size());
   SIZE whole{};
   ::GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), INT_MAX, nullptr,
@@ -349,27 +349,25 @@ void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
     back = TreeView_GetBkColor(tvWindows.Hwnd());
   if (back & 0xFF000000)
     back = ::GetSysColor(COLOR_WINDOW);
-  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-  const COLORREF oldText = ::SetTextColor(dc, rowColours_.text);
-  const COLORREF oldBack = ::SetBkColor(dc, back);
-  ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &label, nullptr, 0, nullptr);
-  // The tree centres its text in the label's rectangle.
+  // The whole text on its background in one call, then the marked runs again over it in the
+  // underlined face: the same glyphs at the same places, now with their line.
   const int x = label.left + (label.right - label.left - whole.cx) / 2;
   const int y = label.top + (label.bottom - label.top - whole.cy) / 2;
-  std::size_t at = 0;
-  auto drawRun = [&](std::size_t end, HFONT runFont) {
-    if (end <= at)
-      return;
-    SelectedObject selected(dc, runFont);
-    ::ExtTextOutW(dc, x + (at > 0 ? ends[at - 1] : 0), y, ETO_CLIPPED, &label, text.data() + at,
-                  static_cast<UINT>(end - at), oneUnitEach ? advances.data() + at : nullptr);
-    at = end;
-  };
-  for (const TextSpan& mark : marks) {
-    drawRun(mark.start, plain);
-    drawRun(mark.start + mark.length, marked);
+  const int* dx = oneUnitEach ? advances.data() : nullptr;
+  const COLORREF oldText = ::SetTextColor(dc, rowColours_.text);
+  const COLORREF oldBack = ::SetBkColor(dc, back);
+  const int oldMode = ::SetBkMode(dc, OPAQUE);
+  ::ExtTextOutW(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &label, text.data(),
+                static_cast<UINT>(text.size()), dx);
+  ::SetBkMode(dc, TRANSPARENT);
+  {
+    SelectedObject underlined(dc, marked);
+    for (const TextSpan& mark : marks) {
+      ::ExtTextOutW(dc, x + (mark.start > 0 ? ends[mark.start - 1] : 0), y, ETO_CLIPPED, &label,
+                    text.data() + mark.start, static_cast<UINT>(mark.length),
+                    dx ? dx + mark.start : nullptr);
+    }
   }
-  drawRun(text.size(), plain);
   ::SetBkColor(dc, oldBack);
   ::SetTextColor(dc, oldText);
   ::SetBkMode(dc, oldMode);
