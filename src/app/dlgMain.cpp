@@ -313,6 +313,7 @@ void TfrmMain::ShowMainWindow() {
     ::SetForegroundWindow(Hwnd());
     return;
   }
+  controller_.NoteForeground();
   ::ShowWindow(Hwnd(), SW_SHOW);
   ::SetForegroundWindow(Hwnd());
 }

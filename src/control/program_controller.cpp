@@ -43,8 +43,8 @@ void ProgramController::Tell(Call call) const {
 }
 
 SearchOptions ProgramController::Options() const {
-  return SearchOptions{settings_.wordsAnyOrder, settings_.matchProgramName,
-                       settings_.ignoreCaseAll};
+  return SearchOptions{settings_.wordsAnyOrder, settings_.matchProgramName, settings_.ignoreCaseAll,
+                       settings_.lettersInOrder};
 }
 
 // --- The list
@@ -56,12 +56,28 @@ void ProgramController::Rebuild(bool keepSelection) {
                   : std::make_unique<PerRefreshOwnerNames>(services_.windows, services_.processes,
                                                            &ownerNameCache_, &classNames_);
   const WindowFilter matcher(filter_, Options(), services_.caseMapping);
-  const WindowList list =
+  WindowList list =
       CollectWindowList(services_.windows, *owners, matcher, settings_.listType, services_.compare);
+  OrderForFilter(list);
   model_.Rebuild(list, keepSelection);
   status_ = model_.Status();
   Tell([](ControllerListener& l) { l.RowsChanged(); });
   Tell([](ControllerListener& l) { l.StatusChanged(); });
+}
+
+// With a filter text, "best matches first" orders the rows by how well they match and then by
+// recency, and either of the two ranking options marks the letters that matched. Without a
+// text, or with both off, the rows keep the list's own order.
+void ProgramController::OrderForFilter(WindowList& list) {
+  if (filter_.empty() || (!settings_.bestFirst && !settings_.lettersInOrder))
+    return;
+  const TitleRanker ranker(filter_, Options(), services_.caseMapping);
+  if (!settings_.bestFirst) {
+    MarkMatches(list, ranker);
+    return;
+  }
+  recency_.Observe(list.zOrder);
+  RankBestFirst(list, ranker, recency_);
 }
 
 // A rebuild can take longer than the gap between two typed characters: while more typing is
@@ -149,6 +165,14 @@ std::wstring ProgramController::SelectedTitle() const {
   return row ? row->title : std::wstring();
 }
 
+void ProgramController::NoteForeground() {
+  if (!settings_.bestFirst)
+    return;
+  const auto window = services_.windows.ForegroundWindow();
+  if (window && services_.windows.OwnerProcessId(*window) != services_.ownProcess)
+    recency_.Used(*window);
+}
+
 void ProgramController::SetStatus(std::wstring text) {
   status_ = std::move(text);
   Tell([](ControllerListener& l) { l.StatusChanged(); });
@@ -217,6 +241,8 @@ void ProgramController::RunStoringRect(const ChosenWindow& window, WindowCommand
   Rect target = scratchTarget_;
   const bool done = run(services_.windows, window.handle, target);
   scratchTarget_ = target;
+  if (done && command == WindowCommand::Show)
+    recency_.Used(window.handle);
   if (port_)
     port_->SetTarget(target);
   if (!done)

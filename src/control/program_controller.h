@@ -16,6 +16,8 @@
 #include "inventory/myprocessunit.h"
 #include "inventory/window_list.h"
 #include "inventory/window_list_model.h"
+#include "inventory/window_rank.h"
+#include "inventory/window_recency.h"
 #include "inventory/window_search.h"
 #include "layouts/layout_book.h"
 #include "platform/case_mapping.h"
@@ -153,6 +155,9 @@ class ProgramController {
   // The selected window of the list the filter text makes (a waiting rebuild runs first).
   std::optional<WindowHandle> SelectedWindow();
   std::wstring SelectedTitle() const;
+  // The program is being called up: the window in the foreground until now is the one the user
+  // used last. Read only for "best matches first".
+  void NoteForeground();
 
   // --- Commands on the selected window; each does nothing without one.
   void ShowSelected() { RunOnSelected(WindowCommand::Show); }
@@ -233,6 +238,7 @@ class ProgramController {
   void ArmLayoutDpiTimer();
   std::int64_t NowMs() const;
   void Rebuild(bool keepSelection);
+  void OrderForFilter(WindowList& list);
   void SetStatus(std::wstring text);
   void RunStoringRect(const ChosenWindow& window, WindowCommand command,
                       bool (*run)(WindowManager&, WindowHandle, Rect&));
@@ -255,6 +261,7 @@ class ProgramController {
   WindowClassNames classNames_;    // the listed windows' classes, from rebuild to rebuild
 
   WindowListModel model_;
+  RecencyBook recency_;  // which windows were used last, for equal matches
   std::wstring filter_;
   bool rebuildWaiting_ = false;
   std::wstring status_;

@@ -191,6 +191,8 @@ Parsed ParseArguments(const std::vector<std::wstring>& words) {
         return Fail(L"--filter is given twice");
       filterGiven = true;
       request.filter = *text;
+    } else if (command == Command::List && word == L"--best-first") {
+      request.bestFirst = true;
     } else if (command == Command::List && word == L"--format") {
       const std::wstring* name = value();
       if (!name)
@@ -246,11 +248,12 @@ std::wstring HelpText() {
   return L"vantrelctl: lists the windows of the desktop and acts on them from the command "
          L"line.\r\n"
          L"\r\n"
-         L"  vantrelctl list [--all | --visible | --hidden] [--filter TEXT]\r\n"
+         L"  vantrelctl list [--all | --visible | --hidden] [--filter TEXT [--best-first]]\r\n"
          L"                  [--format text | csv | json] [--output FILE]\r\n"
          L"      The windows Vantrel's list shows (visible ones unless told), in its order.\r\n"
          L"      --filter matches as the list does, with the search options of options.conf\r\n"
-         L"      beside vantrelctl.exe.\r\n"
+         L"      beside vantrelctl.exe; with \"Best matches first\" on there, or --best-first,\r\n"
+         L"      the best matches come first, the window used last first among equals.\r\n"
          L"      --output writes FILE whole or not at all, CSV and text with a UTF-8 mark;\r\n"
          L"      without --format its extension (.csv, .json, .txt) chooses, else text.\r\n"
          L"  vantrelctl show | hide | center | highlight | close TARGET [--all-matches]\r\n"

@@ -33,6 +33,8 @@ struct Request {
   // list
   int listMode = kListOnlyVisible;
   std::wstring filter;
+  // The best matches of the filter first, whatever options.conf says.
+  bool bestFirst = false;
   ListFormat format = ListFormat::Text;
   // Written whole or not at all, instead of standard output; empty for standard output.
   std::wstring outputPath;

@@ -58,6 +58,8 @@ struct Services {
 
 // The search options stored in the settings file; the defaults when it cannot be read.
 SearchOptions StoredSearchOptions(TextFileStore* files, const std::wstring& settingsPath);
+// Whether the settings file asks for the best matches first; no when it cannot be read.
+bool StoredBestFirst(TextFileStore* files, const std::wstring& settingsPath);
 
 // The process and its ancestors, nearest first: the shell, the console host and the terminal
 // it was started from. The walk stops at the desktop's shell (every program's ancestor, whose

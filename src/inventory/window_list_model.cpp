@@ -31,6 +31,7 @@ void WindowListModel::Rebuild(const WindowList& list, bool keepSelection) {
     row.icon = branch.icon;
     row.visible = branch.visible;
     row.lines = branch.lines;
+    row.marks = branch.marks;
     row.program = ProgramOf(row.lines);
     // A branch always has its detail lines, so it always has a category.
     row.category = CategorizeNode(row.title, row.lines).value_or(BranchCategory::Visible);

@@ -25,6 +25,7 @@ struct WindowRow {
   BranchCategory category = BranchCategory::Visible;
   std::wstring program;             // the owner program as the "Owner Process: " line names it
   std::vector<std::wstring> lines;  // the four detail lines, in tree order
+  std::vector<TextSpan> marks;      // the title's letters that matched, where they are marked
 };
 
 class WindowListModel {

@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace vantrel {
+#include "platform/text_cut.h"
 
-inline bool IsLowSurrogate(wchar_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+namespace vantrel {
 
 std::size_t CharacterCount(std::wstring_view text);
 

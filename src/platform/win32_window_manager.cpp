@@ -174,6 +174,13 @@ bool Win32WindowManager::Show(WindowHandle window, ShowCommand command) {
   return ::IsWindow(hwnd) != FALSE || Refused();
 }
 
+std::optional<WindowHandle> Win32WindowManager::ForegroundWindow() const {
+  const HWND window = ::GetForegroundWindow();
+  if (!window)
+    return std::nullopt;
+  return FromHwnd(window);
+}
+
 bool Win32WindowManager::SetForeground(WindowHandle window) {
   return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
 }

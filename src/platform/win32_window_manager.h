@@ -32,6 +32,7 @@ class Win32WindowManager : public WindowManager {
   bool PostClose(WindowHandle window) override;
   std::wstring LastRefusal() const override;
   std::uint32_t LastRefusalCode() const override { return refusal_; }
+  std::optional<WindowHandle> ForegroundWindow() const override;
   std::wstring ClassName(WindowHandle window) const override;
   std::optional<WindowHandle> HungWindowFromGhost(WindowHandle window) const override;
   std::optional<WindowHandle> ChildOfClass(WindowHandle window,

@@ -155,6 +155,9 @@ class WindowManager {
   // The system's error code of that refusal; 0 when unknown.
   virtual std::uint32_t LastRefusalCode() const { return 0; }
 
+  // The foreground window, the one the user works in; empty when there is none.
+  virtual std::optional<WindowHandle> ForegroundWindow() const { return std::nullopt; }
+
   // The window's class name; empty when the window is gone.
   virtual std::wstring ClassName(WindowHandle) const { return {}; }
   // The hung window a "Ghost" window stands in for; empty for any other window, and where the

@@ -46,6 +46,10 @@ constexpr std::array kKeys = {
                true},
     SettingKey{"Search", "IgnoreCaseAllAlphabets", SettingType::Boolean, kInitial,
                &S::ignoreCaseAll, true},
+    // Added later: a file of a user who ticked only the options above keeps their three keys.
+    SettingKey{"Search", "BestFirst", SettingType::Boolean, kInitial, &S::bestFirst, true, "Order"},
+    SettingKey{"Search", "LettersInOrder", SettingType::Boolean, kInitial, &S::lettersInOrder, true,
+               "Order"},
     SettingKey{"Layouts", "RestoreOnDisplayChange", SettingType::Boolean, kInitial, &S::autoLayouts,
                true},
     SettingKey{"Appearance", "Theme", SettingType::Theme, kInitial, &S::theme},
@@ -96,12 +100,12 @@ SettingsValues ReadSettings(const IniFile& file, Size virtualScreen) {
 
 namespace {
 
-// A section of keys written once used is written whole as soon as one of its keys differs
-// from its default or is in the file.
-bool SectionInUse(const IniFile& file, const SettingsValues& values, std::string_view section) {
+// The keys written once used of one section and group are written together as soon as one of
+// them differs from its default or is in the file.
+bool GroupInUse(const IniFile& file, const SettingsValues& values, const SettingKey& of) {
   static const SettingsValues kDefaults;
   return std::any_of(kKeys.begin(), kKeys.end(), [&](const SettingKey& key) {
-    if (!key.writtenOnceUsed || key.section != section)
+    if (!key.writtenOnceUsed || key.section != of.section || key.group != of.group)
       return false;
     return file.ReadString(key.section, key.key).has_value() ||
            std::visit([&](auto member) { return !(values.*member == kDefaults.*member); },
@@ -121,7 +125,7 @@ void WriteThemeOption(IniFile& file, const SettingKey& key, ThemeOption option) 
 
 void WriteSettings(IniFile& file, const SettingsValues& values) {
   for (const SettingKey& key : kKeys) {
-    if (key.writtenOnceUsed && !SectionInUse(file, values, key.section))
+    if (key.writtenOnceUsed && !GroupInUse(file, values, key))
       continue;
     if (auto* flag = std::get_if<bool S::*>(&key.holder))
       file.WriteBool(key.section, key.key, values.*(*flag));

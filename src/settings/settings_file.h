@@ -32,10 +32,12 @@ struct SettingKey {
                ThemeOption SettingsValues::*>
       holder;
   // Written only once it differs from its default or is in the file already, so a file of a
-  // user who never touches the setting keeps the original sections and keys. (The theme goes
-  // further: it is written only when it differs from what the file reads as, so a value the
-  // program does not know stays until the user changes the option.)
+  // user who never touches the setting keeps the original sections and keys. The keys of one
+  // section and group are written together once one of them is. (The theme goes further: it is
+  // written only when it differs from what the file reads as, so a value the program does not
+  // know stays until the user changes the option.)
   bool writtenOnceUsed = false;
+  std::string_view group = {};
 };
 
 // Every key, in the order in which the file is written.

@@ -66,6 +66,11 @@ class FakeWindowManager : public WindowManager {
     children_[parent].push_back(handle);
     return handle;
   }
+  // Puts the window at the top of the enumeration order, as activating it does.
+  void Raise(WindowHandle handle) {
+    std::erase(order_, handle);
+    order_.insert(order_.begin(), handle);
+  }
   void Remove(WindowHandle handle) {
     windows_.erase(handle);
     std::erase(order_, handle);
@@ -93,6 +98,9 @@ class FakeWindowManager : public WindowManager {
     for (auto it = top.rbegin(); it != top.rend(); ++it)
       ToTop(*it);
   }
+  // What ForegroundWindow answers; SetForeground leaves it, as another thread's window takes
+  // the foreground only later.
+  std::optional<WindowHandle> foreground;
 
   std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
   std::wstring WindowTitle(WindowHandle w) const override {
@@ -241,6 +249,7 @@ class FakeWindowManager : public WindowManager {
     TakeDpi(window);
     return true;
   }
+  std::optional<WindowHandle> ForegroundWindow() const override { return foreground; }
   bool SetForeground(WindowHandle w) override {
     calls.push_back({"SetForeground", w, {}});
     return IsWindow(w);

@@ -240,6 +240,83 @@ TEST_F(ProgramControllerTest, TheSelectionAfterEachKindOfRebuildAndWhatCloseThen
   }
 }
 
+// "Best matches first" orders the one list every view draws, with a filter text only; among
+// equal matches the window used last comes first, whether the user raised it or the program
+// showed it. With the options off the list keeps its alphabetical order and marks nothing.
+TEST_F(ProgramControllerTest, BestMatchesFirstOrdersTheOneListAndTheFirstRowIsSelected) {
+  Add(L"Explained \u2013 Mail");
+  Add(L"Plans 2027.docx");
+  const WindowHandle notes = Add(L"Notes on plans");
+  const WindowHandle team = Add(L"TeamPlanner.xlsx");
+  Add(L"Other");
+  SettingsValues& settings = controller_.Settings();
+  settings.listType = kListAll;
+  const std::vector<std::wstring> alphabetical = {L"Explained \u2013 Mail", L"Notes on plans",
+                                                  L"Plans 2027.docx", L"TeamPlanner.xlsx"};
+  controller_.RefreshFor(L"pla");
+  EXPECT_EQ(Titles(), alphabetical);
+  EXPECT_EQ(SelectedTitle(), L"Explained \u2013 Mail");
+  for (const WindowRow& row : controller_.Model().Rows())
+    EXPECT_TRUE(row.marks.empty()) << "nothing marked with the options off";
+
+  settings.bestFirst = true;
+  controller_.RefreshFor(L"pla");
+  // The two word starts tie; the enumeration puts the notes higher in the z-order.
+  EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"Plans 2027.docx", L"Notes on plans",
+                                                 L"TeamPlanner.xlsx", L"Explained \u2013 Mail"}));
+  EXPECT_EQ(SelectedTitle(), L"Plans 2027.docx");
+  EXPECT_EQ(controller_.Model().Rows()[0].marks, (std::vector<TextSpan>{{0, 3}}));
+
+  // Shown by the program: first among its equals at once, the z-order not followed yet.
+  controller_.Select(team);
+  controller_.ShowSelected();
+  controller_.RefreshFor(L"pla");
+  EXPECT_EQ(Titles()[1], L"TeamPlanner.xlsx");
+  // Raised by the user since.
+  windows_.Raise(notes);
+  controller_.RefreshFor(L"pla");
+  EXPECT_EQ(Titles()[1], L"Notes on plans");
+  // In the foreground as the program is called up, where the z-order shows nothing of it.
+  windows_.foreground = team;
+  controller_.NoteForeground();
+  controller_.RefreshFor(L"pla");
+  EXPECT_EQ(Titles()[1], L"TeamPlanner.xlsx");
+  // A window of the program's own in front tells nothing.
+  windows_.foreground = windows_.Add(FakeWindow{.title = L"Vantrel", .process = 99});
+  controller_.NoteForeground();
+  windows_.foreground = notes;
+  windows_.Window(notes).process = 99;
+  controller_.NoteForeground();
+  windows_.Window(notes).process = 1;
+  controller_.RefreshFor(L"pla");
+  EXPECT_EQ(Titles()[1], L"TeamPlanner.xlsx");
+  // The timer keeps the pick; the order stays the ranking's.
+  controller_.Select(team);
+  controller_.TimerRefresh();
+  EXPECT_EQ(SelectedTitle(), L"TeamPlanner.xlsx");
+  EXPECT_EQ(Titles()[0], L"Plans 2027.docx");
+
+  // No text: the alphabetical list of every window, nothing marked.
+  controller_.RefreshFor(L"");
+  const std::vector<std::wstring> all = Titles();
+  EXPECT_EQ(all.size(), 6u);
+  EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+  for (const WindowRow& row : controller_.Model().Rows())
+    EXPECT_TRUE(row.marks.empty());
+
+  // Letters in order: found and marked, in the list's order when best first is off.
+  controller_.RefreshFor(L"tmpl");
+  EXPECT_EQ(Titles(), std::vector<std::wstring>{});
+  settings.bestFirst = false;
+  settings.lettersInOrder = true;
+  controller_.RefreshFor(L"pla");
+  EXPECT_EQ(Titles(), alphabetical);
+  EXPECT_FALSE(controller_.Model().Rows()[0].marks.empty());
+  controller_.RefreshFor(L"tmpl");
+  EXPECT_EQ(Titles(), std::vector<std::wstring>{L"TeamPlanner.xlsx"});
+  EXPECT_EQ(controller_.Model().Rows()[0].marks, (std::vector<TextSpan>{{0, 1}, {3, 3}}));
+}
+
 // Close asks for one refresh a moment later; once the window has closed, that refresh selects
 // no row, so a second Ctrl+W closes nothing else.
 TEST_F(ProgramControllerTest, CloseAsksForARefreshSoonWhichThenSelectsNothing) {

@@ -250,13 +250,16 @@ TEST(SettingsFileFormat, EverySettingSurvivesASaveAndALoad) {
 }
 
 // The search options stay out of the file until one is turned on; from then on their section
-// follows the others and keeps all three keys, also when they are turned off again.
+// follows the others and keeps all three keys, also when they are turned off again. The two
+// ranking options came later and go alike, but apart: ticking one of either pair writes only
+// its pair, so a file of the first three options keeps exactly those keys.
 TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
   struct Case {
     const char* name;
     std::string before;
     bool wordsAnyOrder, matchProgramName, ignoreCaseAll;
     std::string section;  // what follows [Position]'s lines; empty when no section
+    bool bestFirst = false, lettersInOrder = false;
   };
   const Case cases[] = {
       {"all off, never used", "", false, false, false, ""},
@@ -266,6 +269,14 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
        "[Search]\r\nMatchProgramName=0\r\nWordsAnyOrder=0\r\nIgnoreCaseAllAlphabets=0\r\n\r\n"},
       {"all on", "", true, true, true,
        "[Search]\r\nWordsAnyOrder=1\r\nMatchProgramName=1\r\nIgnoreCaseAllAlphabets=1\r\n\r\n"},
+      {"best first on", "", false, false, false,
+       "[Search]\r\nBestFirst=1\r\nLettersInOrder=0\r\n\r\n", true, false},
+      {"letters in order on, beside the first options", "", true, false, false,
+       "[Search]\r\nWordsAnyOrder=1\r\nMatchProgramName=0\r\nIgnoreCaseAllAlphabets=0\r\n"
+       "BestFirst=0\r\nLettersInOrder=1\r\n\r\n",
+       false, true},
+      {"ranking turned off again", "[Search]\nLettersInOrder=1\n", false, false, false,
+       "[Search]\r\nLettersInOrder=0\r\nBestFirst=0\r\n\r\n"},
   };
   for (const Case& c : cases) {
     IniFile file = IniFile::Parse(c.before);
@@ -273,6 +284,8 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
     values.wordsAnyOrder = c.wordsAnyOrder;
     values.matchProgramName = c.matchProgramName;
     values.ignoreCaseAll = c.ignoreCaseAll;
+    values.bestFirst = c.bestFirst;
+    values.lettersInOrder = c.lettersInOrder;
     WriteSettings(file, values);
     const std::string text = file.Serialise();
     const size_t search = text.find("[Search]");
@@ -289,6 +302,8 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
     EXPECT_EQ(back.wordsAnyOrder, c.wordsAnyOrder) << c.name;
     EXPECT_EQ(back.matchProgramName, c.matchProgramName) << c.name;
     EXPECT_EQ(back.ignoreCaseAll, c.ignoreCaseAll) << c.name;
+    EXPECT_EQ(back.bestFirst, c.bestFirst) << c.name;
+    EXPECT_EQ(back.lettersInOrder, c.lettersInOrder) << c.name;
   }
 }
 

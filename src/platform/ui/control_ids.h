@@ -96,6 +96,8 @@ inline constexpr int kGbSearchOptions = 1151;
 inline constexpr int kCbWordsAnyOrder = 1152;
 inline constexpr int kCbMatchProgramName = 1153;
 inline constexpr int kCbIgnoreCaseAll = 1154;
+inline constexpr int kCbBestFirst = 1155;
+inline constexpr int kCbLettersInOrder = 1156;
 // The options dialog's "Layouts" page.
 inline constexpr int kPgLayouts = 1160;
 inline constexpr int kGbLayouts = 1161;
