@@ -364,6 +364,18 @@ class Probe:
             result.append((selected == "1", _unescape(text)))
         return result
 
+    def list_view(self, target) -> list:
+        """[(selected, [column texts]), ...] of a report list view."""
+        result = []
+        for line in self.call("listview", self.target(target)):
+            selected, *texts = line.split("\t")
+            result.append((selected == "1", [_unescape(t) for t in texts]))
+        return result
+
+    def select_row(self, index: int, target):
+        """Selects a list view's row (-1: none), the parent told as by a click."""
+        self.call("selectrow", self.target(target), index)
+
     def select_lines(self, indexes: Iterable[int], target=ids.kLWinInfo):
         """Selects exactly these lines of a multiple-selection list box (LB_SETSEL)."""
         lb_setsel = 0x0185
