@@ -47,6 +47,8 @@ class LayoutsPort : public ControllerPort {
   void SetLayoutDpiTimer(int delayMs) override { dpiTimer = delayMs; }
   std::optional<std::wstring> AskNewLayoutName(const std::wstring& offered) override {
     offeredNames.push_back(offered);
+    if (whileNaming)
+      std::exchange(whileNaming, nullptr)();
     if (names.empty())
       return std::nullopt;
     const std::optional<std::wstring> name = names.front();
@@ -56,6 +58,7 @@ class LayoutsPort : public ControllerPort {
 
   // Another program's change, made while the next question is open.
   std::function<void()> meanwhile;
+  std::function<void()> whileNaming;               // the same, while the name box is open
   std::vector<std::optional<std::wstring>> names;  // the answers to the name box, in turn
   std::vector<std::wstring> offeredNames;
   std::vector<bool> answers;
@@ -197,6 +200,21 @@ TEST_F(LayoutsControllerTest, RenameFollowsTheNameRuleAndTheQuestionsOfSaveLayou
   EXPECT_EQ(other.Names(), std::vector<std::wstring>{L"Home"});
   EXPECT_EQ(other.Entry(L"Home").takenAt, work.takenAt);  // the renamed one, not the replaced
   EXPECT_TRUE(port.errors.empty());
+
+  // The layout itself saved again while the name box was open: the name is asked anew, and
+  // the layout as it is now is renamed.
+  other.now = 400;
+  other.Save(L"Work");
+  const layouts::LayoutEntry seen = other.Entry(L"Work");
+  port.offeredNames.clear();
+  port.names = {L"Office", L"Office"};
+  port.whileNaming = [&] {
+    other.now = 500;
+    other.Save(L"Work");
+  };
+  EXPECT_EQ(controller.RenameLayout(seen), L"Layout \"Work\" renamed \"Office\"");
+  EXPECT_EQ(port.offeredNames, (std::vector<std::wstring>{L"Work", L"Office"}));
+  EXPECT_EQ(other.Entry(L"Office").takenAt, 500);
 
   // An automatic layout keeps its set-up's name.
   layouts::LayoutEntry automatic = work;
