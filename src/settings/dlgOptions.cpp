@@ -254,7 +254,10 @@ void TfrmOptions::CreateLayoutsPage() {
   gbSavedLayouts.Create(page, ids::kGbSavedLayouts, L" Saved Layouts ",
                         {kPageInset, kSavedLayoutsTop, kGroupWidth, kSavedLayoutsHeight});
   lvLayouts.Create(page, ids::kLvLayouts, In(gbSavedLayouts, 12, 20, 287, 176),
-                   {{L"Name", 90}, {L"Set-up", 112}, {L"Windows", 56, true}, {L"Saved", 110}});
+                   {{L"Name", 60, 140},
+                    {L"Set-up", 50, 200},
+                    {L"Windows", 0, 0, true, true},
+                    {L"Saved", 60, 200}});
   lvLayouts.onSelectionChanged = [this] { lvLayoutsSelectionChange(); };
   lvLayouts.onKeyDown = [this](unsigned key, ShiftState) {
     if (key == VK_DELETE)

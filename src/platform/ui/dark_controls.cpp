@@ -1067,4 +1067,19 @@ void DarkTreeItem(HWND tree, NMTVCUSTOMDRAW& draw) {
   }
 }
 
+void DarkListItem(HWND list, NMLVCUSTOMDRAW& draw) {
+  Appearance& look = Look();
+  const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+  if (ListView_GetItemState(list, row, LVIS_SELECTED) & LVIS_SELECTED) {
+    draw.clrTextBk =
+        look.Colour(::GetFocus() == list ? ColourRole::Selection : ColourRole::InactiveSelection);
+    draw.clrText = look.Colour(ColourRole::SelectionText);
+    // Otherwise the list paints the selection in the system's colours over ours.
+    draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+  } else {
+    draw.clrTextBk = look.Colour(ColourRole::Window);
+    draw.clrText = look.Colour(ColourRole::WindowText);
+  }
+}
+
 }  // namespace vantrel::ui

@@ -17,11 +17,15 @@ class ListView : public Control {
  public:
   struct Column {
     std::wstring heading;
-    int width = 0;  // a 96-DPI design number
+    // 96-DPI design numbers: the column is as wide as its widest text or heading, within these.
+    int width = 0;
+    int maxWidth = 0;
     bool alignRight = false;
+    bool whole = false;  // never narrower than its widest text or heading
   };
   bool Create(HWND parent, int id, Bounds bounds, std::vector<Column> columns);
-  // Replaces every row; no row is selected after it, and onSelectionChanged is not told.
+  // Replaces every row and fits the columns to them; no row is selected after it, and
+  // onSelectionChanged is not told.
   void SetRows(const std::vector<std::vector<std::wstring>>& rows);
   int Count() const;
   // -1 when no row is selected.
@@ -39,6 +43,7 @@ class ListView : public Control {
   void SizeColumns(int dpi) const;
 
   std::vector<Column> columns_;
+  std::vector<std::vector<std::wstring>> rows_;  // for the tip that shows a row whole
   bool filling_ = false;
 };
 
