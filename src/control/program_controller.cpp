@@ -355,6 +355,20 @@ void ProgramController::SayInStatusBar(std::wstring text, bool refreshFirst) {
 
 // --- Layouts
 
+std::optional<ProgramController::NewName> ProgramController::AcceptNewName(
+    const std::wstring& name) {
+  if (const auto problem = layouts::NameProblem(name)) {
+    port_->ShowError(*problem);
+    return std::nullopt;
+  }
+  const auto old = layouts_.Find(name);
+  if (!old)
+    return NewName{};
+  if (!port_->AskYesNo(L"A layout named \"" + name + L"\" exists already. Replace it?"))
+    return std::nullopt;
+  return NewName{layouts::Replace::Seen, old->takenAt};
+}
+
 void ProgramController::SaveLayout() {
   if (!port_)
     return;
@@ -364,19 +378,11 @@ void ProgramController::SaveLayout() {
     if (!name)
       return;
     offered = *name;
-    if (const auto problem = layouts::NameProblem(*name)) {
-      port_->ShowError(*problem);
+    const auto accepted = AcceptNewName(*name);
+    if (!accepted)
       continue;
-    }
-    layouts::Replace replace = layouts::Replace::NewOnly;
-    std::int64_t seen = 0;
-    if (const auto old = layouts_.Find(*name)) {
-      if (!port_->AskYesNo(L"A layout named \"" + *name + L"\" exists already. Replace it?"))
-        continue;
-      replace = layouts::Replace::Seen;
-      seen = old->takenAt;
-    }
-    const layouts::SaveOutcome outcome = layouts_.Save(*name, replace, seen);
+    const layouts::SaveOutcome outcome =
+        layouts_.Save(*name, accepted->replace, accepted->seenTakenAt);
     if (!outcome.notice.empty())
       port_->Inform(outcome.notice);
     // Saved again meanwhile by another hand: the question is asked anew.
@@ -434,20 +440,11 @@ std::wstring ProgramController::RenameLayout(const layouts::LayoutEntry& listed)
     if (!name || layouts::SameName(*name, entry.name))
       return {};
     offered = *name;
-    if (const auto problem = layouts::NameProblem(*name)) {
-      port_->ShowError(*problem);
+    const auto accepted = AcceptNewName(*name);
+    if (!accepted)
       continue;
-    }
-    layouts::Replace replace = layouts::Replace::NewOnly;
-    std::int64_t seenTarget = 0;
-    if (const auto old = layouts_.Find(*name)) {
-      if (!port_->AskYesNo(L"A layout named \"" + *name + L"\" exists already. Replace it?"))
-        continue;
-      replace = layouts::Replace::Seen;
-      seenTarget = old->takenAt;
-    }
     const layouts::RenameOutcome outcome =
-        layouts_.Rename(entry.name, entry.takenAt, *name, replace, seenTarget);
+        layouts_.Rename(entry.name, entry.takenAt, *name, accepted->replace, accepted->seenTakenAt);
     if (!outcome.notice.empty())
       port_->Inform(outcome.notice);
     // Saved again meanwhile by another hand, the layout or the one of the new name: the

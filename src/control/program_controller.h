@@ -249,6 +249,14 @@ class ProgramController {
   void ApplyAutoLayouts();
   void ArmAutoLayoutTimer();
   void ArmLayoutDpiTimer();
+  // A name typed for a layout to be written under: how to write it (a layout of that name is
+  // replaced only after Yes, and only as it was when asked), or nothing when the name is to
+  // be asked again (it breaks the rule, said why, or the user answered No).
+  struct NewName {
+    layouts::Replace replace = layouts::Replace::NewOnly;
+    std::int64_t seenTakenAt = 0;
+  };
+  std::optional<NewName> AcceptNewName(const std::wstring& name);
   std::int64_t NowMs() const;
   void Rebuild(bool keepSelection);
   void OrderForFilter(WindowList& list);

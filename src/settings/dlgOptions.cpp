@@ -304,20 +304,19 @@ void TfrmOptions::lvLayoutsSelectionChange() {
 }
 
 void TfrmOptions::btnDeleteLayoutClick() {
-  const int selected = lvLayouts.SelectedIndex();
-  if (selected < 0 || !actions_.layouts.deleteRow)
-    return;
-  const std::wstring done = actions_.layouts.deleteRow(static_cast<std::size_t>(selected), Hwnd());
-  // The row after the deleted one takes its place, so several go one after another.
-  FillLayouts(selected, done);
-  ::SetFocus(lvLayouts.Hwnd());
+  RunOnSelectedLayout(actions_.layouts.deleteRow, true);
 }
 
 void TfrmOptions::btnRenameLayoutClick() {
+  RunOnSelectedLayout(actions_.layouts.renameRow, false);
+}
+
+void TfrmOptions::RunOnSelectedLayout(const LayoutCommand& command, bool automaticToo) {
   const int selected = lvLayouts.SelectedIndex();
-  if (selected < 0 || layoutRows_[selected].automatic || !actions_.layouts.renameRow)
+  if (selected < 0 || !command || (!automaticToo && layoutRows_[selected].automatic))
     return;
-  const std::wstring done = actions_.layouts.renameRow(static_cast<std::size_t>(selected), Hwnd());
+  const std::wstring done = command(static_cast<std::size_t>(selected), Hwnd());
+  // The row after a deleted one takes its place, so several go one after another.
   FillLayouts(selected, done);
   ::SetFocus(lvLayouts.Hwnd());
 }

@@ -32,8 +32,9 @@ struct LayoutsPageActions {
   std::function<std::vector<LayoutRow>(std::wstring& problem)> list;
   // Delete and Rename of a row of the last list, their questions over the owner; what was done,
   // for the page (nothing when the user cancelled).
-  std::function<std::wstring(std::size_t row, HWND owner)> deleteRow;
-  std::function<std::wstring(std::size_t row, HWND owner)> renameRow;
+  using Command = std::function<std::wstring(std::size_t row, HWND owner)>;
+  Command deleteRow;
+  Command renameRow;
 };
 
 // What the dialog's owner does at OK, and when "Start with Windows" is ticked or unticked.
@@ -81,6 +82,8 @@ class TfrmOptions final : public ui::Form {
   void lvLayoutsSelectionChange();
   void btnDeleteLayoutClick();
   void btnRenameLayoutClick();
+  using LayoutCommand = LayoutsPageActions::Command;
+  void RunOnSelectedLayout(const LayoutCommand& command, bool automaticToo);
 
   SettingsValues ownSettings_;
   SettingsValues* settings_ = &ownSettings_;

@@ -681,6 +681,16 @@ def _find_exe(name: str) -> Path:
     return found[0]
 
 
+def remove_layouts_file(file: Path):
+    """Deletes a layouts.json and the layouts.json.bad kept aside beside it (either may be a
+    folder a test made to block the file)."""
+    for path in (file, file.with_name("layouts.json.bad")):
+        if path.is_dir():
+            shutil.rmtree(path)
+        elif path.exists():
+            path.unlink()
+
+
 class Desktop:
     """Xvfb + Wine prefix + virtual desktop + probe, and everything started through it."""
 

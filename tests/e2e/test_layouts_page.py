@@ -3,11 +3,11 @@ when the page opens, renamed and deleted from the page with its questions answer
 layouts.json as it is afterwards."""
 
 import json
-import shutil
 import time
 import unittest
 
-from harness import DesktopTestCase, HelperWindow, _find_exe, ids, wait_until
+from harness import (DesktopTestCase, HelperWindow, _find_exe, ids, remove_layouts_file,
+                     wait_until)
 
 QUIET_CONF = "[General]\nCheckForUpdates=0\nAutoRefresh=0\n"
 SETUP = "1 monitor, 1280 \u00d7 1024"
@@ -26,16 +26,9 @@ class LayoutsPageTest(DesktopTestCase):
 
     def setUp(self):
         self.file = _find_exe("vantrel.exe").parent / "layouts.json"
-        self._clear()
-        self.addCleanup(self._clear)
+        remove_layouts_file(self.file)
+        self.addCleanup(remove_layouts_file, self.file)
         super().setUp()
-
-    def _clear(self):
-        for path in (self.file, self.file.with_name("layouts.json.bad")):
-            if path.is_dir():
-                shutil.rmtree(path)
-            elif path.exists():
-                path.unlink()
 
     def ctl_save(self, name):
         result = self.desktop.run_ctl("layout", "save", name)
