@@ -131,6 +131,12 @@ class OtherProgram {
       names.push_back(entry.automatic ? L"auto" : entry.name);
     return names;
   }
+  // "Work" at 100, then "Home" at 200.
+  void SaveWorkThenHome() {
+    Save(L"Work");
+    now = 200;
+    Save(L"Home");
+  }
   layouts::LayoutEntry Entry(const std::wstring& name) { return book_.Find(name).value(); }
 
   std::int64_t now = 100;
@@ -141,9 +147,7 @@ class OtherProgram {
 
 TEST_F(LayoutsControllerTest, DeleteAsksFirstAndAnewWhenTheLayoutWasSavedAgainMeanwhile) {
   OtherProgram other(windows, processes, files);
-  other.Save(L"Work");
-  other.now = 200;
-  other.Save(L"Home");
+  other.SaveWorkThenHome();
   const layouts::LayoutEntry work = other.Entry(L"Work");
 
   // No: nothing is deleted.
@@ -170,9 +174,7 @@ TEST_F(LayoutsControllerTest, DeleteAsksFirstAndAnewWhenTheLayoutWasSavedAgainMe
 
 TEST_F(LayoutsControllerTest, RenameFollowsTheNameRuleAndTheQuestionsOfSaveLayout) {
   OtherProgram other(windows, processes, files);
-  other.Save(L"Work");
-  other.now = 200;
-  other.Save(L"Home");
+  other.SaveWorkThenHome();
   const layouts::LayoutEntry work = other.Entry(L"Work");
 
   // An empty name is refused and asked again; the same name changes nothing.
