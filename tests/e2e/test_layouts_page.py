@@ -14,6 +14,7 @@ SETUP = "1 monitor, 1280 \u00d7 1024"
 BM_CLICK = 0x00F5
 IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
 LAYOUTS_TAB_CENTRE = 189  # of the fourth tab, from the tab control's left at 100 %
+FIRST_ROW_Y = 28  # the middle of the list's first row, below its headings, at 100 %
 
 
 class LayoutsPageTest(DesktopTestCase):
@@ -58,7 +59,8 @@ class LayoutsPageTest(DesktopTestCase):
 
     def rows(self):
         """The list's rows: (name, set-up, windows), without the time saved."""
-        return [tuple(texts[:3]) for _, texts in self.probe.list_view(self.controls[ids.kLvLayouts])]
+        listed = self.probe.list_view(self.controls[ids.kLvLayouts])
+        return [tuple(texts[:3]) for _, texts in listed]
 
     def select(self, name):
         index = [row[0] for row in self.rows()].index(name)
@@ -140,8 +142,13 @@ class LayoutsPageTest(DesktopTestCase):
         self.open_layouts_page()
         wait_until(lambda: [row[0] for row in self.rows()] == ["E2E Busy"],
                    message="the layout listed")
-        self.select("E2E Busy")
-        self.click(ids.kBtnDeleteLayout)
+        # A real click on the row, then the Delete key.
+        lv = self.controls[ids.kLvLayouts]
+        left, top = self.probe.info(lv)["rect"][:2]
+        self.desktop.xdotool("mousemove", str(left + 30), str(top + FIRST_ROW_Y), "click", "1")
+        wait_until(lambda: (self.probe.list_view(lv)[0][0], self.probe.focus()[1])
+                   == (True, ids.kLvLayouts), message="the row selected, the list focused")
+        self.desktop.xdotool("key", "Delete")
         box = self.question('Delete the layout "E2E Busy"?')
         # vantrelctl saves it again while the question is open (a second later: the file
         # tells the saves apart by their second).
