@@ -7,6 +7,8 @@ window(s) it shows:
   options.png      the options dialog, its two pages side by side
   about.png        the about box
   quicksearch.png  the quick search box and its list of matches
+  quicksearch-ranked.png  the same with "Best matches first" and "Letters in order" on: the
+                   best match first, the letters that matched underlined
   layouts-menu.png the File menu open at Restore Layout, two layouts saved
   screenshot-dark.png, options-dark.png   the main window and the options dialog again, with
                    the theme "Dark"
@@ -39,8 +41,15 @@ from harness import (DEFAULT_OPTIONS_CONF, Desktop, HelperWindow, ProbeError,  #
 MARGIN = 16
 DARK_THEME = "[Appearance]\nTheme=Dark\n"
 BM_SETCHECK = 0x00F1
+BM_GETCHECK = 0x00F0
+BM_CLICK = 0x00F5
 NOTEPAD = "Quarterly report.txt - Notepad"
 MAIL = "Inbox - Mail"
+# The windows of the ranked picture, opened for it alone.
+RANKED = [HelperWindow("Explained \u2013 Mail", rect=(700, 40, 1000, 240)),
+          HelperWindow("Plans 2027.docx", rect=(720, 60, 1020, 260)),
+          HelperWindow("Notes on plans", rect=(740, 80, 1040, 280)),
+          HelperWindow("TeamPlanner.xlsx", rect=(760, 100, 1060, 300))]
 
 
 class Shooter:
@@ -198,6 +207,42 @@ class Shooter:
         self.crop(self.settled_shot("quicksearch"), [self.rect(box), self.rect(quick_list)],
                   "quicksearch.png", margin=40)
 
+    def tick_search_options(self, *box_ids):
+        """Ticks boxes of the options dialog's Search page, as clicks do, and closes it."""
+        self.probe.command(ids.kOptions1)
+        dialog = f"h:{wait_until(lambda: self.probe.find('TfrmOptions', 'Vantrel Options'))[0]}"
+        wait_until(lambda: self.probe.is_visible(dialog), message="the options dialog")
+        controls = {c["id"]: c for c in self.probe.children(dialog)}
+        for box_id in box_ids:
+            box = f"h:{controls[box_id]['hwnd']}"
+            self.probe.post_message(box, BM_CLICK)
+            wait_until(lambda: self.probe.send_message(box, BM_GETCHECK) == 1,
+                       message=f"{controls[box_id]['text']!r} ticked")
+        self.probe.close_window(dialog)
+        wait_until(lambda: not self.probe.is_visible(dialog), message="the dialog closed")
+
+    def quick_search_ranked(self):
+        box = f"h:{self.probe.find('TfrmQSearch', 'Search Window')[0]}"
+        self.probe.close_window(box)
+        wait_until(lambda: not self.probe.is_visible(box), message="the box hidden")
+        self.tick_search_options(ids.kCbBestFirst, ids.kCbLettersInOrder)
+        helper = self.desktop.spawn_helper(*RANKED)
+        try:
+            self.probe.command(ids.kQuickSearch1)
+            wait_until(lambda: self.probe.focus(box)[1] == ids.kESearch,
+                       message="the search field")
+            field = [c for c in self.probe.children(box) if c["id"] == ids.kESearch][0]
+            self.probe.set_text(f"h:{field['hwnd']}", "pla")
+            quick_list = f"h:{self.probe.find('TfrmQuickList', 'Quick List')[0]}"
+            wait_until(lambda: self.probe.is_visible(quick_list), message="the quick list")
+            wait_until(lambda: [b.title for b in self.probe.branches()][:1] == [RANKED[1].title],
+                       message="the best match first")
+            self.crop(self.settled_shot("quicksearch-ranked"),
+                      [self.rect(box), self.rect(quick_list)], "quicksearch-ranked.png",
+                      margin=40)
+        finally:
+            helper.stop()
+
 
 def neutral_copy(desktop: Desktop, exe: Path, folder: str, name: str) -> Path:
     """A copy of a program in a folder of the prefix's C:\\Program Files."""
@@ -237,6 +282,7 @@ def shoot(out: Path, prefix: str, scaled: bool):
             shooter.about()
             shooter.layouts_menu()
             shooter.quick_search()
+            shooter.quick_search_ranked()
         # The same two windows with the theme "Dark", from a start with that option.
         desktop.stop_vantrel(app)
         desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF + DARK_THEME)

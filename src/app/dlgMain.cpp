@@ -267,7 +267,7 @@ void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
   const RECT panel = pnWinInfo.WindowRect();
   SetMinimumHeight(
       MainMinimumHeight(WinInfoOpen(), panel.bottom - panel.top, Scaled(kMainMinHeight)));
-  controller_.Refresh();  // the window icons again at their new size
+  controller_.RefreshKeepingSelection();  // the window icons again at their new size
   Layout();
 }
 
@@ -313,6 +313,7 @@ void TfrmMain::ShowMainWindow() {
     ::SetForegroundWindow(Hwnd());
     return;
   }
+  controller_.NoteForeground();
   ::ShowWindow(Hwnd(), SW_SHOW);
   ::SetForegroundWindow(Hwnd());
 }
@@ -561,6 +562,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CoolTrayIcon1.OnRetryTimer();
       else if (wParam == ids::kAutoLayoutTimer)
         AutoLayoutTimer();
+      else if (wParam == ids::kLayoutDpiTimer)
+        LayoutDpiTimer();
       return 0;
     case WM_CLOSE:
       FormClose();

@@ -31,12 +31,14 @@ void TfrmMain::FillTree() {
     auto [known, added] = images.try_emplace(row.icon, -1);
     if (added)
       known->second = ilWindowsIcons.AddIcon(reinterpret_cast<HICON>(row.icon));
-    const int image = known->second;
-    const auto window = static_cast<LPARAM>(row.handle);
-    HTREEITEM node = tvWindows.Add(nullptr, row.title, image, window);
-    for (const std::wstring& line : row.lines)
-      tvWindows.Add(node, line, -1, window);
-    rowNodes_.push_back(node);
+    rowNodes_.push_back(
+        tvWindows.Add(nullptr, row.title, known->second, static_cast<LPARAM>(row.handle)));
+  }
+  // The lines once every row is in: under Wine each insert looks its parent up among all the
+  // tree's nodes from the first one on, so the rows are found early.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (const std::wstring& line : rows[i].lines)
+      tvWindows.Add(rowNodes_[i], line, -1, static_cast<LPARAM>(rows[i].handle));
   }
   tvWindows.SetRedraw(true);
   ShowModelSelection();

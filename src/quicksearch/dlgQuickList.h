@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,9 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   void FormShow() const;
   void FormPaint() const;
   LRESULT tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const;
+  DWORD MarksAfterRow(const NMTVCUSTOMDRAW& draw) const;
+  const WindowRow* MarkedRow(HTREEITEM item, LPARAM window) const;
+  void DrawMarks(const NMTVCUSTOMDRAW& draw) const;
   bool tvWindowsExpanding(HTREEITEM node) const;
   void tvWindowsKeyDown(unsigned key, ShiftState shift) const;
   void tvWindowsSelectionChanged() const;
@@ -48,6 +52,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   void ApplyShape() const;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FillRows();
+  int IconIndex(IconHandle icon);
   bool RowsDrawn() const;
   void ShowSelection() const;
   int RowWidth(std::wstring_view text) const;
@@ -58,6 +63,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   const TfrmQSearch* box_ = nullptr;
   ui::TreeView tvWindows;
   ui::ImageList icons_;
+  std::unordered_map<IconHandle, int> iconIndexes_;  // the icons in icons_, by class icon
   std::vector<HTREEITEM> rowNodes_;
   std::optional<std::size_t> drawnGeneration_;  // the model's rebuild the tree shows
   bool filling_ = false;
@@ -65,6 +71,11 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   HDC measure_ = nullptr;  // the list's font, for the widths of its rows
   HGDIOBJ measureFont_ = nullptr;
   mutable std::vector<int> charWidths_;  // advance widths by character, -1 until measured
+  struct RowColours {
+    COLORREF text = 0;
+    COLORREF back = 0;
+  };
+  mutable RowColours rowColours_;  // of the row being drawn, for its marks
 };
 
 }  // namespace vantrel

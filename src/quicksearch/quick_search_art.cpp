@@ -98,10 +98,11 @@ HBITMAP DrawClose(int dpi) {
   return canvas.Take();
 }
 
-HFONT MakeFont(int weight, int dpi) {
+HFONT MakeFont(int weight, int dpi, bool underline = false) {
   ui::FontSpec font;
   font.pixelHeight = -11;
   font.weight = weight;
+  font.underline = underline;
   return ui::FontForDpi(font, dpi);
 }
 
@@ -122,6 +123,10 @@ HFONT QuickSearchFont(int dpi) {
 
 HFONT QuickSearchBoldFont(int dpi) {
   return MakeFont(FW_BOLD, dpi);
+}
+
+HFONT QuickSearchMarkFont(int dpi, bool bold) {
+  return MakeFont(bold ? FW_BOLD : FW_NORMAL, dpi, true);
 }
 
 void DrawKeyed(HDC dc, HBITMAP picture, int x, int y) {

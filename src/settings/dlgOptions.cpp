@@ -21,7 +21,7 @@ constexpr int kStartUpHeight = 126;
 constexpr int kGlobalHotkeysHeight = 82;
 constexpr int kGeneralListOptionsHeight = 124;
 constexpr int kListColorsHeight = 118;
-constexpr int kSearchOptionsHeight = 101;
+constexpr int kSearchOptionsHeight = 147;
 constexpr int kLayoutsHeight = 55;
 constexpr int kThemeHeight = 101;
 constexpr int kColourButtonWidth = 42;
@@ -222,6 +222,9 @@ void TfrmOptions::CreateSearchPage() {
        &SettingsValues::matchProgramName, 47},
       {cbIgnoreCaseAll, ids::kCbIgnoreCaseAll, L"Ignore case in every alphabet",
        &SettingsValues::ignoreCaseAll, 70},
+      {cbBestFirst, ids::kCbBestFirst, L"Best matches first", &SettingsValues::bestFirst, 93},
+      {cbLettersInOrder, ids::kCbLettersInOrder, L"Letters in order",
+       &SettingsValues::lettersInOrder, 116},
   };
   for (const OptionRow& row : rows) {
     row.box.Create(page, row.id, row.text, In(gbSearchOptions, 24, row.top, 260, 17));
@@ -313,6 +316,8 @@ void TfrmOptions::FormShow(WINDOWPOS& pos) {
   cbWordsAnyOrder.SetChecked(s.wordsAnyOrder);
   cbMatchProgramName.SetChecked(s.matchProgramName);
   cbIgnoreCaseAll.SetChecked(s.ignoreCaseAll);
+  cbBestFirst.SetChecked(s.bestFirst);
+  cbLettersInOrder.SetChecked(s.lettersInOrder);
   cbAutoLayouts.SetChecked(s.autoLayouts);
   rbThemeSystem.SetChecked(s.theme == ThemeOption::System);
   rbThemeLight.SetChecked(s.theme == ThemeOption::Light);

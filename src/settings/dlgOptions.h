@@ -102,6 +102,8 @@ class TfrmOptions final : public ui::Form {
   ui::CheckBox cbWordsAnyOrder;
   ui::CheckBox cbMatchProgramName;
   ui::CheckBox cbIgnoreCaseAll;
+  ui::CheckBox cbBestFirst;
+  ui::CheckBox cbLettersInOrder;
   ui::GroupBox gbLayouts;
   ui::CheckBox cbAutoLayouts;
 

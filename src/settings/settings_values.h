@@ -38,6 +38,8 @@ struct SettingsValues {
   bool wordsAnyOrder = false;
   bool matchProgramName = false;
   bool ignoreCaseAll = false;
+  bool bestFirst = false;       // with a filter text, the best matches first, then the most recent
+  bool lettersInOrder = false;  // a word's letters may stand apart, in order
   // Layouts
   bool autoLayouts = false;  // put windows back when a display set-up returns
   // Appearance

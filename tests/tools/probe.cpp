@@ -56,6 +56,9 @@
 //                                 which a thread waiting inside its own SendMessage still
 //                                 answers) -> the milliseconds it took; fails after MS. The
 //                                 old limit is posted back afterwards.
+//   display W H                ChangeDisplaySettingsEx to W x H pixels, for this session only:
+//                                 resizes Wine's virtual desktop, and every program hears
+//                                 WM_DISPLAYCHANGE -> the screen's size then: W H
 //   workarea                   -> SPI_GETWORKAREA: L T R B, as this process sees it: under
 //                                 Wine a process may keep the work area it read first, so
 //                                 ask a probe started after the change
@@ -619,6 +622,19 @@ bool Run(const std::wstring& line, Lines& out) {
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     out.push_back(Num(work.left) + L" " + Num(work.top) + L" " + Num(work.right) + L" " +
                   Num(work.bottom));
+  } else if (command == L"display") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"display W H");
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    mode.dmPelsWidth = static_cast<DWORD>(ParseNumber(args[0]));
+    mode.dmPelsHeight = static_cast<DWORD>(ParseNumber(args[1]));
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    const LONG result = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+    if (result != DISP_CHANGE_SUCCESSFUL)
+      throw ProbeError(L"ChangeDisplaySettingsExW answered " + Num(result));
+    out.push_back(Num(::GetSystemMetrics(SM_CXSCREEN)) + L" " +
+                  Num(::GetSystemMetrics(SM_CYSCREEN)));
   } else if (command == L"move") {
     const auto args = SplitArgs(rest, 3);
     Need(args, 3, L"move TARGET X Y");

@@ -91,9 +91,10 @@ bool PushButton::OnCommand(WORD code, WORD /*id*/) {
 
 // Label -----------------------------------------------------------------------------------
 
-bool Label::Create(HWND parent, int id, std::wstring_view text, int x, int y) {
+bool Label::Create(HWND parent, int id, std::wstring_view text, int x, int y, bool accessKey) {
   const std::wstring copy(text);
-  if (!CreateControl(WC_STATICW, copy.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, parent, id))
+  const DWORD style = WS_VISIBLE | SS_LEFT | (accessKey ? 0 : SS_NOPREFIX);
+  if (!CreateControl(WC_STATICW, copy.c_str(), style, 0, parent, id))
     return false;
   PlaceScaled({x, y, 0, 0});
   ApplyDpi(Form::DpiOf(Hwnd()));

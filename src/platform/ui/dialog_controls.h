@@ -54,8 +54,9 @@ class PushButton : public Control {
 // A static text sized to its text in the control font.
 class Label : public Control {
  public:
-  // At a 96-DPI design place.
-  bool Create(HWND parent, int id, std::wstring_view text, int x, int y);
+  // At a 96-DPI design place. With an access key, the "&" of the text marks the letter that
+  // takes the keyboard to the control after the label (Alt and the letter, in a dialog).
+  bool Create(HWND parent, int id, std::wstring_view text, int x, int y, bool accessKey = false);
   bool ApplyDpi(int dpi) override;
 };
 
