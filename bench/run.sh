@@ -5,7 +5,7 @@
 #   3. layout save and restore of 200 windows (layout_bench.exe) against a plain refresh;
 #   4. start-up and memory of vantrel.exe against minimal_window.exe and v6_floor.exe
 #      (startup_memory.py);
-#   5. the size of both executables;
+#   5. the sizes of vantrel.exe and vantrelctl.exe, x86_64 and i686;
 #   6. natively, scoring 1000 window titles for "best matches first" (rank_bench).
 # Builds nothing: build the x86_64 MinGW configuration (and i686 for its size, native for the
 # scoring) first.
@@ -95,14 +95,16 @@ VANTREL_BUILD_DIR="$build" E2E_ARTIFACTS="$build/bench-artifacts" \
 echo
 echo "== executable sizes"
 for b in "$build" "$i686"; do
-  exe="$b/src/vantrel.exe"
-  if [ -f "$exe" ]; then
-    size=$(stat -c %s "$exe")
-    printf '%-8s %8d bytes  %5d KiB  %s\n' "$(basename "$b")" "$size" $((size / 1024)) \
-      "${exe#"$root"/}"
-  else
-    echo "$(basename "$b"): no $exe (build it for its size)"
-  fi
+  for name in vantrel vantrelctl; do
+    exe="$b/src/$name.exe"
+    if [ -f "$exe" ]; then
+      size=$(stat -c %s "$exe")
+      printf '%-8s %8d bytes  %5d KiB  %s\n' "$(basename "$b")" "$size" $((size / 1024)) \
+        "${exe#"$root"/}"
+    else
+      echo "$(basename "$b"): no $exe (build it for its size)"
+    fi
+  done
 done
 
 echo

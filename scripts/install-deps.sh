@@ -10,7 +10,6 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   python3
   clang-14 libclang-rt-14-dev
-  nlohmann-json3-dev
 )
 
 missing=()

@@ -10,11 +10,13 @@ window(s) it shows:
   quicksearch-ranked.png  the same with "Best matches first" and "Letters in order" on: the
                    best match first, the letters that matched underlined
   layouts-menu.png the File menu open at Restore Layout, two layouts saved
+  screenshot-dark.png, options-dark.png   the main window and the options dialog again, with
+                   the theme "Dark"
 
 and, from a second run with the screen at 150 % (144 DPI):
 
-  screenshot-150.png  the main window
-  options-150.png     the options dialog
+  screenshot-150.png, screenshot-dark-150.png  the main window, light and dark
+  options-150.png, options-dark-150.png        the options dialog, light and dark
 
 The programs run from copies under the prefix's C:\Program Files, so the owner paths the
 pictures show are a user's, not this machine's build tree.
@@ -37,6 +39,7 @@ from harness import (DEFAULT_OPTIONS_CONF, Desktop, HelperWindow, ProbeError,  #
                      ids, wait_until)
 
 MARGIN = 16
+DARK_THEME = "[Appearance]\nTheme=Dark\n"
 BM_SETCHECK = 0x00F1
 BM_GETCHECK = 0x00F0
 BM_CLICK = 0x00F5
@@ -268,20 +271,24 @@ def shoot(out: Path, prefix: str, scaled: bool):
             HelperWindow(MAIL, rect=(120, 160, 600, 520)),
             HelperWindow("Report draft - Writer", rect=(60, 560, 560, 900)),
             HelperWindow("Build output", visible=False))
-        desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF)
-        if scaled:
-            shooter = Shooter(desktop, out, scale=1.5, suffix="-150")
-            shooter.main_window()
-            shooter.options()
-            return
-        shooter = Shooter(desktop, out)
+        app = desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF)
+        scale, suffix = (1.5, "-150") if scaled else (1.0, "")
+        shooter = Shooter(desktop, out, scale=scale, suffix=suffix)
         shooter.main_window()
-        shooter.highlight(helper)
+        if not scaled:
+            shooter.highlight(helper)
         shooter.options()
-        shooter.about()
-        shooter.layouts_menu()
-        shooter.quick_search()
-        shooter.quick_search_ranked()
+        if not scaled:
+            shooter.about()
+            shooter.layouts_menu()
+            shooter.quick_search()
+            shooter.quick_search_ranked()
+        # The same two windows with the theme "Dark", from a start with that option.
+        desktop.stop_vantrel(app)
+        desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF + DARK_THEME)
+        dark = Shooter(desktop, out, scale=scale, suffix="-dark" + suffix)
+        dark.main_window()
+        dark.options()
     finally:
         desktop.stop()
 

@@ -2,6 +2,7 @@
 // modes and the filter.
 #include <unordered_map>
 
+#include "platform/ui/appearance.h"
 #include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "platform/win32_handles.h"
@@ -30,12 +31,14 @@ void TfrmMain::FillTree() {
     auto [known, added] = images.try_emplace(row.icon, -1);
     if (added)
       known->second = ilWindowsIcons.AddIcon(reinterpret_cast<HICON>(row.icon));
-    const int image = known->second;
-    const auto window = static_cast<LPARAM>(row.handle);
-    HTREEITEM node = tvWindows.Add(nullptr, row.title, image, window);
-    for (const std::wstring& line : row.lines)
-      tvWindows.Add(node, line, -1, window);
-    rowNodes_.push_back(node);
+    rowNodes_.push_back(
+        tvWindows.Add(nullptr, row.title, known->second, static_cast<LPARAM>(row.handle)));
+  }
+  // The lines once every row is in: under Wine each insert looks its parent up among all the
+  // tree's nodes from the first one on, so the rows are found early.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (const std::wstring& line : rows[i].lines)
+      tvWindows.Add(rowNodes_[i], line, -1, static_cast<LPARAM>(rows[i].handle));
   }
   tvWindows.SetRedraw(true);
   ShowModelSelection();
@@ -63,8 +66,9 @@ void TfrmMain::FilterTextChanged() {
 }
 
 // The tree's colours are read at every paint; the moves of other windows are heard only while
-// the automatic layouts are on.
+// the automatic layouts are on; the theme follows its option.
 void TfrmMain::SettingsChanged() {
+  ui::Appearance::Instance().SetOption(controller_.Settings().theme);
   if (tvWindows.Hwnd())
     ::InvalidateRect(tvWindows.Hwnd(), nullptr, TRUE);
   if (Hwnd())

@@ -57,7 +57,7 @@ Parsed Fail(std::wstring message) {
   return Parsed{std::nullopt, std::move(message)};
 }
 
-// layout list [--format F] | save NAME | restore NAME [--dry-run] | delete NAME
+// layout list [--format F] | save NAME | restore NAME [--dry-run] | delete [--automatic] NAME
 Parsed ParseLayout(const std::vector<std::wstring>& words) {
   Request request;
   request.command = Command::Layout;
@@ -90,6 +90,8 @@ Parsed ParseLayout(const std::vector<std::wstring>& words) {
       request.format = *format;
     } else if (request.layoutVerb == LayoutVerb::Restore && word == L"--dry-run") {
       request.dryRun = true;
+    } else if (request.layoutVerb == LayoutVerb::Delete && word == L"--automatic") {
+      request.automatic = true;
     } else if (named && !nameGiven && !(word.starts_with(L"--") && word.size() > 2)) {
       // A name may start with "-" ("-1"), not with an option's "--".
       if (const auto problem = layouts::NameProblem(word))
@@ -270,7 +272,10 @@ std::wstring HelpText() {
          L"      what would move where and moves nothing.\r\n"
          L"  vantrelctl layout list [--format text | csv | json]\r\n"
          L"      The layouts, the most recent first: names, display set-ups, window counts.\r\n"
-         L"  vantrelctl layout delete NAME\r\n"
+         L"  vantrelctl layout delete NAME | delete --automatic SETUP\r\n"
+         L"      Deletes the layout NAME; with --automatic, the automatic layouts of the\r\n"
+         L"      display set-up SETUP as layout list shows it (\"1 monitor, 1920 x 1080\", the\r\n"
+         L"      x typed as x or \u00D7), never a layout saved under a name.\r\n"
          L"      The layouts are kept in layouts.json beside vantrelctl.exe.\r\n"
          L"  vantrelctl --help | --version\r\n"
          L"\r\n"

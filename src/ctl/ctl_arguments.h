@@ -47,6 +47,8 @@ struct Request {
   // layout
   LayoutVerb layoutVerb = LayoutVerb::List;
   std::wstring layoutName;
+  // layout delete --automatic: the name is the display set-up of automatic layouts.
+  bool automatic = false;
 };
 
 struct Parsed {

@@ -6,6 +6,7 @@
 #include "actions/offscreen_rescue.h"
 #include "actions/window_commands.h"
 #include "inventory/list_format.h"
+#include "inventory/window_program.h"
 #include "inventory/window_rank.h"
 #include "inventory/window_records.h"
 #include "inventory/window_recency.h"
@@ -83,7 +84,8 @@ bool Apply(Command command, Services& services, WindowHandle window) {
     case Command::Center:
       return CenterSelectedWindow(windows, window, rect);
     case Command::Close:
-      return windows.PostClose(window);
+      // A ghost is the system's stand-in: the close is for the hung window behind it.
+      return windows.PostClose(CommandTarget(windows, window));
     case Command::Highlight: {
       const auto place = windows.WindowRect(window);
       if (!place)
@@ -264,6 +266,12 @@ Outcome RunLayout(const Request& request, Services& services) {
         return outcome;
       }
       const layouts::RestoreOutcome restored = book.Restore(id);
+      for (int look = 0;
+           look < layouts::kDpiFollowUpTries && book.DpiFollowUpsWaiting() && services.pause;
+           ++look) {
+        services.pause(layouts::kDpiFollowUpIntervalMs);
+        book.FollowUpDpi();
+      }
       if (!restored.found) {
         outcome.exitCode = book.ReadProblem().empty() ? kExitNoMatch : kExitRefused;
         outcome.err = err(restored.problem);
@@ -280,7 +288,20 @@ Outcome RunLayout(const Request& request, Services& services) {
       return outcome;
     }
     case LayoutVerb::Delete: {
-      const layouts::DeleteOutcome deleted = book.Delete(request.layoutName);
+      layouts::DeleteOutcome deleted = request.automatic ? book.DeleteAutomatic(request.layoutName)
+                                                         : book.Delete(request.layoutName);
+      // A name that is no saved layout's but an automatic layout's set-up: the way to it.
+      if (!deleted.found && !request.automatic) {
+        const auto entries = book.Entries();
+        if (std::any_of(entries.begin(), entries.end(), [&](const layouts::LayoutEntry& e) {
+              return e.automatic &&
+                     layouts::SameSetupDescription(e.description, request.layoutName);
+            })) {
+          deleted.message +=
+              L"; the automatic layout of that display set-up is deleted with "
+              L"--automatic";
+        }
+      }
       if (!deleted.notice.empty())
         outcome.err += err(deleted.notice);
       if (!deleted.deleted) {

@@ -51,6 +51,9 @@ struct Services {
   const ProcessTable* processes = nullptr;
   std::wstring layoutsPath;
   std::function<std::int64_t()> now;
+  // Waits the milliseconds, between the looks at a restore's windows that wait to take the DPI
+  // of their new monitor; without it they are not placed again.
+  std::function<void(int)> pause = {};
 };
 
 // The search options stored in the settings file; the defaults when it cannot be read.

@@ -34,26 +34,6 @@ void ForEachCharacter(std::wstring_view text, Take take) {
   }
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if ((IsHigh(c) || IsLow(c)) || c > 0x10FFFF)
-    c = kReplacement;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::wstring HexEscape(char32_t unit) {
   constexpr wchar_t kDigits[] = L"0123456789abcdef";
   std::wstring escape = L"\\u";
@@ -194,6 +174,26 @@ std::optional<ListFormat> ParseListFormat(std::wstring_view name) {
   if (lowered == L"json")
     return ListFormat::Json;
   return std::nullopt;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if ((IsHigh(c) || IsLow(c)) || c > 0x10FFFF)
+    c = kReplacement;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
 }
 
 std::string EncodeUtf8(std::wstring_view text) {

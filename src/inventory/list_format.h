@@ -18,6 +18,8 @@ std::optional<ListFormat> ParseListFormat(std::wstring_view name);
 
 // UTF-16 to UTF-8; a pair of surrogates becomes one character, a lone surrogate U+FFFD.
 std::string EncodeUtf8(std::wstring_view text);
+// One character as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t c);
 
 // One CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
 std::wstring CsvField(std::wstring_view text);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "inventory/window_program.h"
-
 namespace vantrel {
 namespace {
 
@@ -138,7 +136,7 @@ void OwnerNameCache::Remember(ProcessId id, std::uint64_t started, std::wstring 
 
 std::wstring PerRefreshOwnerNames::OwnerName(WindowHandle window) {
   // A window that is gone has no process, and no process has the identifier it then reports.
-  const ProcessId id = ProgramProcessId(windows_, window);
+  const ProcessId id = ProgramProcessId(windows_, window, classes_);
   if (auto known = names_.find(id); known != names_.end())
     return known->second;
   std::optional<std::uint64_t> started;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inventory/window_list.h"
+#include "inventory/window_program.h"
 #include "platform/process_table.h"
 #include "platform/window_manager.h"
 
@@ -77,12 +78,16 @@ class OwnerNameCache {
 // The same names from one process list per refresh: the system's list is taken at the first
 // question, and each process is opened and read only when a window first asks for it. With a
 // cache, a process already named at an earlier refresh is answered from it, and the list is
-// taken only when some window's process is not known.
+// taken only when some window's process is not known; with class names kept, a window seen at
+// an earlier refresh is not asked its class again.
 class PerRefreshOwnerNames final : public OwnerProcessNames {
  public:
   PerRefreshOwnerNames(const WindowManager& windows, const ProcessTable& processes,
-                       OwnerNameCache* cache = nullptr)
-      : windows_(windows), processes_(processes), cache_(cache) {}
+                       OwnerNameCache* cache = nullptr, WindowClassNames* classes = nullptr)
+      : windows_(windows), processes_(processes), cache_(cache), classes_(classes) {
+    if (classes_)
+      classes_->NextRefresh();
+  }
   std::wstring OwnerName(WindowHandle window) override;
 
  private:
@@ -92,6 +97,7 @@ class PerRefreshOwnerNames final : public OwnerProcessNames {
   const WindowManager& windows_;
   const ProcessTable& processes_;
   OwnerNameCache* cache_;
+  WindowClassNames* classes_;
   bool taken_ = false;
   bool listed_ = false;
   bool byIdentifier_ = true;

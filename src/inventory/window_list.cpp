@@ -80,15 +80,18 @@ WindowBranch MakeBranch(const WindowManager& windows, OwnerProcessNames& owners,
   branch.title = std::move(title);
   branch.icon = windows.ClassIcon(handle);
   branch.visible = visible;
-  branch.lines.reserve(4);
-  branch.lines.push_back(HandleLine(handle));
-  branch.lines.push_back(
+  std::wstring position =
       std::wstring(kPositionPrefix) +
-      PlacementText(rect, state.minimized, windows.IsOnPrimaryMonitor(rect), workArea));
-  branch.lines.push_back(std::wstring(kOwnerProcessPrefix) + owners.OwnerName(handle));
+      PlacementText(rect, state.minimized, windows.IsOnPrimaryMonitor(rect), workArea);
   const std::wstring_view stateText = visible         ? kVisibleState
                                       : state.cloaked ? kCloakedState
                                                       : kInvisibleState;
+  // In the order a sort by the user's locale gives them: their first letters differ and stand
+  // in that order in every alphabet, so the lines need no sort of their own.
+  branch.lines.reserve(4);
+  branch.lines.push_back(HandleLine(handle));
+  branch.lines.push_back(std::wstring(kOwnerProcessPrefix) + owners.OwnerName(handle));
+  branch.lines.push_back(std::move(position));
   branch.lines.push_back(std::wstring(kStatePrefix) + std::wstring(stateText));
   return branch;
 }
@@ -127,13 +130,10 @@ WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& ow
     if (seen)
       ++list.visibleListed;
   }
-  auto less = [&compare](std::wstring_view a, std::wstring_view b) { return compare(a, b) < 0; };
-  std::stable_sort(
-      list.branches.begin(), list.branches.end(),
-      [&less](const WindowBranch& a, const WindowBranch& b) { return less(a.title, b.title); });
-  for (WindowBranch& branch : list.branches) {
-    std::stable_sort(branch.lines.begin(), branch.lines.end(), less);
-  }
+  std::stable_sort(list.branches.begin(), list.branches.end(),
+                   [&compare](const WindowBranch& a, const WindowBranch& b) {
+                     return compare(a.title, b.title) < 0;
+                   });
   return list;
 }
 

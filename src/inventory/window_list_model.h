@@ -30,8 +30,10 @@ struct WindowRow {
 
 class WindowListModel {
  public:
-  // Replaces the rows. The selection stays on its window when keepSelection is asked for and
-  // the window is still listed; otherwise it goes to the first row (none for an empty list).
+  // Replaces the rows. Without keepSelection the first row is selected (none in an empty list).
+  // With it, the selection stays on its window while that is listed, and is never moved to
+  // another window: when the window has gone, or nothing was selected, no row is selected. Only
+  // a list that had no rows, and so nothing to keep, starts at its first row.
   void Rebuild(const WindowList& list, bool keepSelection);
 
   const std::vector<WindowRow>& Rows() const { return rows_; }

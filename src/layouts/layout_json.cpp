@@ -2,14 +2,16 @@
 
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "inventory/list_format.h"
+#include "layouts/json_document.h"
 
 namespace vantrel::layouts {
 namespace {
 
-using Json = nlohmann::json;
+using json::Document;
+using json::Kind;
+using Node = Document::Node;
 
 // Thrown inside the reader only, with the reason for people.
 struct Damaged {
@@ -20,66 +22,74 @@ std::wstring Field(std::string_view name) {
   return L"\"" + DecodeUtf8(name) + L"\"";
 }
 
-const Json& Member(const Json& object, std::string_view name, std::wstring_view where) {
-  const auto found = object.find(name);
-  if (found == object.end())
+// The document being read, and where in it.
+struct In {
+  const Document& doc;
+  Node node;
+};
+
+In Member(In object, std::string_view name, std::wstring_view where) {
+  const Node found = object.doc.Find(object.node, name);
+  if (found == Document::kNone)
     throw Damaged{std::wstring(where) + L" has no " + Field(name)};
-  return *found;
+  return {object.doc, found};
 }
 
-std::wstring Text(const Json& object, std::string_view name, std::wstring_view where) {
-  const Json& value = Member(object, name, where);
-  if (!value.is_string())
+std::wstring Text(In object, std::string_view name, std::wstring_view where) {
+  const In value = Member(object, name, where);
+  if (value.doc.KindOf(value.node) != Kind::String)
     throw Damaged{std::wstring(where) + L": " + Field(name) + L" is not a text"};
-  return DecodeUtf8(value.get_ref<const std::string&>());
+  return DecodeUtf8(value.doc.Text(value.node));
 }
 
-bool Flag(const Json& object, std::string_view name, std::wstring_view where) {
-  const Json& value = Member(object, name, where);
-  if (!value.is_boolean())
+bool Flag(In object, std::string_view name, std::wstring_view where) {
+  const In value = Member(object, name, where);
+  if (value.doc.KindOf(value.node) != Kind::Boolean)
     throw Damaged{std::wstring(where) + L": " + Field(name) + L" is not true or false"};
-  return value.get<bool>();
+  return value.doc.Truth(value.node);
 }
 
 // A whole number within the range; a fraction or a number out of range is damage, not a
 // number to round.
-std::int64_t Whole(const Json& object, std::string_view name, std::wstring_view where,
-                   std::int64_t least, std::int64_t most) {
-  const Json& value = Member(object, name, where);
-  std::int64_t number = 0;
-  if (value.is_number_unsigned()) {
-    const auto u = value.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(most))
-      throw Damaged{std::wstring(where) + L": " + Field(name) + L" is out of range"};
-    number = static_cast<std::int64_t>(u);
-  } else if (value.is_number_integer()) {
-    number = value.get<std::int64_t>();
-  } else {
+std::int64_t Whole(In object, std::string_view name, std::wstring_view where, std::int64_t least,
+                   std::int64_t most) {
+  const In value = Member(object, name, where);
+  const Document& doc = value.doc;
+  if (doc.KindOf(value.node) != Kind::Number || !doc.IsWhole(value.node))
     throw Damaged{std::wstring(where) + L": " + Field(name) + L" is not a whole number"};
+  if (doc.IsWholeFromZero(value.node) &&
+      doc.Unsigned(value.node) > static_cast<std::uint64_t>(most)) {
+    throw Damaged{std::wstring(where) + L": " + Field(name) + L" is out of range"};
   }
+  const std::int64_t number = doc.Signed(value.node);
   if (number < least || number > most)
     throw Damaged{std::wstring(where) + L": " + Field(name) + L" is out of range"};
   return number;
 }
 
-std::uint64_t Unsigned64(const Json& object, std::string_view name, std::wstring_view where) {
-  const Json& value = Member(object, name, where);
-  if (value.is_number_unsigned())
-    return value.get<std::uint64_t>();
-  if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
-    return static_cast<std::uint64_t>(value.get<std::int64_t>());
+std::uint64_t Unsigned64(In object, std::string_view name, std::wstring_view where) {
+  const In value = Member(object, name, where);
+  const Document& doc = value.doc;
+  // "-0" is a whole number from 0 too.
+  if (doc.KindOf(value.node) == Kind::Number && doc.IsWhole(value.node) &&
+      (doc.IsWholeFromZero(value.node) || doc.Signed(value.node) == 0)) {
+    return doc.Unsigned(value.node);
+  }
   throw Damaged{std::wstring(where) + L": " + Field(name) + L" is not a whole number from 0"};
 }
 
-const Json& List(const Json& object, std::string_view name, std::wstring_view where) {
-  const Json& value = Member(object, name, where);
-  if (!value.is_array())
+std::vector<In> List(In object, std::string_view name, std::wstring_view where) {
+  const In value = Member(object, name, where);
+  if (value.doc.KindOf(value.node) != Kind::Array)
     throw Damaged{std::wstring(where) + L": " + Field(name) + L" is not a list"};
-  return value;
+  std::vector<In> items;
+  for (Node item : value.doc.Items(value.node))
+    items.push_back({value.doc, item});
+  return items;
 }
 
-const Json& Object(const Json& value, std::wstring_view where) {
-  if (!value.is_object())
+In Object(In value, std::wstring_view where) {
+  if (value.doc.KindOf(value.node) != Kind::Object)
     throw Damaged{std::wstring(where) + L" is not an object"};
   return value;
 }
@@ -87,7 +97,7 @@ const Json& Object(const Json& value, std::wstring_view where) {
 constexpr std::int64_t kMinCoordinate = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMaxCoordinate = std::numeric_limits<std::int32_t>::max();
 
-Rect ReadRect(const Json& object, std::wstring_view where) {
+Rect ReadRect(In object, std::wstring_view where) {
   return Rect{
       static_cast<std::int32_t>(Whole(object, "left", where, kMinCoordinate, kMaxCoordinate)),
       static_cast<std::int32_t>(Whole(object, "top", where, kMinCoordinate, kMaxCoordinate)),
@@ -95,33 +105,31 @@ Rect ReadRect(const Json& object, std::wstring_view where) {
       static_cast<std::int32_t>(Whole(object, "bottom", where, kMinCoordinate, kMaxCoordinate))};
 }
 
-void WriteRect(Json& object, const Rect& rect) {
-  object["left"] = rect.left;
-  object["top"] = rect.top;
-  object["right"] = rect.right;
-  object["bottom"] = rect.bottom;
+void WriteRect(Document& doc, Node object, const Rect& rect) {
+  doc.AddSigned(object, "left", rect.left);
+  doc.AddSigned(object, "top", rect.top);
+  doc.AddSigned(object, "right", rect.right);
+  doc.AddSigned(object, "bottom", rect.bottom);
 }
 
-SavedMonitor ReadMonitor(const Json& value, std::wstring_view where) {
-  const Json& object = Object(value, where);
+SavedMonitor ReadMonitor(In value, std::wstring_view where) {
+  const In object = Object(value, where);
   return SavedMonitor{Text(object, "device", where), ReadRect(object, where),
                       Flag(object, "primary", where)};
 }
 
-Json WriteMonitor(const SavedMonitor& monitor) {
-  Json object = Json::object();
-  object["device"] = EncodeUtf8(monitor.device);
-  WriteRect(object, monitor.bounds);
-  object["primary"] = monitor.primary;
-  return object;
+void WriteMonitor(Document& doc, Node object, const SavedMonitor& monitor) {
+  doc.AddText(object, "device", EncodeUtf8(monitor.device));
+  WriteRect(doc, object, monitor.bounds);
+  doc.AddBoolean(object, "primary", monitor.primary);
 }
 
 constexpr std::string_view kStateNames[] = {"normal", "minimized", "maximized"};
 
-ShowState ReadState(const Json& object, std::wstring_view where) {
-  const Json& value = Member(object, "state", where);
-  if (value.is_string()) {
-    const std::string& text = value.get_ref<const std::string&>();
+ShowState ReadState(In object, std::wstring_view where) {
+  const In value = Member(object, "state", where);
+  if (value.doc.KindOf(value.node) == Kind::String) {
+    const std::string& text = value.doc.Text(value.node);
     for (std::size_t i = 0; i < std::size(kStateNames); ++i) {
       if (text == kStateNames[i])
         return static_cast<ShowState>(i);
@@ -130,8 +138,8 @@ ShowState ReadState(const Json& object, std::wstring_view where) {
   throw Damaged{std::wstring(where) + L": \"state\" is not normal, minimized or maximized"};
 }
 
-SavedWindow ReadWindow(const Json& value, std::wstring_view where) {
-  const Json& object = Object(value, where);
+SavedWindow ReadWindow(In value, std::wstring_view where) {
+  const In object = Object(value, where);
   SavedWindow window;
   window.program = Text(object, "program", where);
   window.className = Text(object, "class", where);
@@ -147,26 +155,23 @@ SavedWindow ReadWindow(const Json& value, std::wstring_view where) {
   return window;
 }
 
-Json WriteWindow(const SavedWindow& window) {
-  Json object = Json::object();
-  object["program"] = EncodeUtf8(window.program);
-  object["class"] = EncodeUtf8(window.className);
-  object["title"] = EncodeUtf8(window.title);
-  object["state"] = kStateNames[static_cast<std::size_t>(window.placement.state)];
-  Json normal = Json::object();
-  WriteRect(normal, window.placement.normal);
-  object["normal"] = std::move(normal);
-  object["monitor"] = WriteMonitor(window.monitor);
-  object["dpi"] = window.dpi;
-  object["zOrder"] = window.zOrder;
-  object["handle"] = window.handle;
-  object["processId"] = window.processId;
-  object["processStarted"] = window.processStarted;
-  return object;
+void WriteWindow(Document& doc, Node object, const SavedWindow& window) {
+  doc.AddText(object, "program", EncodeUtf8(window.program));
+  doc.AddText(object, "class", EncodeUtf8(window.className));
+  doc.AddText(object, "title", EncodeUtf8(window.title));
+  doc.AddText(object, "state",
+              std::string(kStateNames[static_cast<std::size_t>(window.placement.state)]));
+  WriteRect(doc, doc.AddObject(object, "normal"), window.placement.normal);
+  WriteMonitor(doc, doc.AddObject(object, "monitor"), window.monitor);
+  doc.AddUnsigned(object, "dpi", window.dpi);
+  doc.AddSigned(object, "zOrder", window.zOrder);
+  doc.AddUnsigned(object, "handle", window.handle);
+  doc.AddUnsigned(object, "processId", window.processId);
+  doc.AddUnsigned(object, "processStarted", window.processStarted);
 }
 
-Layout ReadLayout(const Json& value, std::wstring_view where) {
-  const Json& object = Object(value, where);
+Layout ReadLayout(In value, std::wstring_view where) {
+  const In object = Object(value, where);
   Layout layout;
   layout.name = Text(object, "name", where);
   if (const auto problem = NameProblem(layout.name))
@@ -174,13 +179,13 @@ Layout ReadLayout(const Json& value, std::wstring_view where) {
   layout.takenAt = Whole(object, "takenAt", where, std::numeric_limits<std::int64_t>::min(),
                          std::numeric_limits<std::int64_t>::max());
   layout.automatic = Flag(object, "automatic", where);
-  const Json& setup = Object(Member(object, "setup", where), std::wstring(where) + L" setup");
-  const Json& monitors = List(setup, "monitors", std::wstring(where) + L" setup");
+  const In setup = Object(Member(object, "setup", where), std::wstring(where) + L" setup");
+  const std::vector<In> monitors = List(setup, "monitors", std::wstring(where) + L" setup");
   for (std::size_t i = 0; i < monitors.size(); ++i) {
     layout.monitors.push_back(
         ReadMonitor(monitors[i], std::wstring(where) + L" monitor " + std::to_wstring(i + 1)));
   }
-  const Json& windows = List(object, "windows", where);
+  const std::vector<In> windows = List(object, "windows", where);
   for (std::size_t i = 0; i < windows.size(); ++i) {
     layout.windows.push_back(
         ReadWindow(windows[i], std::wstring(where) + L" window " + std::to_wstring(i + 1)));
@@ -188,26 +193,21 @@ Layout ReadLayout(const Json& value, std::wstring_view where) {
   return layout;
 }
 
-Json WriteLayout(const Layout& layout) {
-  Json object = Json::object();
-  object["name"] = EncodeUtf8(layout.name);
-  object["takenAt"] = layout.takenAt;
-  object["automatic"] = layout.automatic;
-  Json setup = Json::object();
+void WriteLayout(Document& doc, Node object, const Layout& layout) {
+  doc.AddText(object, "name", EncodeUtf8(layout.name));
+  doc.AddSigned(object, "takenAt", layout.takenAt);
+  doc.AddBoolean(object, "automatic", layout.automatic);
+  const Node setup = doc.AddObject(object, "setup");
   // The key and the description are for scripts; the reader works them out again.
-  setup["key"] = EncodeUtf8(SetupKey(layout.monitors));
-  setup["description"] = EncodeUtf8(SetupDescription(layout.monitors));
-  Json monitors = Json::array();
+  doc.AddText(setup, "key", EncodeUtf8(SetupKey(layout.monitors)));
+  doc.AddText(setup, "description", EncodeUtf8(SetupDescription(layout.monitors)));
+  const Node monitors = doc.AddArray(setup, "monitors");
   for (const SavedMonitor& monitor : layout.monitors)
-    monitors.push_back(WriteMonitor(monitor));
-  setup["monitors"] = std::move(monitors);
-  object["setup"] = std::move(setup);
-  object["windowCount"] = layout.windows.size();
-  Json windows = Json::array();
+    WriteMonitor(doc, doc.AddObject(monitors), monitor);
+  doc.AddUnsigned(object, "windowCount", layout.windows.size());
+  const Node windows = doc.AddArray(object, "windows");
   for (const SavedWindow& window : layout.windows)
-    windows.push_back(WriteWindow(window));
-  object["windows"] = std::move(windows);
-  return object;
+    WriteWindow(doc, doc.AddObject(windows), window);
 }
 
 void AppendUnit(std::wstring& out, char32_t c) {
@@ -258,38 +258,39 @@ std::wstring DecodeUtf8(std::string_view text) {
 }
 
 ParsedFile ParseLayoutFile(std::string_view bytes) {
-  const Json document = Json::parse(bytes, nullptr, false);
-  if (document.is_discarded())
+  const std::optional<Document> parsed = Document::Parse(bytes);
+  if (!parsed)
     return {std::nullopt, L"It is not JSON text"};
+  const In document{*parsed, Document::kRoot};
   try {
-    if (!document.is_object() || !document.contains("version"))
+    if (parsed->KindOf(Document::kRoot) != Kind::Object ||
+        parsed->Find(Document::kRoot, "version") == Document::kNone) {
       return {std::nullopt, L"It is not a layouts file (no \"version\")"};
-    const Json& version = document["version"];
-    if (!version.is_number_integer() || version.get<std::int64_t>() != kFileVersion) {
+    }
+    const Node version = parsed->Find(Document::kRoot, "version");
+    if (parsed->KindOf(version) != Kind::Number || !parsed->IsWhole(version) ||
+        parsed->Signed(version) != kFileVersion) {
       return {std::nullopt, L"It is not a layouts file of this version (\"version\" is not " +
                                 std::to_wstring(kFileVersion) + L")"};
     }
-    const Json& list = List(document, "layouts", L"The file");
+    const std::vector<In> list = List(document, "layouts", L"The file");
     std::vector<Layout> layouts;
     for (std::size_t i = 0; i < list.size(); ++i)
       layouts.push_back(ReadLayout(list[i], L"Layout " + std::to_wstring(i + 1)));
     return {std::move(layouts), {}};
   } catch (const Damaged& damage) {
     return {std::nullopt, damage.reason};
-  } catch (const nlohmann::json::exception&) {
-    return {std::nullopt, L"It is not a layouts file"};
   }
 }
 
 std::string SerialiseLayoutFile(const std::vector<Layout>& layouts) {
-  Json document = Json::object();
-  document["version"] = kFileVersion;
-  Json list = Json::array();
+  Document document;
+  document.AddSigned(Document::kRoot, "version", kFileVersion);
+  const Node list = document.AddArray(Document::kRoot, "layouts");
   for (const Layout& layout : layouts)
-    list.push_back(WriteLayout(layout));
-  document["layouts"] = std::move(list);
+    WriteLayout(document, document.AddObject(list), layout);
   // UTF-8 as it is (no \u escapes), so that scripts and editors show the titles.
-  return document.dump(2) + "\n";
+  return document.Dump() + "\n";
 }
 
 }  // namespace vantrel::layouts

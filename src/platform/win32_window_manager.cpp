@@ -80,28 +80,33 @@ bool Win32WindowManager::IsMinimized(WindowHandle window) const {
   return ::IsIconic(ToHwnd(window)) != FALSE;
 }
 
-// For a top-level window the visibility is its own WS_VISIBLE bit (its parent, the desktop, is
-// always visible), so one style read answers both: one round trip fewer per window in a refresh.
 namespace {
 
 // Windows 8 and later cloak windows that are visible by their style but shown nowhere; Windows
 // 7's desktop window manager knows no such attribute and answers an error, which reads as not
-// cloaked.
-bool IsCloaked(HWND hwnd) {
+// cloaked. One that says it is not implemented (Wine's) is not asked again.
+bool IsCloaked(HWND hwnd, bool& unanswerable) {
   using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
   static const auto get = SystemFunction<GetAttribute>(L"dwmapi.dll", "DwmGetWindowAttribute");
+  if (!get || unanswerable)
+    return false;
   constexpr DWORD kDwmwaCloaked = 14;
   DWORD cloaked = 0;
-  return get && SUCCEEDED(get(hwnd, kDwmwaCloaked, &cloaked, sizeof(cloaked))) && cloaked != 0;
+  const HRESULT result = get(hwnd, kDwmwaCloaked, &cloaked, sizeof(cloaked));
+  if (result == E_NOTIMPL)
+    unanswerable = true;
+  return SUCCEEDED(result) && cloaked != 0;
 }
 
 }  // namespace
 
+// For a top-level window the visibility is its own WS_VISIBLE bit (its parent, the desktop, is
+// always visible), so one style read answers both: one round trip fewer per window in a refresh.
 WindowState Win32WindowManager::State(WindowHandle window) const {
   const HWND hwnd = ToHwnd(window);
   const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
   const bool visible = (style & WS_VISIBLE) != 0;
-  return {visible, (style & WS_MINIMIZE) != 0, visible && IsCloaked(hwnd)};
+  return {visible, (style & WS_MINIMIZE) != 0, visible && IsCloaked(hwnd, cloakingUnknown_)};
 }
 
 IconHandle Win32WindowManager::ClassIcon(WindowHandle window) const {
@@ -245,6 +250,22 @@ bool Win32WindowManager::SetPlacement(WindowHandle window, const WindowPlacement
   return ::SetWindowPlacement(hwnd, &wp) != FALSE || Refused();
 }
 
+bool Win32WindowManager::SetRestorePlace(WindowHandle window, const Rect& normal) {
+  HWND hwnd = ToHwnd(window);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  if (!::GetWindowPlacement(hwnd, &wp))
+    return Refused();
+  wp.rcNormalPosition = ToRECT(normal);
+  const POINT origin = WorkspaceOrigin(hwnd);
+  ::OffsetRect(&wp.rcNormalPosition, -origin.x, -origin.y);
+  // Shown as it is: SW_SHOWNA changes neither the state nor the activation.
+  wp.showCmd = SW_SHOWNA;
+  wp.flags =
+      (wp.flags & WPF_RESTORETOMAXIMIZED) | (OfOtherThread(hwnd) ? WPF_ASYNCWINDOWPLACEMENT : 0);
+  return ::SetWindowPlacement(hwnd, &wp) != FALSE || Refused();
+}
+
 bool Win32WindowManager::PostClose(WindowHandle window) {
   return ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE || Refused();
 }
@@ -286,8 +307,35 @@ unsigned Win32WindowManager::WindowDpi(WindowHandle window) const {
   return dpi != 0 ? dpi : 96;
 }
 
+unsigned Win32WindowManager::DpiAt(const Rect& rect) const {
+  // Windows 8.1 and later; where no window's DPI can be told (before Windows 10 1607), the
+  // monitors' DPI is of no use either.
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto getDpiForWindow =
+      SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+  static const auto getDpiForMonitor =
+      SystemFunction<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+  if (!getDpiForWindow || !getDpiForMonitor)
+    return 96;
+  const RECT r = ToRECT(rect);
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  UINT x = 0;
+  UINT y = 0;
+  if (FAILED(getDpiForMonitor(::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x,
+                              &y)) ||
+      x == 0) {
+    return 96;
+  }
+  return x;
+}
+
 bool Win32WindowManager::IsHung(WindowHandle window) const {
   return ::IsHungAppWindow(ToHwnd(window)) != FALSE;
+}
+
+std::uint32_t Win32WindowManager::ExtendedStyle(WindowHandle window) const {
+  return static_cast<std::uint32_t>(::GetWindowLongPtrW(ToHwnd(window), GWL_EXSTYLE));
 }
 
 }  // namespace vantrel

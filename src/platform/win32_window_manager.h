@@ -28,6 +28,7 @@ class Win32WindowManager : public WindowManager {
               unsigned flags) override;
   std::optional<WindowPlacement> Placement(WindowHandle window) const override;
   bool SetPlacement(WindowHandle window, const WindowPlacement& placement) override;
+  bool SetRestorePlace(WindowHandle window, const Rect& normal) override;
   bool PostClose(WindowHandle window) override;
   std::wstring LastRefusal() const override;
   std::uint32_t LastRefusalCode() const override { return refusal_; }
@@ -37,12 +38,15 @@ class Win32WindowManager : public WindowManager {
   std::optional<WindowHandle> ChildOfClass(WindowHandle window,
                                            std::wstring_view className) const override;
   unsigned WindowDpi(WindowHandle window) const override;
+  unsigned DpiAt(const Rect& rect) const override;
   bool IsHung(WindowHandle window) const override;
+  std::uint32_t ExtendedStyle(WindowHandle window) const override;
 
  private:
   bool Refused();
 
-  std::uint32_t refusal_ = 0;  // the system's error code of the last refused command
+  std::uint32_t refusal_ = 0;             // the system's error code of the last refused command
+  mutable bool cloakingUnknown_ = false;  // the system cannot say whether a window is cloaked
 };
 
 }  // namespace vantrel

@@ -19,6 +19,7 @@ namespace {
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kDesignHeight = 170;
+constexpr std::size_t kMostKeptIcons = 512;
 
 int TextWidth(HDC dc, std::wstring_view text) {
   SIZE size{};
@@ -131,26 +132,42 @@ void TfrmQuickList::FillRows() {
   filling_ = true;
   tvWindows.SetRedraw(false);
   tvWindows.Clear();
-  icons_.Clear();
-  std::unordered_map<IconHandle, int> images;
   rowNodes_.clear();
   rowNodes_.reserve(rows.size());
+  for (const WindowRow& row : rows) {
+    rowNodes_.push_back(tvWindows.Add(nullptr, shortened(row.title), IconIndex(row.icon),
+                                      static_cast<LPARAM>(row.handle)));
+  }
+  // The lines once every row is in: under Wine each insert looks its parent up among all the
+  // tree's nodes from the first one on, so the rows are found early.
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const WindowRow& row = rows[i];
-    auto [known, added] = images.try_emplace(row.icon, -1);
-    if (added)
-      known->second = icons_.AddIcon(reinterpret_cast<HICON>(row.icon));
-    const auto window = static_cast<LPARAM>(row.handle);
-    HTREEITEM node = tvWindows.Add(nullptr, shortened(row.title), known->second, window);
-    for (const std::wstring& line : row.lines)
-      tvWindows.Add(node, shortened(line), -1, window);
-    rowNodes_.push_back(node);
+    for (const std::wstring& line : rows[i].lines)
+      tvWindows.Add(rowNodes_[i], shortened(line), -1, static_cast<LPARAM>(rows[i].handle));
   }
   tvWindows.SetRedraw(true);
   ShowSelection();
   filling_ = false;
   wantedHeight_ = Scaled(QuickListHeight(model.NodeCount()));
   drawnGeneration_ = model.Generation();
+}
+
+// The class icons stay in the list from one fill to the next, each drawn into it once: an icon's
+// handle shows the same picture for as long as it lives. The list starts afresh when it has grown
+// large.
+int TfrmQuickList::IconIndex(IconHandle icon) {
+  if (iconIndexes_.size() >= kMostKeptIcons) {
+    icons_.Clear();
+    iconIndexes_.clear();
+  }
+  auto [known, added] = iconIndexes_.try_emplace(icon, -1);
+  if (added) {
+    known->second = icons_.AddIcon(reinterpret_cast<HICON>(icon));
+    if (known->second < 0) {  // asked again at the next fill
+      iconIndexes_.erase(known);
+      return -1;
+    }
+  }
+  return known->second;
 }
 
 // A keystroke tells the list twice of one rebuild (as a listener, then from the box); the
@@ -407,6 +424,7 @@ void TfrmQuickList::OnDpiChanged(int oldDpi, const RECT& suggested) {
   const ui::ImageList old = std::move(icons_);
   const int icon = ui::SmallIconSize(Dpi());
   icons_.Create(icon, icon, 16);
+  iconIndexes_.clear();
   tvWindows.SetImageList(icons_.Get());
   Layout();
   drawnGeneration_.reset();  // its rows point into the old pictures, cut at the old widths

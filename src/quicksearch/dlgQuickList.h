@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   HIMAGELIST Icons() const { return icons_.Get(); }
 
  private:
+  // The list keeps its blue art in either theme.
+  bool FollowsTheme() const override { return false; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void FormCreate();
   void FormShow() const;
@@ -49,6 +52,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   void ApplyShape() const;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FillRows();
+  int IconIndex(IconHandle icon);
   bool RowsDrawn() const;
   void ShowSelection() const;
   int RowWidth(std::wstring_view text) const;
@@ -59,6 +63,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   const TfrmQSearch* box_ = nullptr;
   ui::TreeView tvWindows;
   ui::ImageList icons_;
+  std::unordered_map<IconHandle, int> iconIndexes_;  // the icons in icons_, by class icon
   std::vector<HTREEITEM> rowNodes_;
   std::optional<std::size_t> drawnGeneration_;  // the model's rebuild the tree shows
   bool filling_ = false;

@@ -23,6 +23,7 @@ constexpr int kGeneralListOptionsHeight = 124;
 constexpr int kListColorsHeight = 118;
 constexpr int kSearchOptionsHeight = 147;
 constexpr int kLayoutsHeight = 55;
+constexpr int kThemeHeight = 101;
 constexpr int kColourButtonWidth = 42;
 constexpr int kColourButtonHeight = 21;
 constexpr wchar_t kRefreshTimeHint[] = L"Minimum time is 3 seconds, maximum - 120 seconds";
@@ -87,6 +88,7 @@ void TfrmOptions::CreateControls() {
   pcOptions.Select(0);
   CreateGeneralPage();
   CreateColorsPage();
+  CreateThemeGroup();
   CreateSearchPage();
   CreateLayoutsPage();
 
@@ -241,6 +243,31 @@ void TfrmOptions::CreateLayoutsPage() {
   cbAutoLayouts.onClick = [this] { settings_->autoLayouts = cbAutoLayouts.Checked(); };
 }
 
+// Under the list colours, as the page of the program's colours. Takes effect at OK: every window
+// of the program changes its look then.
+void TfrmOptions::CreateThemeGroup() {
+  const HWND page = pgColors.Hwnd();
+  gbTheme.Create(page, ids::kGbTheme, L" Theme ",
+                 {kPageInset, kPageInset + kListColorsHeight, kGroupWidth, kThemeHeight});
+  struct ThemeRow {
+    ui::RadioButton& button;
+    int id;
+    const wchar_t* text;
+    ThemeOption option;
+    int top;
+  };
+  const ThemeRow rows[] = {
+      {rbThemeSystem, ids::kRbThemeSystem, L"Same as Windows", ThemeOption::System, 24},
+      {rbThemeLight, ids::kRbThemeLight, L"Light", ThemeOption::Light, 47},
+      {rbThemeDark, ids::kRbThemeDark, L"Dark", ThemeOption::Dark, 70},
+  };
+  for (const ThemeRow& row : rows) {
+    row.button.Create(page, row.id, row.text, In(gbTheme, 24, row.top, 200, 17),
+                      &row.button == &rbThemeSystem);
+    row.button.onClick = [this, option = row.option] { settings_->theme = option; };
+  }
+}
+
 void TfrmOptions::ShowModal() {
   if (modal_ || IsVisible()) {
     ::SetForegroundWindow(Hwnd());
@@ -292,6 +319,9 @@ void TfrmOptions::FormShow(WINDOWPOS& pos) {
   cbBestFirst.SetChecked(s.bestFirst);
   cbLettersInOrder.SetChecked(s.lettersInOrder);
   cbAutoLayouts.SetChecked(s.autoLayouts);
+  rbThemeSystem.SetChecked(s.theme == ThemeOption::System);
+  rbThemeLight.SetChecked(s.theme == ThemeOption::Light);
+  rbThemeDark.SetChecked(s.theme == ThemeOption::Dark);
   refreshing_ = false;
   if (!placed_) {
     PlaceFirstTime(pos);

@@ -233,6 +233,22 @@ TEST_F(RunTest, CommandsAreTheMainWindowsCommands) {
   EXPECT_EQ(highlighted, (std::vector<Rect>{{20, 20, 220, 120}}));
 }
 
+// A window that stopped answering is shown by Windows as a ghost of its own: close goes to the
+// hung window, as the program's Close Window does; a ghost whose window has gone is itself.
+TEST_F(RunTest, CloseOnAGhostReachesTheHungWindow) {
+  const WindowHandle ghost = windows.Add({.title = L"Editor - notes.txt (Not Responding)",
+                                          .process = 9,
+                                          .className = L"Ghost",
+                                          .hungWindow = editor});
+  EXPECT_EQ(Words({L"close", std::to_wstring(ghost)}).exitCode, kExitDone);
+  EXPECT_EQ(windows.calls, (std::vector<FakeCall>{{"PostClose", editor, {}}}));
+
+  windows.calls.clear();
+  windows.Remove(editor);
+  EXPECT_EQ(Words({L"close", std::to_wstring(ghost)}).exitCode, kExitDone);
+  EXPECT_EQ(windows.calls, (std::vector<FakeCall>{{"PostClose", ghost, {}}}));
+}
+
 TEST_F(RunTest, ARefusalGivesExitCode4WithTheSystemsReason) {
   windows.refuseCommands = true;
   windows.refusal = L"Access is denied.";

@@ -52,9 +52,12 @@ Layout Sample(std::wstring name, std::int64_t takenAt) {
   return layout;
 }
 
-TEST(SetupKey, IsTheSameForTheSameMonitorsInAnyOrder) {
+TEST(SetupKey, IsTheSameForTheSameMonitorsInAnyOrderWhateverTheirNames) {
   const SavedMonitor a{L"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, true};
   const SavedMonitor b{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, false};
+  const SavedMonitor aRenumbered{L"\\\\.\\DISPLAY7", {0, 0, 1920, 1080}, true};
+  const SavedMonitor bRenumbered{L"\\\\.\\DISPLAY1", {1920, 0, 3840, 1080}, false};
+  EXPECT_EQ(SetupKey({a, b}), SetupKey({bRenumbered, aRenumbered}));
   const SavedMonitor bMoved{L"\\\\.\\DISPLAY2", {-1920, 0, 0, 1080}, false};
   const SavedMonitor bPrimary{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, true};
   EXPECT_EQ(SetupKey({a, b}), SetupKey({b, a}));
@@ -178,6 +181,51 @@ TEST(LayoutJson, TellsWhyAFileIsNotALayoutsFile) {
   }
   // The window as written above is whole: every refusal comes from the one change.
   EXPECT_TRUE(ParseLayoutFile(file(window)).layouts);
+}
+
+// The reader's own JSON rules, each at the edge where a looser reader would differ: a file is
+// taken or refused whole, and a value nobody reads is still checked.
+TEST(LayoutJson, ReadsJsonStrictly) {
+  const std::string empty = R"({"version":1,"layouts":[]})";
+  auto withExtra = [](const std::string& value) {
+    return R"({"version":1,"extra":)" + value + R"(,"layouts":[]})";
+  };
+  auto named = [](const std::string& name) {
+    return R"({"version":1,"layouts":[{"name":")" + name +
+           R"(","takenAt":0,"automatic":false,"setup":{"monitors":[]},"windows":[]}]})";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a byte-order mark before the text", "\xEF\xBB\xBF" + empty, true},
+      {"half a byte-order mark", "\xEF\xBB" + empty, false},
+      {"text after the value", empty + " x", false},
+      {"white space after the value", empty + " \r\n\t", true},
+      {"a number beyond a double", withExtra("1e400"), false},
+      {"a number below a double's least", withExtra("1e-400"), true},
+      {"a leading zero", withExtra("01"), false},
+      {"a fraction without digits", withExtra("1."), false},
+      {"a whole number beyond 64 bits", withExtra("18446744073709551616"), true},
+      {"nesting ten thousand deep", withExtra(std::string(10000, '[') + std::string(10000, ']')),
+       true},
+      {"a surrogate pair escaped", named("\\ud83d\\ude00"), true},
+      {"half a pair escaped", named("\\ud83d"), false},
+      {"the low half alone", named("\\ude00"), false},
+      {"an overlong form", named("\xC0\xAF"), false},
+      {"a surrogate in UTF-8", named("\xED\xA0\x80"), false},
+      {"past U+10FFFF", named("\xF4\x90\x80\x80"), false},
+      {"a control character unescaped", named("a\tb"), false},
+      {"a name given twice, the last one read", R"({"version":2,"version":1,"layouts":[]})", true},
+      {"a comment", "/* */" + empty, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseLayoutFile(c.text).layouts.has_value(), c.taken) << c.what;
+  const ParsedFile pair = ParseLayoutFile(named("\\ud83d\\ude00"));
+  ASSERT_TRUE(pair.layouts);
+  EXPECT_EQ(pair.layouts->front().name, kPair);
 }
 
 // A book over fake files, windows and processes; the clock is set by hand.

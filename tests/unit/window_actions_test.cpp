@@ -356,6 +356,40 @@ TEST(GhostsAndFrames, StandForTheirProgram) {
   }
 }
 
+// A refresh asks only new windows their class: a handle the system has given to another
+// program's window since is asked again, and its row names the new window's program.
+TEST(GhostsAndFrames, KeptClassesFollowAHandleGivenToAnotherProgramsWindow) {
+  GhostsAndFrames desk;
+  OwnerNameCache names;
+  WindowClassNames classes;
+  auto owner = [&](WindowHandle window) {
+    return PerRefreshOwnerNames(desk.windows, desk.processes, &names, &classes).OwnerName(window);
+  };
+  const std::wstring editor = L"C:\\Tools\\editor.exe";
+  const std::wstring calculator = L"C:\\Apps\\Calculator.exe";
+  EXPECT_EQ(owner(desk.ghost), editor);
+  EXPECT_EQ(owner(desk.frame), calculator);
+  EXPECT_EQ(owner(desk.ghost), editor) << "a kept class answers as the window would";
+
+  // The frame closes and its handle comes back as a ghost of the hung editor; the ghost closes
+  // and its handle comes back as a frame holding the app.
+  desk.windows.Remove(desk.core);
+  desk.windows.Remove(desk.frame);
+  desk.windows.Remove(desk.ghost);
+  desk.windows.AddWithHandle(desk.frame, {.title = L"(Not Responding)",
+                                          .process = kDwm,
+                                          .className = L"Ghost",
+                                          .hungWindow = desk.hung});
+  desk.windows.AddWithHandle(
+      desk.ghost,
+      {.title = L"Calculator", .process = kFrameHost, .className = L"ApplicationFrameWindow"});
+  desk.windows.AddChild(
+      desk.ghost,
+      {.title = L"Calculator", .process = kStoreApp, .className = L"Windows.UI.Core.CoreWindow"});
+  EXPECT_EQ(owner(desk.frame), editor);
+  EXPECT_EQ(owner(desk.ghost), calculator);
+}
+
 TEST(GhostsAndFrames, CommandsOnAGhostReachTheHungWindow) {
   struct Case {
     const char* name;
@@ -476,6 +510,53 @@ TEST_F(EndProgramOnDeskTest, TheSessionsOwnProcessesAreRefusedByNameWithoutAQues
   desk.windows.Window(desk.ghost).hungWindow.reset();
   EXPECT_EQ(Run(desk.ghost, L"dwm.exe"), EndOutcome::SessionCritical);
   EXPECT_TRUE(desk.processes.ended.empty());
+}
+
+// ApplicationFrameHost.exe holds every Store app's windows: End Program never ends it, however
+// the row reaches it, and says why before any question. A frame with its app ends the app.
+TEST_F(EndProgramOnDeskTest, TheHostOfEveryStoreAppIsRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    std::function<WindowHandle(GhostsAndFrames&)> window;
+    std::wstring shown;  // the name on the row
+    EndOutcome outcome;
+  };
+  const Case cases[] = {
+      {"the frame of a suspended or minimised app",
+       [](GhostsAndFrames& d) { return d.suspendedFrame; }, L"ApplicationFrameHost.exe",
+       EndOutcome::FrameHost},
+      {"such a frame, the host's name unreadable",
+       [](GhostsAndFrames& d) {
+         d.processes.paths.erase(kFrameHost);
+         d.processes.snapshot.clear();
+         return d.suspendedFrame;
+       },
+       L"", EndOutcome::FrameHost},
+      {"another window of the host",
+       [](GhostsAndFrames& d) {
+         return d.windows.Add({.title = L"Host tool", .process = kFrameHost});
+       },
+       L"applicationframehost.exe", EndOutcome::FrameHost},
+      {"a frame with its app", [](GhostsAndFrames& d) { return d.frame; }, L"Calculator.exe",
+       EndOutcome::Ended},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desk = GhostsAndFrames();
+    shown.clear();
+    const WindowHandle window = c.window(desk);
+    EXPECT_EQ(Run(window, c.shown), c.outcome);
+    if (c.outcome == EndOutcome::FrameHost) {
+      EXPECT_EQ(shown, (std::vector<std::wstring>{L"tell: " + EndFrameHostRefused(kFrameHost)}));
+      EXPECT_TRUE(desk.processes.ended.empty());
+    } else {
+      EXPECT_EQ(desk.processes.ended, std::vector<ProcessId>{kStoreApp});
+    }
+  }
+  EXPECT_EQ(EndFrameHostRefused(3300),
+            L"Vantrel does not end the program \"ApplicationFrameHost.exe\" (process id 3300), "
+            L"which holds the windows of every Store app: the app is suspended or minimised; "
+            L"restore it first.");
 }
 
 TEST(EndProgramTexts, SessionRefusalSaysWhy) {

@@ -252,6 +252,29 @@ TEST_F(QuickSearchTest, ARebuildWhileTheBoxIsOpenCopiesTheListAgain) {
   EXPECT_FALSE(search_.IsVisible());
 }
 
+// The list keeps its pictures from one fill to the next; a move to a monitor of another scale
+// draws them again at that scale, and back, and the rows show their windows' icons throughout.
+TEST_F(QuickSearchTest, KeptPicturesFollowTheListThroughScaleChanges) {
+  TestWindow b({.title = L"vqs-scale b"});
+  WarningWindow a(L"vqs-scale a");
+  OpenBox();
+  Type(L"vqs-scale");
+  ExpectRowsMatchTheMainTree(listTree_, mainTree_);
+  const int from = list_.Dpi();
+  for (const int dpi : {from == 144 ? 192 : 144, from}) {
+    RECT suggested = list_.WindowRect();
+    ::SendMessageW(list_.Hwnd(), ui::kWmDpiChanged, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+  }
+  ASSERT_EQ(list_.Dpi(), from);
+  ASSERT_EQ(Titles(listTree_), (std::vector<std::wstring>{L"vqs-scale a", L"vqs-scale b"}));
+  ExpectRowsMatchTheMainTree(listTree_, mainTree_);
+  // Filled again for another text, at the same scale, the pictures kept serve the rows.
+  Type(L"vqs-scale ");
+  Type(L"vqs-scale");
+  ExpectRowsMatchTheMainTree(listTree_, mainTree_);
+}
+
 // A rebuild while the box is hidden leaves the list alone.
 TEST_F(QuickSearchTest, ARebuildWithTheBoxHiddenCopiesNothing) {
   TestWindow b({.title = L"vqs-hidden b"});
