@@ -27,7 +27,7 @@ RISE_LIMIT = 5.0  # percent
 COLUMNS = sorted([
     "windows", "processes", "titled", "listed", "floor a ms", "refresh b ms", "per-window c ms",
     "b/a", "c/b", "one list ms", "no tree ms", "keystroke k ms", "k/b", "burst u ms", "u/b",
-    "options s ms", "s/k", "save s ms", "restore r ms", "s/b", "r/b", "capture ms", "file ms",
+    "options s ms", "s/k", "ranked r ms", "r/k", "save s ms", "restore r ms", "s/b", "r/b", "capture ms", "file ms",
     "bare ms", "v6 floor ms", "vantrel ms", "vantrel/v6", "vantrel/bare", "v6/bare",
     "bare MiB", "v6 floor MiB", "vantrel MiB", "adds to v6", "after \\d+", "growth MiB",
 ], key=len, reverse=True)
@@ -42,6 +42,8 @@ FIGURES = [
     ("keystroke k/b", "keystroke", "k/b", True, {200: "<= 1.1", 1000: "<= 1.1"}, True, 0),
     ("burst u/b", "keystroke", "u/b", True, {200: "<= 2", 1000: "<= 2"}, True, 0),
     ("search options s/k", "keystroke", "s/k", True, {200: "<= 1.1", 1000: "<= 1.1"}, True, 0),
+    ("best matches first r/k", "keystroke", "r/k", True, {200: "<= 1.05", 1000: "<= 1.05"}, True,
+     0),
     ("layout save s/b", "layout", "s/b", False, "<= 2", True, 0),
     ("layout restore r/b", "layout", "r/b", False, "<= 2", True, 0),
     ("start-up / v6 floor", "startup", "vantrel/v6@start", False, "<= 1.5", True, 0),

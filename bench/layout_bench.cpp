@@ -11,7 +11,8 @@
 //       layouts.json (a file of its own in the temporary folder);
 //   (r) LayoutBook::Restore of A or B in turn, so that every round moves every helper window:
 //       the file read, the capture of today's windows, the matching and the moves handed to
-//       the windows' threads (asynchronous: the time ends when the last move is handed over);
+//       the windows' threads (asynchronous: the time ends when the last move is handed over,
+//       and the next step starts a second later, once the helpers have carried them out);
 // rotating which goes first, and prints the medians and the spread of the ratios s/b and r/b
 // within each round; then, for where the time goes, the capture of today's windows alone and
 // the read of the file alone (LayoutBook::Entries).
@@ -117,6 +118,14 @@ int Run(int argc, wchar_t** argv) {
         [&] {
           const layouts::LayoutId id{round % 2 == 0 ? L"A" : L"B", false};
           restore = TimeMs([&] { movedLast = book.Restore(id).result.putBack; });
+          // The helpers carry the moves out after the restore returns, and under Wine they are
+          // still at it when their input queues are idle again: the step after the restore
+          // would pay for them. A second of pumping lets them finish.
+          helpers.WaitUntilIdle();
+          for (int i = 0; i < 20; ++i) {
+            ::Sleep(50);
+            Pump();
+          }
         },
     };
     for (int i = 0; i < 3; ++i)

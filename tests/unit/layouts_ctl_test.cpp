@@ -8,6 +8,7 @@
 #include "fakes/fake_process_table.h"
 #include "fakes/fake_text_file_store.h"
 #include "fakes/fake_window_manager.h"
+#include "fakes/narrow_text.h"
 #include "inventory/myprocessunit.h"
 
 namespace vantrel::ctl {
@@ -16,13 +17,7 @@ namespace {
 using vantrel::testing::FakeProcessTable;
 using vantrel::testing::FakeTextFileStore;
 using vantrel::testing::FakeWindowManager;
-
-std::string Narrow(std::wstring_view text) {
-  std::string out;
-  for (wchar_t c : text)
-    out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
+using vantrel::testing::Narrow;
 
 TEST(ParseLayoutArguments, ReadsEachVerbAndRefusesWhatDoesNotFit) {
   struct Case {

@@ -11,6 +11,7 @@
 #include "fakes/fake_process_table.h"
 #include "fakes/fake_text_file_store.h"
 #include "fakes/fake_window_manager.h"
+#include "fakes/narrow_text.h"
 #include "inventory/myprocessunit.h"
 #include "layouts/layout_book.h"
 #include "layouts/layout_json.h"
@@ -21,13 +22,7 @@ namespace {
 using vantrel::testing::FakeProcessTable;
 using vantrel::testing::FakeTextFileStore;
 using vantrel::testing::FakeWindowManager;
-
-std::string Narrow(std::wstring_view text) {
-  std::string out;
-  for (wchar_t c : text)
-    out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
+using vantrel::testing::Narrow;
 
 const std::wstring kPath = L"C:\\Vantrel\\layouts.json";
 

@@ -6,6 +6,7 @@
 #include "fakes/fake_process_table.h"
 #include "fakes/fake_text_file_store.h"
 #include "fakes/fake_window_manager.h"
+#include "fakes/narrow_text.h"
 #include "layouts/layout.h"
 #include "layouts/layout_book.h"
 #include "layouts/layout_file.h"
@@ -17,13 +18,7 @@ namespace {
 using vantrel::testing::FakeProcessTable;
 using vantrel::testing::FakeTextFileStore;
 using vantrel::testing::FakeWindowManager;
-
-std::string Narrow(std::wstring_view text) {
-  std::string out;
-  for (wchar_t c : text)
-    out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
+using vantrel::testing::Narrow;
 
 const std::wstring kPath = L"C:\\Vantrel\\layouts.json";
 // U+1F600 as UTF-16, as the program's texts hold it on every system.

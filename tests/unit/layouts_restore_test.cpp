@@ -8,6 +8,7 @@
 
 #include "fakes/fake_process_table.h"
 #include "fakes/fake_window_manager.h"
+#include "fakes/narrow_text.h"
 #include "inventory/myprocessunit.h"
 #include "layouts/layout_capture.h"
 #include "layouts/layout_restore.h"
@@ -18,10 +19,7 @@ namespace {
 using vantrel::testing::FakeProcessTable;
 using vantrel::testing::FakeWindow;
 using vantrel::testing::FakeWindowManager;
-
-std::string Narrow(std::wstring_view text) {
-  return std::string(text.begin(), text.end());
-}
+using vantrel::testing::Narrow;
 
 SavedWindow Window(WindowHandle handle, std::wstring program, std::wstring className,
                    std::wstring title, ProcessId process = 10, std::uint64_t started = 1000) {

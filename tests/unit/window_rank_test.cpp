@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "fakes/fake_case_mapping.h"
+#include "fakes/narrow_text.h"
 #include "inventory/window_recency.h"
 
 namespace vantrel {
 namespace {
 
 using testing::FakeCaseMapping;
+using vantrel::testing::Narrow;
 
 constexpr SearchOptions kPlain{};
 constexpr SearchOptions kLetters{.lettersInOrder = true};
@@ -25,13 +27,6 @@ constexpr SearchOptions kCase{.ignoreCaseAll = true};
 // Written as UTF-16 units, as the program holds text on Windows.
 const std::wstring kEmoji = L"\xD83D\xDE00";       // U+1F600, two units
 const std::wstring kOtherEmoji = L"\xD83D\xDE01";  // U+1F601
-
-std::string Narrow(std::wstring_view text) {
-  std::string narrow;
-  for (wchar_t c : text)
-    narrow += c < 0x80 ? static_cast<char>(c) : '?';
-  return narrow;
-}
 
 // The marked texts of a title, for reading the expectations.
 std::vector<std::wstring> Marked(std::wstring_view title, const std::vector<TextSpan>& marks) {
