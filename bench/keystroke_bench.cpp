@@ -15,7 +15,9 @@
 //       once, and the time runs until the quick list shows the matches of the last text;
 //   (s) the keystroke k with the three search options on (words in any order, the program's
 //       name, case in every alphabet), which list the same windows here;
-// and prints the medians and the spread of the per-round ratios k/b, u/b and s/k. The four
+//   (r) the keystroke k with "best matches first" and "letters in order" on: the same windows,
+//       scored, put in order of match and recency, and drawn with their matched letters marked;
+// and prints the medians and the spread of the per-round ratios k/b, u/b, s/k and r/k. The five
 // rotate in which goes first.
 #include <windows.h>
 #include <commctrl.h>
@@ -91,9 +93,9 @@ int Main(int argc, wchar_t** argv) {
       "helpers %d; medians of %d rounds; k/b and s/k are the medians (lower-upper quartiles) of "
       "the ratios within each round\n",
       helperCount, passes);
-  std::printf("%8s %8s %8s %14s %14s %19s %12s %19s %14s %19s\n", "windows", "titled", "listed",
-              "refresh b ms", "keystroke k ms", "k/b", "burst u ms", "u/b", "options s ms",
-              "s/k");
+  std::printf("%8s %8s %8s %14s %14s %19s %12s %19s %14s %19s %14s %19s\n", "windows", "titled",
+              "listed", "refresh b ms", "keystroke k ms", "k/b", "burst u ms", "u/b",
+              "options s ms", "s/k", "ranked r ms", "r/k");
   for (int size : sizes) {
     Helpers helpers(helperCount, size / helperCount);
     const int expected = size / helperCount * helperCount;
@@ -110,11 +112,15 @@ int Main(int argc, wchar_t** argv) {
     const WPARAM end = std::wcslen(kTypedBefore);
     ::SendMessageW(field, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret at the end
     Pump();
-    std::vector<double> refreshMs, keystrokeMs, burstMs, optionsMs, ratios, burstRatios,
-        optionRatios;
+    std::vector<double> refreshMs, keystrokeMs, burstMs, optionsMs, rankedMs, ratios, burstRatios,
+        optionRatios, rankedRatios;
     auto setOptions = [&](bool on) {
       SettingsValues& settings = main.Settings();
       settings.wordsAnyOrder = settings.matchProgramName = settings.ignoreCaseAll = on;
+    };
+    auto setRanking = [&](bool on) {
+      SettingsValues& settings = main.Settings();
+      settings.bestFirst = settings.lettersInOrder = on;
     };
     auto refresh = [&] {
       // With the text the box holds: the refresh sets the list's filter, and a keystroke that
@@ -145,31 +151,44 @@ int Main(int argc, wchar_t** argv) {
       typeChar(L'\b');
       setOptions(false);
     };
+    auto keystrokeRanked = [&] {
+      setRanking(true);
+      rankedMs.push_back(TimeMs([&] { typeChar(L'w'); }));
+      typeChar(L'\b');
+      setRanking(false);
+    };
     // Which goes first rotates, so none always finds another's leftovers.
-    const std::function<void()> parts[] = {refresh, keystroke, burst, keystrokeWithOptions};
+    const std::function<void()> parts[] = {refresh, keystroke, burst, keystrokeWithOptions,
+                                           keystrokeRanked};
+    constexpr int kParts = static_cast<int>(std::size(parts));
     for (int round = 0; round < passes; ++round) {
-      for (int i = 0; i < 4; ++i)
-        parts[(round + i) % 4]();
+      for (int i = 0; i < kParts; ++i)
+        parts[(round + i) % kParts]();
       ratios.push_back(keystrokeMs.back() / refreshMs.back());
       burstRatios.push_back(burstMs.back() / refreshMs.back());
       optionRatios.push_back(optionsMs.back() / keystrokeMs.back());
+      rankedRatios.push_back(rankedMs.back() / keystrokeMs.back());
     }
-    for (bool on : {false, true}) {
-      setOptions(on);
+    const char* settingNames[] = {"options off", "options on", "ranking on"};
+    for (int on = 0; on < 3; ++on) {
+      setOptions(on == 1);
+      setRanking(on == 2);
       typeChar(L'w');
       const int listed = quickList.Tree().Count() / 5;
       typeChar(L'\b');
       if (search.SearchField().Text() != kTypedBefore || listed != expected) {
-        std::printf("%8d: the keystroke listed %d windows, not %d (options %s)\n", expected, listed,
-                    expected, on ? "on" : "off");
+        std::printf("%8d: the keystroke listed %d windows, not %d (%s)\n", expected, listed,
+                    expected, settingNames[on]);
         return 1;
       }
     }
     setOptions(false);
-    std::printf("%8d %8d %8d %14.2f %14.2f %19s %12.2f %19s %14.2f %19s\n", expected,
+    setRanking(false);
+    std::printf("%8d %8d %8d %14.2f %14.2f %19s %12.2f %19s %14.2f %19s %14.2f %19s\n", expected,
                 BenchWindowCount(), expected, Median(refreshMs), Median(keystrokeMs),
                 Spread(ratios).c_str(), Median(burstMs), Spread(burstRatios).c_str(),
-                Median(optionsMs), Spread(optionRatios).c_str());
+                Median(optionsMs), Spread(optionRatios).c_str(), Median(rankedMs),
+                Spread(rankedRatios).c_str());
     std::fflush(stdout);
   }
   return 0;

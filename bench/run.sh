@@ -5,19 +5,34 @@
 #   3. layout save and restore of 200 windows (layout_bench.exe) against a plain refresh;
 #   4. start-up and memory of vantrel.exe against minimal_window.exe and v6_floor.exe
 #      (startup_memory.py);
-#   5. the sizes of vantrel.exe and vantrelctl.exe, x86_64 and i686.
-# Builds nothing: build the x86_64 MinGW configuration (and i686 for its size) first.
+#   5. the sizes of vantrel.exe and vantrelctl.exe, x86_64 and i686;
+#   6. natively, scoring 1000 window titles for "best matches first" (rank_bench).
+# Builds nothing: build the x86_64 MinGW configuration (and i686 for its size, native for the
+# scoring) first.
 #
 # Usage: bench/run.sh [BUILD_DIR] [refresh_bench arguments...]
 #   BUILD_DIR defaults to build/x86_64; arguments default to the full run (50, 200 and 1000
 #   windows over 10 helper processes) and go to refresh_bench, or to the benchmark BENCH names.
 # Environment: WINEPREFIX (default /tmp/vantrel-bench-prefix), XVFB_DISPLAY_BASE (default 150),
-#   BENCH (refresh_bench, keystroke_bench or layout_bench: run only that one), I686_BUILD_DIR
-#   (default build/i686), STARTUP_ARGS (arguments of startup_memory.py, for instance
-#   "--rounds 21 --windows 50 --refreshes 1000").
+#   BENCH (refresh_bench, keystroke_bench, layout_bench or rank_bench: run only that one),
+#   I686_BUILD_DIR (default build/i686), NATIVE_BUILD_DIR (default build/native), STARTUP_ARGS
+#   (arguments of startup_memory.py, for instance "--rounds 21 --windows 50 --refreshes 1000").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+native=${NATIVE_BUILD_DIR:-$root/build/native}
+run_rank_bench() {  # [ARGUMENTS...]: the native scoring benchmark, when it is built
+  if [ -x "$native/bench/rank_bench" ]; then
+    "$native/bench/rank_bench" "$@"
+  else
+    echo "no $native/bench/rank_bench: build the native configuration for it"
+  fi
+}
+if [ "${BENCH:-}" = rank_bench ]; then
+  [ $# -gt 0 ] && shift  # the build folder, which this one does not use
+  run_rank_bench "$@"
+  exit
+fi
 build=$(cd "${1:-$root/build/x86_64}" && pwd)
 [ $# -gt 0 ] && shift
 i686=${I686_BUILD_DIR:-$root/build/i686}
@@ -91,3 +106,7 @@ for b in "$build" "$i686"; do
     fi
   done
 done
+
+echo
+echo "== scoring titles for best matches first (native)"
+run_rank_bench || true

@@ -17,7 +17,8 @@ program read by part from /proc/<pid>/smaps (each library, the theme file, priva
 
 Reuses the end-to-end harness (Xvfb, the Wine prefix, the virtual desktop, probe.exe).
 Environment: VANTREL_BUILD_DIR, WINEPREFIX, XVFB_DISPLAY_BASE as for the end-to-end tests;
-arguments: [--rounds N] [--windows N] [--refreshes N].
+arguments: [--rounds N] [--windows N] [--refreshes N] [--theme System|Light|Dark] (the option
+the program starts with; without it the settings file has none).
 """
 
 import argparse
@@ -108,6 +109,7 @@ def main(argv):
     parser.add_argument("--memory-rounds", type=int, default=5)
     parser.add_argument("--windows", type=int, default=50)
     parser.add_argument("--refreshes", type=int, default=1000)
+    parser.add_argument("--theme", choices=["System", "Light", "Dark"])
     args = parser.parse_args(argv)
 
     build = harness.build_dir()
@@ -120,7 +122,8 @@ def main(argv):
     desktop = harness.Desktop().start()
     try:
         probe = desktop.probe
-        desktop.write_options_conf(harness.DEFAULT_OPTIONS_CONF)
+        theme = f"[Appearance]\nTheme={args.theme}\n" if args.theme else ""
+        desktop.write_options_conf(harness.DEFAULT_OPTIONS_CONF + theme)
         helper = desktop.spawn_helper(*[
             HelperWindow(f"Bench window {i}", rect=(30 + 13 * i % 700, 30 + 11 * i % 500,
                                                     330 + 13 * i % 700, 230 + 11 * i % 500))

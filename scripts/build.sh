@@ -6,8 +6,8 @@
 # Usage: scripts/build.sh [native] [native-asan] [x86_64] [i686] [fuzz]   (native, x86_64 and
 # i686 when none is named)
 # native-asan: the native unit tests with AddressSanitizer and UndefinedBehaviorSanitizer.
-# fuzz: the fuzz targets (settings file, layouts file, news page), natively with clang and the sanitizers
-# (build/fuzz).
+# fuzz: the fuzz targets (settings file, layouts file, news page, best matches first), natively with
+# clang and the sanitizers (build/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,7 +43,7 @@ for t in "${targets[@]}"; do
     fuzz)
       cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
         -DVANTREL_TESTS=OFF -DVANTREL_FUZZ=ON >/dev/null
-      ninja -C build/fuzz settings_fuzz layouts_fuzz news_fuzz
+      ninja -C build/fuzz settings_fuzz layouts_fuzz news_fuzz rank_fuzz
       ;;
     *)
       echo "unknown build: $t" >&2

@@ -7,12 +7,16 @@ window(s) it shows:
   options.png      the options dialog, its two pages side by side
   about.png        the about box
   quicksearch.png  the quick search box and its list of matches
+  quicksearch-ranked.png  the same with "Best matches first" and "Letters in order" on: the
+                   best match first, the letters that matched underlined
   layouts-menu.png the File menu open at Restore Layout, two layouts saved
+  screenshot-dark.png, options-dark.png   the main window and the options dialog again, with
+                   the theme "Dark"
 
 and, from a second run with the screen at 150 % (144 DPI):
 
-  screenshot-150.png  the main window
-  options-150.png     the options dialog
+  screenshot-150.png, screenshot-dark-150.png  the main window, light and dark
+  options-150.png, options-dark-150.png        the options dialog, light and dark
 
 The programs run from copies under the prefix's C:\Program Files, so the owner paths the
 pictures show are a user's, not this machine's build tree.
@@ -35,9 +39,17 @@ from harness import (DEFAULT_OPTIONS_CONF, Desktop, HelperWindow, ProbeError,  #
                      ids, wait_until)
 
 MARGIN = 16
+DARK_THEME = "[Appearance]\nTheme=Dark\n"
 BM_SETCHECK = 0x00F1
+BM_GETCHECK = 0x00F0
+BM_CLICK = 0x00F5
 NOTEPAD = "Quarterly report.txt - Notepad"
 MAIL = "Inbox - Mail"
+# The windows of the ranked picture, opened for it alone.
+RANKED = [HelperWindow("Explained \u2013 Mail", rect=(700, 40, 1000, 240)),
+          HelperWindow("Plans 2027.docx", rect=(720, 60, 1020, 260)),
+          HelperWindow("Notes on plans", rect=(740, 80, 1040, 280)),
+          HelperWindow("TeamPlanner.xlsx", rect=(760, 100, 1060, 300))]
 
 
 class Shooter:
@@ -195,6 +207,42 @@ class Shooter:
         self.crop(self.settled_shot("quicksearch"), [self.rect(box), self.rect(quick_list)],
                   "quicksearch.png", margin=40)
 
+    def tick_search_options(self, *box_ids):
+        """Ticks boxes of the options dialog's Search page, as clicks do, and closes it."""
+        self.probe.command(ids.kOptions1)
+        dialog = f"h:{wait_until(lambda: self.probe.find('TfrmOptions', 'Vantrel Options'))[0]}"
+        wait_until(lambda: self.probe.is_visible(dialog), message="the options dialog")
+        controls = {c["id"]: c for c in self.probe.children(dialog)}
+        for box_id in box_ids:
+            box = f"h:{controls[box_id]['hwnd']}"
+            self.probe.post_message(box, BM_CLICK)
+            wait_until(lambda: self.probe.send_message(box, BM_GETCHECK) == 1,
+                       message=f"{controls[box_id]['text']!r} ticked")
+        self.probe.close_window(dialog)
+        wait_until(lambda: not self.probe.is_visible(dialog), message="the dialog closed")
+
+    def quick_search_ranked(self):
+        box = f"h:{self.probe.find('TfrmQSearch', 'Search Window')[0]}"
+        self.probe.close_window(box)
+        wait_until(lambda: not self.probe.is_visible(box), message="the box hidden")
+        self.tick_search_options(ids.kCbBestFirst, ids.kCbLettersInOrder)
+        helper = self.desktop.spawn_helper(*RANKED)
+        try:
+            self.probe.command(ids.kQuickSearch1)
+            wait_until(lambda: self.probe.focus(box)[1] == ids.kESearch,
+                       message="the search field")
+            field = [c for c in self.probe.children(box) if c["id"] == ids.kESearch][0]
+            self.probe.set_text(f"h:{field['hwnd']}", "pla")
+            quick_list = f"h:{self.probe.find('TfrmQuickList', 'Quick List')[0]}"
+            wait_until(lambda: self.probe.is_visible(quick_list), message="the quick list")
+            wait_until(lambda: [b.title for b in self.probe.branches()][:1] == [RANKED[1].title],
+                       message="the best match first")
+            self.crop(self.settled_shot("quicksearch-ranked"),
+                      [self.rect(box), self.rect(quick_list)], "quicksearch-ranked.png",
+                      margin=40)
+        finally:
+            helper.stop()
+
 
 def neutral_copy(desktop: Desktop, exe: Path, folder: str, name: str) -> Path:
     """A copy of a program in a folder of the prefix's C:\\Program Files."""
@@ -223,19 +271,24 @@ def shoot(out: Path, prefix: str, scaled: bool):
             HelperWindow(MAIL, rect=(120, 160, 600, 520)),
             HelperWindow("Report draft - Writer", rect=(60, 560, 560, 900)),
             HelperWindow("Build output", visible=False))
-        desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF)
-        if scaled:
-            shooter = Shooter(desktop, out, scale=1.5, suffix="-150")
-            shooter.main_window()
-            shooter.options()
-            return
-        shooter = Shooter(desktop, out)
+        app = desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF)
+        scale, suffix = (1.5, "-150") if scaled else (1.0, "")
+        shooter = Shooter(desktop, out, scale=scale, suffix=suffix)
         shooter.main_window()
-        shooter.highlight(helper)
+        if not scaled:
+            shooter.highlight(helper)
         shooter.options()
-        shooter.about()
-        shooter.layouts_menu()
-        shooter.quick_search()
+        if not scaled:
+            shooter.about()
+            shooter.layouts_menu()
+            shooter.quick_search()
+            shooter.quick_search_ranked()
+        # The same two windows with the theme "Dark", from a start with that option.
+        desktop.stop_vantrel(app)
+        desktop.start_vantrel(options_conf=DEFAULT_OPTIONS_CONF + DARK_THEME)
+        dark = Shooter(desktop, out, scale=scale, suffix="-dark" + suffix)
+        dark.main_window()
+        dark.options()
     finally:
         desktop.stop()
 

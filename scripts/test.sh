@@ -30,7 +30,7 @@ else
   tier_failed "import check" "see the lines above"
 fi
 
-echo "== fuzz targets: settings file, layouts file, news page (30 s each)"
+echo "== fuzz targets: settings file, layouts file, news page, best matches first (30 s each)"
 if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
   run_fuzz settings_fuzz tests/fuzz/corpus
   run_fuzz layouts_fuzz tests/fuzz/layouts_corpus
@@ -48,6 +48,7 @@ if bash scripts/build.sh fuzz >build/test-output/fuzz-build.txt 2>&1; then
       "$(exit_reason "$code" build/test-output/news_fuzz-1MiB.txt)"
   fi
   run_fuzz news_fuzz tests/fuzz/news_corpus -max_len=65536
+  run_fuzz rank_fuzz tests/fuzz/rank_corpus
 else
   tail -30 build/test-output/fuzz-build.txt
   tier_failed "fuzz targets" "the build failed"

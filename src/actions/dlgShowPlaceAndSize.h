@@ -24,6 +24,8 @@ class TfrmShowPlaceAndSize final : public ui::Form {
   Rect TargetRect;
 
  private:
+  // The highlight frame keeps its red in either theme.
+  bool FollowsTheme() const override { return false; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void CloseForm() override { FormClose(); }
   void FormShow();

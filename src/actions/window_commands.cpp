@@ -187,6 +187,16 @@ std::wstring EndSessionProgramRefused(std::wstring_view programFile, ProcessId i
          L"with every program in it.";
 }
 
+bool IsFrameHost(std::wstring_view programFile) {
+  return LowerAsciiLetters(FileNamePart(programFile)) == LowerAsciiLetters(kFrameHostFile);
+}
+
+std::wstring EndFrameHostRefused(ProcessId id) {
+  return L"Vantrel does not end " + ProgramNamed(kFrameHostFile, id) +
+         L", which holds the windows of every Store app: the app is suspended or minimised; "
+         L"restore it first.";
+}
+
 EndOutcome EndSelectedProgram(const WindowManager& windows, ProcessTable& processes,
                               WindowHandle window, ProcessId ownProcess,
                               std::wstring_view programFile, std::wstring_view title,
@@ -207,6 +217,11 @@ EndOutcome EndSelectedProgram(const WindowManager& windows, ProcessTable& proces
       dialogs.tell(EndSessionProgramRefused(name, id));
       return EndOutcome::SessionCritical;
     }
+  }
+  // The frame is checked as well: the host's name may not be readable.
+  if (IsFrameWithoutApp(windows, window) || IsFrameHost(programFile) || IsFrameHost(systemFile)) {
+    dialogs.tell(EndFrameHostRefused(id));
+    return EndOutcome::FrameHost;
   }
   OpenedToEnd opened = processes.OpenToEnd(id);
   if (!opened.process) {

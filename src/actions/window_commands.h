@@ -66,10 +66,16 @@ struct EndProgramDialogs {
 bool IsSessionCritical(std::wstring_view programFile);
 std::wstring EndSessionProgramRefused(std::wstring_view programFile, ProcessId id);
 
-enum class EndOutcome { Gone, OwnProcess, SessionCritical, Declined, Ended, Refused };
+// ApplicationFrameHost.exe holds the windows of every Store app: ending it closes them all.
+// It is what a Store app's frame stands for once the app is suspended or minimised.
+bool IsFrameHost(std::wstring_view programFile);
+std::wstring EndFrameHostRefused(ProcessId id);
+
+enum class EndOutcome { Gone, OwnProcess, SessionCritical, FrameHost, Declined, Ended, Refused };
 // End Program on the selected window: programFile and title as its branch shows them. The
-// process (the program a ghost or a Store app's frame stands for) is opened before the
-// question and ended through that handle after it, and only while the window is still that
+// session's own processes and ApplicationFrameHost.exe are refused with the reason, before any
+// question. The process (the program a ghost or a Store app's frame stands for) is opened before
+// the question and ended through that handle after it, and only while the window is still that
 // program's and the handle's process is the one listed: a process id alone may have been given
 // to another program meanwhile.
 EndOutcome EndSelectedProgram(const WindowManager& windows, ProcessTable& processes,

@@ -97,20 +97,35 @@ class Painter {
   int x0_;
 };
 
-constexpr COLORREF kNavy = RGB(0, 51, 153);
+// The pictures' inks. On a dark tool bar the navy and the dark greys would all but vanish: they
+// are drawn lighter there, the rest as they are.
+struct Inks {
+  COLORREF navy;
+  COLORREF grey;
+  COLORREF shackle;
+  COLORREF rim;
+  COLORREF hatch;
+};
+constexpr Inks kLightInks{RGB(0, 51, 153), RGB(110, 110, 110), RGB(170, 170, 170),
+                          RGB(120, 120, 120), RGB(128, 0, 0)};
+constexpr Inks kDarkInks{RGB(90, 150, 245), RGB(175, 175, 175), RGB(205, 205, 205),
+                         RGB(160, 160, 160), RGB(235, 95, 95)};
+Inks inks = kLightInks;
+
 constexpr COLORREF kSky = RGB(214, 231, 255);
 constexpr COLORREF kGreen = RGB(0, 150, 60);
 constexpr COLORREF kRed = RGB(220, 0, 0);
-constexpr COLORREF kGrey = RGB(110, 110, 110);
 constexpr COLORREF kGold = RGB(230, 170, 20);
 
 // A small window: title bar and a pale client area.
 void DrawWindow(const Painter& p, int l, int t, int r, int b) {
-  p.Rect(l, t, r, b, kNavy, kSky);
-  p.Rect(l, t, r, t + 4, kNavy, kNavy);
+  p.Rect(l, t, r, b, inks.navy, kSky);
+  p.Rect(l, t, r, t + 4, inks.navy, inks.navy);
 }
 
 void DrawImages(HDC dc) {
+  const COLORREF navy = inks.navy;
+  const COLORREF grey = inks.grey;
   {  // Show: a window brought forward, with a green arrow
     Painter p(dc, kImageShow);
     DrawWindow(p, 1, 2, 15, 14);
@@ -128,9 +143,9 @@ void DrawImages(HDC dc) {
   {  // Highlight: the red frame of the overlay
     Painter p(dc, kImageHighlight);
     p.RoundFrame(2, 2, 17, 17, kRed, 2);
-    p.Line(5, 5, 14, 14, RGB(128, 0, 0));
-    p.Line(5, 9, 10, 14, RGB(128, 0, 0));
-    p.Line(9, 5, 14, 10, RGB(128, 0, 0));
+    p.Line(5, 5, 14, 14, inks.hatch);
+    p.Line(5, 9, 10, 14, inks.hatch);
+    p.Line(9, 5, 14, 10, inks.hatch);
   }
   {  // Lock off: an open silver padlock
     Painter p(dc, kImageLockOff);
@@ -155,9 +170,9 @@ void DrawImages(HDC dc) {
             "...dLLLLLLLLLLLd...",
             "...ddddddddddddd...",
         },
-        {{'D', kGrey},
-         {'s', RGB(170, 170, 170)},
-         {'d', RGB(120, 120, 120)},
+        {{'D', grey},
+         {'s', inks.shackle},
+         {'d', inks.rim},
          {'L', RGB(205, 205, 205)},
          {'W', RGB(240, 240, 240)}});
   }
@@ -184,8 +199,8 @@ void DrawImages(HDC dc) {
             "...dYYYYYYYYYYYd...",
             "...ddddddddddddd...",
         },
-        {{'D', kGrey},
-         {'s', RGB(170, 170, 170)},
+        {{'D', grey},
+         {'s', inks.shackle},
          {'d', RGB(160, 100, 0)},
          {'Y', kGold},
          {'W', RGB(250, 215, 110)}});
@@ -235,13 +250,13 @@ void DrawImages(HDC dc) {
   }
   for (bool open : {false, true}) {  // Additional Info: an "i" with a chevron
     Painter p(dc, open ? kImageInfoOpen : kImageInfoClosed);
-    p.Ellipse(1, 1, 14, 14, kNavy, kNavy);
+    p.Ellipse(1, 1, 14, 14, navy, navy);
     p.Rect(6, 6, 9, 12, RGB(255, 255, 255), RGB(255, 255, 255));
     p.Rect(6, 3, 9, 5, RGB(255, 255, 255), RGB(255, 255, 255));
     if (open) {
-      p.Polygon({{11, 18}, {18, 18}, {14, 14}}, kNavy);
+      p.Polygon({{11, 18}, {18, 18}, {14, 14}}, navy);
     } else {
-      p.Polygon({{11, 14}, {18, 14}, {14, 18}}, kNavy);
+      p.Polygon({{11, 14}, {18, 14}, {14, 18}}, navy);
     }
   }
   {  // Hide: a window struck through
@@ -253,7 +268,7 @@ void DrawImages(HDC dc) {
 
 }  // namespace
 
-void AddButtonImages(const ui::ImageList& list, int dpi) {
+void AddButtonImages(const ui::ImageList& list, int dpi, bool dark) {
   const int size = ui::ScaleForDpi(S, dpi);
   HDC screen = ::GetDC(nullptr);
   HDC dc = ::CreateCompatibleDC(screen);
@@ -265,6 +280,7 @@ void AddButtonImages(const ui::ImageList& list, int dpi) {
     RECT all{0, 0, size * kCount, size};
     ::FillRect(dc, &all, mask.Get());
     drawingDpi = dpi;
+    inks = dark ? kDarkInks : kLightInks;
     DrawImages(dc);
   }
   ::DeleteDC(dc);

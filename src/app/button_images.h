@@ -18,7 +18,8 @@ inline constexpr int kImageInfoClosed = 6;
 inline constexpr int kImageInfoOpen = 7;
 inline constexpr int kImageHide = 8;
 
-// Appends the pictures, drawn at kButtonImageSize scaled for dpi.
-void AddButtonImages(const ui::ImageList& list, int dpi);
+// Appends the pictures, drawn at kButtonImageSize scaled for dpi, for a dark tool bar or a light
+// one.
+void AddButtonImages(const ui::ImageList& list, int dpi, bool dark = false);
 
 }  // namespace vantrel

@@ -18,6 +18,8 @@ class TfrmAbout final : public ui::Form {
   void FormDeactivate() { Close(); }
 
  private:
+  // The about box keeps its picture in either theme.
+  bool FollowsTheme() const override { return false; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FormShow();

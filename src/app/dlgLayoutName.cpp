@@ -1,5 +1,7 @@
 #include "app/dlgLayoutName.h"
 
+#include "layouts/layout.h"
+#include "platform/character_limit.h"
 #include "platform/ui/control_ids.h"
 #include "platform/ui/dpi.h"
 
@@ -24,12 +26,13 @@ bool TfrmLayoutName::Create(HWND owner) {
   if (!CreateForm(args))
     return false;
   const HFONT font = ui::FormFont(Dpi());
-  lName.Create(Hwnd(), ids::kLLayoutName, L"&Name of the layout:", 10, 10);
+  // Alt+N reaches the box from anywhere in the dialog.
+  lName.Create(Hwnd(), ids::kLLayoutName, L"&Name of the layout:", 10, 10, true);
   lName.SetFont(font);
   eName.Create(Hwnd(), ids::kELayoutName);
   eName.PlaceScaled({10, 28, 280, 21});
   eName.SetFont(font);
-  ::SendMessageW(eName.Hwnd(), EM_SETLIMITTEXT, 64, 0);
+  eName.onTextChanged = [this] { eNameChange(); };
   btnOK.Create(Hwnd(), ids::kBtnLayoutNameOK, L"OK", {134, 62, 75, 25});
   btnOK.SetFont(font);
   btnOK.onClick = [this] { Close(true); };
@@ -37,6 +40,26 @@ bool TfrmLayoutName::Create(HWND owner) {
   btnCancel.SetFont(font);
   btnCancel.onClick = [this] { Close(false); };
   return true;
+}
+
+// The edit's own limit counts UTF-16 units and may cut a character past U+FFFF in two; the box
+// takes what it is given and then keeps, of what a change inserted, the whole characters that
+// fit.
+void TfrmLayoutName::eNameChange() {
+  if (limiting_)
+    return;
+  const std::wstring text = eName.Text();
+  const auto limited = LimitChange(shownName_, text, layouts::kMaxNameCharacters);
+  if (!limited) {
+    shownName_ = text;
+    return;
+  }
+  limiting_ = true;
+  eName.SetText(limited->text);
+  ::SendMessageW(eName.Hwnd(), EM_SETSEL, limited->caret, static_cast<LPARAM>(limited->caret));
+  limiting_ = false;
+  shownName_ = limited->text;
+  ::MessageBeep(MB_OK);
 }
 
 void TfrmLayoutName::Close(bool accepted) {
@@ -50,6 +73,7 @@ std::optional<std::wstring> TfrmLayoutName::Ask(HWND owner, const std::wstring& 
   if (IsVisible())
     return std::nullopt;
   accepted_ = false;
+  shownName_.clear();
   eName.SetText(offered);
   ::SendMessageW(eName.Hwnd(), EM_SETSEL, 0, -1);
   // Over the middle of the owner.

@@ -21,12 +21,16 @@ class TfrmLayoutName final : public ui::Form {
   bool Create(HWND owner);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Close(bool accepted);
+  // Keeps the box within the name rule's length, counted as the rule counts it.
+  void eNameChange();
 
   ui::Label lName;
   ui::Edit eName;
   ui::PushButton btnOK;
   ui::PushButton btnCancel;
   bool accepted_ = false;
+  std::wstring shownName_;  // the box's text after its last change
+  bool limiting_ = false;
 };
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 
 #include "actions/window_commands.h"
 #include "app/button_images.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/control_ids.h"
 #include "app/forms.h"
 #include "inventory/details_panel.h"
@@ -127,7 +128,7 @@ void TfrmMain::CreateMenuBar() {
 
 void TfrmMain::CreateImageLists() {
   ilButtons.Create(Scaled(kButtonImageSize), Scaled(kButtonImageSize), 10);
-  AddButtonImages(ilButtons, Dpi());
+  AddButtonImages(ilButtons, Dpi(), ui::DarkFor(Hwnd()));
   const int icon = ui::SmallIconSize(Dpi());
   ilWindowsIcons.Create(icon, icon, 64);
 }
@@ -266,7 +267,7 @@ void TfrmMain::OnDpiChanged(int /*oldDpi*/, const RECT& suggested) {
   const RECT panel = pnWinInfo.WindowRect();
   SetMinimumHeight(
       MainMinimumHeight(WinInfoOpen(), panel.bottom - panel.top, Scaled(kMainMinHeight)));
-  controller_.Refresh();  // the window icons again at their new size
+  controller_.RefreshKeepingSelection();  // the window icons again at their new size
   Layout();
 }
 
@@ -312,6 +313,7 @@ void TfrmMain::ShowMainWindow() {
     ::SetForegroundWindow(Hwnd());
     return;
   }
+  controller_.NoteForeground();
   ::ShowWindow(Hwnd(), SW_SHOW);
   ::SetForegroundWindow(Hwnd());
 }
@@ -560,6 +562,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CoolTrayIcon1.OnRetryTimer();
       else if (wParam == ids::kAutoLayoutTimer)
         AutoLayoutTimer();
+      else if (wParam == ids::kLayoutDpiTimer)
+        LayoutDpiTimer();
       return 0;
     case WM_CLOSE:
       FormClose();
@@ -578,6 +582,12 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_DISPLAYCHANGE:
       controller_.DisplayChanged();
+      break;
+    case WM_SETTINGCHANGE:
+      OnSettingChange(wParam, lParam);
+      break;
+    case WM_SYSCOLORCHANGE:
+      OnSettingChange(SPI_SETHIGHCONTRAST, 0);
       break;
     case WM_DESTROY:
       WatchWindowMoves(false);

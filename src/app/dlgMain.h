@@ -13,6 +13,7 @@
 
 #include "app/dlgLayoutName.h"
 #include "app/win32_program.h"
+#include "app/window_moves_watch.h"
 #include "control/program_controller.h"
 #include "inventory/details_panel.h"
 #include "inventory/myprocessunit.h"
@@ -142,9 +143,8 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void OnInitMenuPopup(HMENU menu);
   void UpdateTrayLayoutsItem();
   void AutoLayoutTimer();
+  void LayoutDpiTimer();
   void WatchWindowMoves(bool on);
-  static void CALLBACK WindowMoved(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
-                                   LONG child, DWORD thread, DWORD time);
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Closing the main window hides it or, after File > Exit, ends the program (FormClose).
@@ -154,6 +154,9 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void AfterShow();
   void FormClose();
   void LoadSettings();
+  // The window, the search box's place, the list mode, the lock and the details panel from the
+  // run's settings: at the start, or when a file unread then was read later.
+  void ApplyLoadedSettings(bool atStart);
   void ReportUnreadSettings();
   void ApplyStoredMainBounds();
   void SetSearchBoxPlace(int left, int top);
@@ -163,6 +166,10 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void AddMainButtons();
   void AddActionButtons();
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
+  // The tool bars' pictures drawn again for the theme, and the menu bar.
+  void OnThemeChanged() override;
+  // Windows' app mode or High Contrast may have changed.
+  void OnSettingChange(WPARAM action, LPARAM area);
   void Layout();
   void CommandClicked(int id);
   void TickListModeMenu(int index);
@@ -214,12 +221,14 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   void CheckForUpdates() override { RunUpdateCheck(); }
   std::optional<std::wstring> AskLayoutName(const std::wstring& offered) override;
   void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) override;
+  void SetLayoutDpiTimer(int delayMs) override;
   // ControllerListener
   void RowsChanged() override;
   void SelectionChanged() override;
   void FilterTextChanged() override;
   void StatusChanged() override;
   void SettingsChanged() override;
+  void SettingsFileTaken() override;
 
   std::unique_ptr<Win32Program> ownProgram_;  // only for a main window made alone
   Win32Program& program_;
@@ -230,13 +239,10 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   std::vector<std::wstring> shownDetails_{kDesignDetailsLines.begin(), kDesignDetailsLines.end()};
   HMENU fileMenu_ = nullptr;
   HMENU restoreMenu_ = nullptr;
-  HMENU trayRestoreMenu_ = nullptr;  // only while a layout is there to restore
+  HMENU trayRestoreMenu_ = nullptr;                 // only while a layout is there to restore
   std::vector<layouts::LayoutEntry> shownLayouts_;  // the Restore Layout items, in order
   TfrmLayoutName layoutName_;
-  HWINEVENTHOOK moveHook_ = nullptr;
-  HWINEVENTHOOK locationHook_ = nullptr;
-  // The window the move hooks report to: there is one main window with hooks at a time.
-  inline static TfrmMain* movesListener_ = nullptr;
+  WindowMovesWatch movesWatch_;
   bool filling_ = false;
 
   ui::Toolbar tbMain;

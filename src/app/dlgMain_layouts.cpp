@@ -104,43 +104,24 @@ void TfrmMain::AutoLayoutTimer() {
   controller_.AutoLayoutTick();
 }
 
-// While the automatic layouts are on, every top-level window's move, size or state change is
-// heard, out of context, so no program is slowed; while off there is no hook at all.
-void TfrmMain::WatchWindowMoves(bool on) {
-  if (on == (moveHook_ != nullptr))
-    return;
-  if (!on) {
-    ::UnhookWinEvent(moveHook_);
-    if (locationHook_)
-      ::UnhookWinEvent(locationHook_);
-    moveHook_ = nullptr;
-    locationHook_ = nullptr;
-    if (movesListener_ == this)
-      movesListener_ = nullptr;
-    return;
-  }
-  movesListener_ = this;
-  const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
-  moveHook_ = ::SetWinEventHook(EVENT_SYSTEM_MOVESIZEEND, EVENT_SYSTEM_MINIMIZEEND, nullptr,
-                                &TfrmMain::WindowMoved, 0, 0, flags);
-  // Moves made by programs themselves (a maximise, a window placed by code).
-  locationHook_ = ::SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE,
-                                    nullptr, &TfrmMain::WindowMoved, 0, 0, flags);
+void TfrmMain::SetLayoutDpiTimer(int delayMs) {
+  ::SetTimer(Hwnd(), ids::kLayoutDpiTimer, static_cast<UINT>(delayMs), nullptr);
 }
 
-void CALLBACK TfrmMain::WindowMoved(HWINEVENTHOOK /*hook*/, DWORD event, HWND window,
-                                    LONG object, LONG /*child*/, DWORD /*thread*/,
-                                    DWORD /*time*/) {
-  // The caret and the cursor move too; only a top-level window's own moves count.
-  if (object != OBJID_WINDOW || !window || !movesListener_)
+void TfrmMain::LayoutDpiTimer() {
+  ::KillTimer(Hwnd(), ids::kLayoutDpiTimer);
+  controller_.LayoutDpiTick();
+}
+
+// While the automatic layouts are on, other programs' windows are heard (see WindowMovesWatch);
+// while off there is no hook at all.
+void TfrmMain::WatchWindowMoves(bool on) {
+  if (on == movesWatch_.Watching())
     return;
-  if (event != EVENT_OBJECT_LOCATIONCHANGE && event != EVENT_SYSTEM_MOVESIZEEND &&
-      event != EVENT_SYSTEM_MINIMIZESTART && event != EVENT_SYSTEM_MINIMIZEEND) {
-    return;
-  }
-  if (::GetAncestor(window, GA_ROOT) != window)
-    return;
-  movesListener_->controller_.WindowsMoved();
+  if (on)
+    movesWatch_.Start([this](WindowHandle window) { controller_.WindowMoved(window); });
+  else
+    movesWatch_.Stop();
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 // modes and the filter.
 #include <unordered_map>
 
+#include "platform/ui/appearance.h"
 #include "platform/ui/control_ids.h"
 #include "app/dlgMain.h"
 #include "platform/win32_handles.h"
@@ -65,8 +66,9 @@ void TfrmMain::FilterTextChanged() {
 }
 
 // The tree's colours are read at every paint; the moves of other windows are heard only while
-// the automatic layouts are on.
+// the automatic layouts are on; the theme follows its option.
 void TfrmMain::SettingsChanged() {
+  ui::Appearance::Instance().SetOption(controller_.Settings().theme);
   if (tvWindows.Hwnd())
     ::InvalidateRect(tvWindows.Hwnd(), nullptr, TRUE);
   if (Hwnd())

@@ -5,9 +5,14 @@
 
 namespace vantrel {
 
+// Each opening reads the settings file, so a file that could not be read before shows its
+// values, not the defaults.
 void TfrmMain::Options1Click() {
-  if (frmOptions)
-    frmOptions->ShowModal();
+  if (!frmOptions)
+    return;
+  if (!frmOptions->IsVisible())
+    controller_.OptionsOpening();
+  frmOptions->ShowModal();
 }
 
 }  // namespace vantrel

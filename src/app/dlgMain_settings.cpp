@@ -40,6 +40,16 @@ void TfrmMain::ReportUnreadSettings() {
 void TfrmMain::LoadSettings() {
   SyncStartupBox();
   controller_.LoadSettings(VirtualScreenSize(), Dpi());
+  ApplyLoadedSettings(true);
+}
+
+// A file that could not be read at the start and was read later: what the start does with its
+// values is done now, and the hotkeys registered meanwhile give way to the file's.
+void TfrmMain::SettingsFileTaken() {
+  ApplyLoadedSettings(false);
+}
+
+void TfrmMain::ApplyLoadedSettings(bool atStart) {
   const SettingsValues& settings = controller_.Settings();
   ApplyStoredMainBounds();
   const Size box{Scaled(kSearchBoxSize.width), Scaled(kSearchBoxSize.height)};
@@ -54,10 +64,22 @@ void TfrmMain::LoadSettings() {
   SetSearchBoxPlace(search.x, search.y);
   cbListMode.SetSelectedIndex(settings.listType);
   TickListModeMenu(cbListMode.SelectedIndex());
-  lockState_ = settings.stayOnTop;
-  if (settings.additionalInfo) {
-    pnWinInfo.Show();
-    Layout();
+  if (atStart) {
+    // The show applies the lock and opens the panel through its toggle.
+    lockState_ = settings.stayOnTop;
+    if (settings.additionalInfo) {
+      pnWinInfo.Show();
+      Layout();
+    }
+    return;
+  }
+  if (lockState_ != settings.stayOnTop)
+    btnOnTopClick();
+  if (WinInfoOpen() != settings.additionalInfo)
+    tbExpandInfoClick();
+  if (registeredMainHotKey_ || registeredSearchHotKey_) {
+    UnregisterGlobalHotKeys();
+    RegisterGlobalHotKeys();
   }
 }
 

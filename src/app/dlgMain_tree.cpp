@@ -9,8 +9,8 @@
 #include "app/dlgMain.h"
 #include "inventory/details_panel.h"
 #include "inventory/tree_rules.h"
+#include "platform/ui/appearance.h"
 #include "platform/win32_clipboard.h"
-#include "platform/win32_colour.h"
 
 namespace vantrel {
 namespace {
@@ -37,7 +37,9 @@ void TfrmMain::tvWindowsCustomDrawItem(HTREEITEM /*node*/, NMTVCUSTOMDRAW& draw)
   // Read at every draw, so a colour changed in the options shows at the next repaint.
   const SettingsValues& settings = controller_.Settings();
   const TreeColours colours{settings.visColor, settings.invisColor, settings.systemColor};
-  draw.clrText = ToColorRef(CategoryColour(model.Rows()[*index].category, colours));
+  // On the row's own background, the selection's for a selected row.
+  draw.clrText = ui::Appearance::Instance().UserColourOn(
+      CategoryColour(model.Rows()[*index].category, colours), draw.clrTextBk);
 }
 
 bool TfrmMain::tvWindowsExpanding(HTREEITEM /*node*/) const {

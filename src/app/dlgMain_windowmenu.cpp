@@ -1,6 +1,7 @@
 // The window tree's menu (Show, Hide, Highlight, To Center, Close Window, End Program...).
 #include <windowsx.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/ui/control_ids.h"
@@ -12,6 +13,25 @@ namespace {
 // Long enough for a program that closes at once to be gone from the next enumeration.
 constexpr UINT kAfterCloseDelayMs = 500;
 
+std::optional<WindowCommand> WindowMenuCommand(UINT id) {
+  switch (id) {
+    case ids::kBtnToFront:
+      return WindowCommand::Show;
+    case ids::kBtnHide:
+      return WindowCommand::Hide;
+    case ids::kBtnHightlight:
+      return WindowCommand::Highlight;
+    case ids::kBtnMove:
+      return WindowCommand::Center;
+    case ids::kCloseWindow1:
+      return WindowCommand::Close;
+    case ids::kEndProgram1:
+      return WindowCommand::EndProgram;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void TfrmMain::CreateWindowMenu() {
@@ -20,7 +40,8 @@ void TfrmMain::CreateWindowMenu() {
   ::AppendMenuW(menu, MF_STRING, ids::kBtnToFront, L"&Show");
   ::AppendMenuW(menu, MF_STRING, ids::kBtnHide, L"&Hide");
   ::AppendMenuW(menu, MF_STRING, ids::kBtnHightlight, L"High&light");
-  ::AppendMenuW(menu, MF_STRING, ids::kBtnMove, L"To &Center");
+  // "C" is Close Window's, as in every window's own menu.
+  ::AppendMenuW(menu, MF_STRING, ids::kBtnMove, L"To Ce&nter");
   ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(menu, MF_STRING, ids::kCloseWindow1, L"&Close Window\tCtrl+W");
   ::AppendMenuW(menu, MF_STRING, ids::kEndProgram1, L"&End Program...");
@@ -57,8 +78,16 @@ void TfrmMain::tvWindowsContextPopup(LPARAM screenPoint) {
       at = {tree.left, tree.top};
     }
   }
-  ::TrackPopupMenuEx(pmWindow.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y,
-                     Hwnd(), nullptr);
+  // The window is taken as the menu opens: timers go on while it is open, and a rebuild may
+  // drop the row or change the selection before a command is chosen.
+  const std::optional<ChosenWindow> chosen = controller_.ChooseSelected();
+  if (!chosen)
+    return;
+  const UINT id = static_cast<UINT>(::TrackPopupMenuEx(
+      pmWindow.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+      at.x, at.y, Hwnd(), nullptr));
+  if (const auto command = WindowMenuCommand(id))
+    controller_.Run(*command, *chosen);
 }
 
 void TfrmMain::CloseWindow1Click() {
@@ -76,7 +105,7 @@ void TfrmMain::RefreshSoon() {
 
 void TfrmMain::AfterCloseTimer() {
   ::KillTimer(Hwnd(), ids::kTimerAfterClose);
-  controller_.Refresh();
+  controller_.RefreshKeepingSelection();
 }
 
 }  // namespace vantrel

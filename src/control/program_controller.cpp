@@ -43,8 +43,8 @@ void ProgramController::Tell(Call call) const {
 }
 
 SearchOptions ProgramController::Options() const {
-  return SearchOptions{settings_.wordsAnyOrder, settings_.matchProgramName,
-                       settings_.ignoreCaseAll};
+  return SearchOptions{settings_.wordsAnyOrder, settings_.matchProgramName, settings_.ignoreCaseAll,
+                       settings_.lettersInOrder};
 }
 
 // --- The list
@@ -56,12 +56,28 @@ void ProgramController::Rebuild(bool keepSelection) {
                   : std::make_unique<PerRefreshOwnerNames>(services_.windows, services_.processes,
                                                            &ownerNameCache_, &classNames_);
   const WindowFilter matcher(filter_, Options(), services_.caseMapping);
-  const WindowList list =
+  WindowList list =
       CollectWindowList(services_.windows, *owners, matcher, settings_.listType, services_.compare);
+  OrderForFilter(list);
   model_.Rebuild(list, keepSelection);
   status_ = model_.Status();
   Tell([](ControllerListener& l) { l.RowsChanged(); });
   Tell([](ControllerListener& l) { l.StatusChanged(); });
+}
+
+// With a filter text, "best matches first" orders the rows by how well they match and then by
+// recency, and either of the two ranking options marks the letters that matched. Without a
+// text, or with both off, the rows keep the list's own order.
+void ProgramController::OrderForFilter(WindowList& list) {
+  if (filter_.empty() || (!settings_.bestFirst && !settings_.lettersInOrder))
+    return;
+  const TitleRanker ranker(filter_, Options(), services_.caseMapping);
+  if (!settings_.bestFirst) {
+    MarkMatches(list, ranker);
+    return;
+  }
+  recency_.Observe(list.zOrder);
+  RankBestFirst(list, ranker, recency_);
 }
 
 // A rebuild can take longer than the gap between two typed characters: while more typing is
@@ -103,8 +119,12 @@ void ProgramController::RefreshFor(std::wstring_view filter) {
   Rebuild(false);
 }
 
+void ProgramController::RefreshKeepingSelection() {
+  Rebuild(true);
+}
+
 // The user's pick survives the timer: a command given just after a tick acts on the window
-// the user chose.
+// the user chose, or, when that has gone, on none.
 void ProgramController::TimerRefresh() {
   FlushFilterRebuild();
   Rebuild(true);
@@ -125,9 +145,13 @@ void ProgramController::ClearSelection() {
     Tell([](ControllerListener& l) { l.SelectionChanged(); });
 }
 
+// Without a selection (its window went), either key starts at the first row, as a tree's own
+// arrow keys do.
 void ProgramController::Step(int direction) {
   FlushFilterRebuild();
-  if (model_.Step(direction))
+  const bool moved =
+      model_.SelectedIndex() ? model_.Step(direction) : direction != 0 && model_.SelectIndex(0);
+  if (moved)
     Tell([](ControllerListener& l) { l.SelectionChanged(); });
 }
 
@@ -141,6 +165,14 @@ std::wstring ProgramController::SelectedTitle() const {
   return row ? row->title : std::wstring();
 }
 
+void ProgramController::NoteForeground() {
+  if (!settings_.bestFirst)
+    return;
+  const auto window = services_.windows.ForegroundWindow();
+  if (window && services_.windows.OwnerProcessId(*window) != services_.ownProcess)
+    recency_.Used(*window);
+}
+
 void ProgramController::SetStatus(std::wstring text) {
   status_ = std::move(text);
   Tell([](ControllerListener& l) { l.StatusChanged(); });
@@ -148,85 +180,122 @@ void ProgramController::SetStatus(std::wstring text) {
 
 // --- Commands
 
-void ProgramController::ShowSelected() {
-  if (const auto window = SelectedWindow()) {
-    Rect target = scratchTarget_;
-    const bool shown = ShowSelectedWindow(services_.windows, *window, target);
-    scratchTarget_ = target;
-    if (port_)
-      port_->SetTarget(target);
-    if (!shown)
-      SayCommandFailed(*window, L"Show");
+namespace {
+
+// The command's name as the status bar gives it.
+std::wstring_view CommandName(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::Show:
+      return L"Show";
+    case WindowCommand::Hide:
+      return L"Hide";
+    case WindowCommand::Highlight:
+      return L"Highlight";
+    case WindowCommand::Center:
+      return L"To Center";
+    case WindowCommand::Close:
+      return L"Close Window";
+    case WindowCommand::EndProgram:
+      return L"End Program";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<ChosenWindow> ProgramController::ChooseSelected() {
+  FlushFilterRebuild();
+  const WindowRow* row = model_.SelectedRow();
+  if (!row)
+    return std::nullopt;
+  return ChosenWindow{row->handle, row->title, row->program};
+}
+
+void ProgramController::RunOnSelected(WindowCommand command) {
+  if (const auto window = ChooseSelected())
+    Run(command, *window);
+}
+
+void ProgramController::Run(WindowCommand command, const ChosenWindow& window) {
+  if (!services_.windows.IsWindow(window.handle))
+    return SayGone(window, command);
+  switch (command) {
+    case WindowCommand::Show:
+      return RunStoringRect(window, command, ShowSelectedWindow);
+    case WindowCommand::Hide:
+      return Hide(window);
+    case WindowCommand::Highlight:
+      return Highlight(window);
+    case WindowCommand::Center:
+      return RunStoringRect(window, command, CenterSelectedWindow);
+    case WindowCommand::Close:
+      return Close(window);
+    case WindowCommand::EndProgram:
+      return EndProgram(window);
   }
 }
 
-void ProgramController::HideSelected() {
-  if (const auto window = SelectedWindow()) {
-    if (!HideSelectedWindow(services_.windows, *window))
-      SayCommandFailed(*window, L"Hide");
-  }
+// Show and To Center store the window's rectangle for the overlay before anything else.
+void ProgramController::RunStoringRect(const ChosenWindow& window, WindowCommand command,
+                                       bool (*run)(WindowManager&, WindowHandle, Rect&)) {
+  Rect target = scratchTarget_;
+  const bool done = run(services_.windows, window.handle, target);
+  scratchTarget_ = target;
+  if (done && command == WindowCommand::Show)
+    recency_.Used(window.handle);
+  if (port_)
+    port_->SetTarget(target);
+  if (!done)
+    SayCommandFailed(window, command);
 }
 
-void ProgramController::CenterSelected() {
-  if (const auto window = SelectedWindow()) {
-    Rect target = scratchTarget_;
-    const bool moved = CenterSelectedWindow(services_.windows, *window, target);
-    scratchTarget_ = target;
-    if (port_)
-      port_->SetTarget(target);
-    if (!moved)
-      SayCommandFailed(*window, L"To Center");
-  }
+void ProgramController::Hide(const ChosenWindow& window) {
+  if (!HideSelectedWindow(services_.windows, window.handle))
+    SayCommandFailed(window, WindowCommand::Hide);
 }
 
-void ProgramController::HighlightSelected() {
-  const auto window = SelectedWindow();
-  if (!window)
-    return;
-  StoreWindowRect(services_.windows, *window, scratchTarget_);
+void ProgramController::Highlight(const ChosenWindow& window) {
+  const auto place = services_.windows.WindowRect(window.handle);
+  if (!place)
+    return SayGone(window, WindowCommand::Highlight);
+  scratchTarget_ = *place;
   if (port_) {
     port_->SetTarget(scratchTarget_);
     port_->ShowOverlay();
   }
 }
 
-void ProgramController::CloseSelected() {
-  const auto window = SelectedWindow();
-  if (!window)
-    return;
-  switch (CloseSelectedWindow(services_.windows, *window, services_.ownProcess)) {
+void ProgramController::Close(const ChosenWindow& window) {
+  switch (CloseSelectedWindow(services_.windows, window.handle, services_.ownProcess)) {
     case CloseOutcome::Hidden:
     case CloseOutcome::Posted:
       if (port_)
         port_->RefreshSoon();
       break;
     case CloseOutcome::Gone:
-      SayInStatusBar(GoneText(L"Close Window", SelectedTitle()), true);
+      SayGone(window, WindowCommand::Close);
       break;
     case CloseOutcome::Refused:
-      SayCommandFailed(*window, L"Close Window");
+      SayCommandFailed(window, WindowCommand::Close);
       break;
   }
 }
 
-void ProgramController::EndSelectedProgram() {
-  const auto window = SelectedWindow();
-  if (!window || !port_)
+void ProgramController::EndProgram(const ChosenWindow& window) {
+  if (!port_)
     return;
-  const WindowRow& row = *model_.SelectedRow();
-  const std::wstring title = row.title;
   const EndProgramDialogs dialogs{
       [this](const std::wstring& question) { return port_->AskYesNo(question); },
       [this](std::wstring_view text) { port_->Inform(text); },
       [this](const std::wstring& text) { port_->ShowError(text); }};
-  switch (::vantrel::EndSelectedProgram(services_.windows, services_.processes, *window,
-                                        services_.ownProcess, FileNamePart(row.program), title,
-                                        dialogs)) {
+  switch (::vantrel::EndSelectedProgram(services_.windows, services_.processes, window.handle,
+                                        services_.ownProcess, FileNamePart(window.program),
+                                        window.title, dialogs)) {
     case EndOutcome::Ended:
       port_->RefreshSoon();
       break;
     case EndOutcome::Gone:
-      SayInStatusBar(EndProgramGoneText(title), true);
+      SayGone(window, WindowCommand::EndProgram);
       break;
     default:
       break;
@@ -250,28 +319,37 @@ void ProgramController::SaveListAs() {
 void ProgramController::BringBack() {
   const std::vector<RescueMove> moves = PlanRescue(services_.windows);
   const std::vector<RescueMove> refused = CarryOutRescue(services_.windows, moves);
-  Refresh();
+  RefreshKeepingSelection();
   if (moves.empty()) {
     SetStatus(L"No window is off-screen.");
   } else if (!refused.empty()) {
     // The reason is the last refusal's, the one the window manager still holds.
     const RescueMove& last = refused.back();
-    std::wstring text = FailedCommandText(services_.windows, last.handle, L"Bring Back", last.title);
+    std::wstring text =
+        FailedCommandText(services_.windows, last.handle, L"Bring Back", last.title);
     if (refused.size() > 1)
       text += L" " + std::to_wstring(refused.size()) + L" windows stayed where they were.";
     SetStatus(std::move(text));
   }
 }
 
-void ProgramController::SayCommandFailed(WindowHandle window, std::wstring_view command) {
-  std::wstring text = FailedCommandText(services_.windows, window, command, SelectedTitle());
-  SayInStatusBar(std::move(text), !services_.windows.IsWindow(window));
+void ProgramController::SayCommandFailed(const ChosenWindow& window, WindowCommand command) {
+  std::wstring text =
+      FailedCommandText(services_.windows, window.handle, CommandName(command), window.title);
+  SayInStatusBar(std::move(text), !services_.windows.IsWindow(window.handle));
+}
+
+void ProgramController::SayGone(const ChosenWindow& window, WindowCommand command) {
+  SayInStatusBar(command == WindowCommand::EndProgram
+                     ? EndProgramGoneText(window.title)
+                     : GoneText(CommandName(command), window.title),
+                 true);
 }
 
 // A refusal changes nothing, so the list stays; a gone window's row goes.
 void ProgramController::SayInStatusBar(std::wstring text, bool refreshFirst) {
   if (refreshFirst)
-    Refresh();
+    RefreshKeepingSelection();
   SetStatus(std::move(text));
 }
 
@@ -321,7 +399,8 @@ std::vector<layouts::LayoutEntry> ProgramController::LayoutEntries() {
 // The windows moved: the list shows them where they are now.
 void ProgramController::RestoreLayout(const layouts::LayoutId& id) {
   const layouts::RestoreOutcome outcome = layouts_.Restore(id);
-  Refresh();
+  ArmLayoutDpiTimer();
+  RefreshKeepingSelection();
   SetStatus(outcome.found ? outcome.result.status : outcome.problem);
 }
 
@@ -329,7 +408,8 @@ void ProgramController::UndoLayout() {
   if (!layouts_.CanUndo())
     return;
   const layouts::RestoreResult result = layouts_.Undo();
-  Refresh();
+  ArmLayoutDpiTimer();
+  RefreshKeepingSelection();
   SetStatus(result.status);
 }
 
@@ -347,9 +427,19 @@ void ProgramController::ArmAutoLayoutTimer() {
   if (!port_)
     return;
   const auto deadline = layouts_.NextAutomaticDeadline();
-  port_->SetAutoLayoutTimer(deadline ? std::optional<std::int64_t>(
-                                           std::max<std::int64_t>(*deadline - NowMs(), 0))
-                                     : std::nullopt);
+  port_->SetAutoLayoutTimer(
+      deadline ? std::optional<std::int64_t>(std::max<std::int64_t>(*deadline - NowMs(), 0))
+               : std::nullopt);
+}
+
+void ProgramController::ArmLayoutDpiTimer() {
+  if (port_ && layouts_.DpiFollowUpsWaiting())
+    port_->SetLayoutDpiTimer(layouts::kDpiFollowUpIntervalMs);
+}
+
+void ProgramController::LayoutDpiTick() {
+  layouts_.FollowUpDpi();
+  ArmLayoutDpiTimer();
 }
 
 void ProgramController::DisplayChanged() {
@@ -359,18 +449,17 @@ void ProgramController::DisplayChanged() {
   ArmAutoLayoutTimer();
 }
 
-void ProgramController::WindowsMoved() {
-  if (!layouts_.Automatic())
-    return;
-  layouts_.WindowsMoved(NowMs());
-  ArmAutoLayoutTimer();
+void ProgramController::WindowMoved(WindowHandle window) {
+  if (layouts_.Automatic() && layouts_.WindowMoved(window, NowMs()))
+    ArmAutoLayoutTimer();
 }
 
 void ProgramController::AutoLayoutTick() {
   const auto restored = layouts_.AutomaticTick(NowMs());
   ArmAutoLayoutTimer();
+  ArmLayoutDpiTimer();
   if (restored) {
-    Refresh();
+    RefreshKeepingSelection();
     SetStatus(restored->status);
   }
 }
@@ -388,15 +477,52 @@ std::optional<std::wstring> ProgramController::TakeUnreadSettingsMessage() {
 
 void ProgramController::LoadSettings(Size virtualScreen, int dpi) {
   OpenSettingsFile();
+  virtualScreen_ = virtualScreen;
+  loadDpi_ = dpi;
   settings_ = ReadSettings(file_.Copy(), virtualScreen);
   ScaleDefaultMainSize(file_.Copy(), dpi, settings_);
   settings_.listType = ListModeOrNone(settings_.listType);
   loaded_ = true;
+  onDefaults_ = file_.Unread();
   ApplyRefreshTimer();
   ApplyAutoLayouts();
   Tell([](ControllerListener& l) { l.SettingsChanged(); });
   if (settings_.checkForUpdates && port_)
     port_->CheckForUpdates();
+}
+
+bool ProgramController::ReadSettingsFile() {
+  return ReadSettingsFile(nullptr);
+}
+
+bool ProgramController::ReadSettingsFile(const SettingsValues* editsFrom) {
+  OpenSettingsFile();
+  if (!onDefaults_ || file_.Unread())
+    return false;
+  TakeFileValues(editsFrom);
+  return true;
+}
+
+// What the start would have done with the file, but the update check, which has run already.
+void ProgramController::TakeFileValues(const SettingsValues* editsFrom) {
+  SettingsValues taken = ReadSettings(file_.Copy(), virtualScreen_);
+  ScaleDefaultMainSize(file_.Copy(), loadDpi_, taken);
+  if (editsFrom)
+    CarryEdits(*editsFrom, settings_, taken);
+  taken.listType = ListModeOrNone(taken.listType);
+  settings_ = taken;
+  onDefaults_ = false;
+  ApplyRefreshTimer();
+  ApplyAutoLayouts();
+  Tell([](ControllerListener& l) { l.SettingsChanged(); });
+  Tell([](ControllerListener& l) { l.SettingsFileTaken(); });
+  // The list mode and the search options may be others now.
+  Rebuild(true);
+}
+
+void ProgramController::OptionsOpening() {
+  ReadSettingsFile();
+  optionsOpenedWith_ = settings_;
 }
 
 void ProgramController::ApplyRefreshTimer() {
@@ -409,6 +535,7 @@ void ProgramController::ApplyRefreshTimer() {
 
 void ProgramController::OptionsAccepted() {
   SaveSettings(SaveMoment::OptionsOk);
+  optionsOpenedWith_.reset();
   ApplyAutoLayouts();
   Tell([](ControllerListener& l) { l.SettingsChanged(); });
 }
@@ -425,9 +552,12 @@ void ProgramController::Exiting() {
   SaveSettings(SaveMoment::Exit);
 }
 
+// A file that could not be read is read once more first: one let go meanwhile is written as
+// usual, never over with values that were not its own.
 void ProgramController::SaveSettings(SaveMoment moment) {
-  if (!file_.Opened()) {
-    OpenSettingsFile();
+  if (!file_.Opened() || file_.Unread()) {
+    const bool fromDialog = moment == SaveMoment::OptionsOk && optionsOpenedWith_;
+    ReadSettingsFile(fromDialog ? &*optionsOpenedWith_ : nullptr);
     if (auto message = TakeUnreadSettingsMessage(); message && port_)
       port_->ShowError(*message);
   }

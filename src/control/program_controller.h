@@ -16,6 +16,8 @@
 #include "inventory/myprocessunit.h"
 #include "inventory/window_list.h"
 #include "inventory/window_list_model.h"
+#include "inventory/window_rank.h"
+#include "inventory/window_recency.h"
 #include "inventory/window_search.h"
 #include "layouts/layout_book.h"
 #include "platform/case_mapping.h"
@@ -26,6 +28,17 @@
 #include "settings/settings_values.h"
 
 namespace vantrel {
+
+// A window a command was chosen for, as its row showed it then. Copies: a menu or a question
+// stays open while timers run, and a rebuild meanwhile frees the rows.
+struct ChosenWindow {
+  WindowHandle handle = 0;
+  std::wstring title;
+  std::wstring program;  // as the "Owner Process: " line names it
+};
+
+// The commands on one window, from the tool bars, the keys and the window menu.
+enum class WindowCommand { Show, Hide, Highlight, Center, Close, EndProgram };
 
 // What the controller asks of the windowed side.
 class ControllerPort {
@@ -61,6 +74,8 @@ class ControllerPort {
   }
   // One call of AutoLayoutTick `delayMs` from now, or none.
   virtual void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) { (void)delayMs; }
+  // One call of LayoutDpiTick `delayMs` from now.
+  virtual void SetLayoutDpiTimer(int delayMs) { (void)delayMs; }
 };
 
 // How a view hears of changes. Each is called after the change, on the thread that made it.
@@ -73,6 +88,9 @@ class ControllerListener {
   virtual void FilterTextChanged() {}
   virtual void StatusChanged() {}
   virtual void SettingsChanged() {}
+  // A settings file that could not be read at the start was read later, and its values taken:
+  // the views set their places, list mode, lock and details panel from them as at the start.
+  virtual void SettingsFileTaken() {}
 };
 
 struct ControllerServices {
@@ -119,11 +137,15 @@ class ProgramController {
   void FlushFilterRebuild();
   // A mode outside the three lists nothing, as the list-mode box without a choice does.
   void SetListMode(int mode);
-  // Refresh, F5 and every rebuild a command asks for: the selection goes to the first row.
+  // Refresh, F5 and every show of the main window: the selection goes to the first row.
   void Refresh();
   // A rebuild for the filter text, whatever text the list was built for last.
   void RefreshFor(std::wstring_view filter);
-  // The automatic refresh: the selected window stays selected while it is listed.
+  // A rebuild the user did not ask for (after a command, a layout restore, a change of DPI):
+  // the selected window stays selected while it is listed; once it has gone no row is
+  // selected, so a command given next never reaches a window the user did not pick.
+  void RefreshKeepingSelection();
+  // The automatic refresh, a rebuild the user did not ask for either.
   void TimerRefresh();
 
   void Select(WindowHandle window);
@@ -133,14 +155,23 @@ class ProgramController {
   // The selected window of the list the filter text makes (a waiting rebuild runs first).
   std::optional<WindowHandle> SelectedWindow();
   std::wstring SelectedTitle() const;
+  // The program is being called up: the window in the foreground until now is the one the user
+  // used last. Read only for "best matches first".
+  void NoteForeground();
 
   // --- Commands on the selected window; each does nothing without one.
-  void ShowSelected();
-  void HideSelected();
-  void CenterSelected();
-  void HighlightSelected();
-  void CloseSelected();
-  void EndSelectedProgram();
+  void ShowSelected() { RunOnSelected(WindowCommand::Show); }
+  void HideSelected() { RunOnSelected(WindowCommand::Hide); }
+  void CenterSelected() { RunOnSelected(WindowCommand::Center); }
+  void HighlightSelected() { RunOnSelected(WindowCommand::Highlight); }
+  void CloseSelected() { RunOnSelected(WindowCommand::Close); }
+  void EndSelectedProgram() { RunOnSelected(WindowCommand::EndProgram); }
+  void RunOnSelected(WindowCommand command);
+  // The selected window, taken for a command that runs later (the window menu's).
+  std::optional<ChosenWindow> ChooseSelected();
+  // The command on the chosen window, whatever is selected now. A window that has gone is
+  // said to be gone on the status bar, and nothing else is touched.
+  void Run(WindowCommand command, const ChosenWindow& window);
   // File > Save List As...: the rows now listed, in the format the save dialog chose.
   void SaveListAs();
   // View > Bring Off-screen Windows Back.
@@ -155,11 +186,14 @@ class ProgramController {
   void RestoreLayout(const layouts::LayoutId& id);
   bool CanUndoLayout() const { return layouts_.CanUndo(); }
   void UndoLayout();
-  // The automatic layouts: a display change, windows moved or sized, and the timer's call.
+  // The automatic layouts: a display change, something that may have moved a window, and the
+  // timer's call.
   void DisplayChanged();
-  void WindowsMoved();
+  void WindowMoved(WindowHandle window);
   void AutoLayoutTick();
   bool AutoLayoutsOn() const { return layouts_.Automatic(); }
+  // The windows a restore put on a monitor of another DPI, placed again once they have taken it.
+  void LayoutDpiTick();
 
   // --- Settings, loaded, applied and saved at their moments
   SettingsValues& Settings() { return settings_; }
@@ -169,11 +203,18 @@ class ProgramController {
   // follow them. The message of an unreadable file is kept for TakeUnreadSettingsMessage.
   void LoadSettings(Size virtualScreen, int dpi);
   bool SettingsLoaded() const { return loaded_; }
-  // Every later show of the main window reads the file into the copy again, so keys another
-  // hand added meanwhile are kept by the next save; the values of this run stay.
-  void ReadSettingsFile() { OpenSettingsFile(); }
+  // Every later moment that reads the settings (a show of the main window, the options dialog
+  // opening, each save) reads the file into the copy again, so keys another hand added
+  // meanwhile are kept by the next save; the values of this run stay. Only while the run is on
+  // the defaults because the file could not be read at the start, a file that can be read now
+  // gives its values, as the start would have (SettingsFileTaken). Answers whether it did.
+  bool ReadSettingsFile();
   std::optional<std::wstring> TakeUnreadSettingsMessage();
-  // OK in the options dialog: the values it edited are taken and the file written.
+  // The options dialog opens: the file is read again, so the dialog shows its values.
+  void OptionsOpening();
+  // OK in the options dialog: the values it edited are taken and the file written. A file that
+  // could not be read is read once more first; its values count, with the dialog's edits since
+  // it opened over them, and only a file that still cannot be read is moved aside.
   void OptionsAccepted();
   void QuickSearchHidden();
   void Exiting();
@@ -188,14 +229,26 @@ class ProgramController {
 
  private:
   void OpenSettingsFile();
+  bool ReadSettingsFile(const SettingsValues* editsFrom);
+  // The file's values become the run's; the edits since `editsFrom`, when given, stay over them.
+  void TakeFileValues(const SettingsValues* editsFrom);
   void ApplyRefreshTimer();
   void ApplyAutoLayouts();
   void ArmAutoLayoutTimer();
+  void ArmLayoutDpiTimer();
   std::int64_t NowMs() const;
   void Rebuild(bool keepSelection);
+  void OrderForFilter(WindowList& list);
   void SetStatus(std::wstring text);
+  void RunStoringRect(const ChosenWindow& window, WindowCommand command,
+                      bool (*run)(WindowManager&, WindowHandle, Rect&));
+  void Hide(const ChosenWindow& window);
+  void Highlight(const ChosenWindow& window);
+  void Close(const ChosenWindow& window);
+  void EndProgram(const ChosenWindow& window);
   // Says why the command did nothing; a window that is gone leaves the list rebuilt without it.
-  void SayCommandFailed(WindowHandle window, std::wstring_view command);
+  void SayCommandFailed(const ChosenWindow& window, WindowCommand command);
+  void SayGone(const ChosenWindow& window, WindowCommand command);
   void SayInStatusBar(std::wstring text, bool refreshFirst);
   template <typename Call>
   void Tell(Call call) const;
@@ -208,6 +261,7 @@ class ProgramController {
   WindowClassNames classNames_;    // the listed windows' classes, from rebuild to rebuild
 
   WindowListModel model_;
+  RecencyBook recency_;  // which windows were used last, for equal matches
   std::wstring filter_;
   bool rebuildWaiting_ = false;
   std::wstring status_;
@@ -217,6 +271,11 @@ class ProgramController {
   SettingsFile file_;
   layouts::LayoutBook layouts_;
   bool loaded_ = false;
+  // The run's values are the defaults because the file could not be read at the start.
+  bool onDefaults_ = false;
+  Size virtualScreen_;
+  int loadDpi_ = 96;
+  std::optional<SettingsValues> optionsOpenedWith_;
   bool exited_ = false;
   std::optional<std::wstring> unreadMessage_;
 };

@@ -57,7 +57,7 @@ Parsed Fail(std::wstring message) {
   return Parsed{std::nullopt, std::move(message)};
 }
 
-// layout list [--format F] | save NAME | restore NAME [--dry-run] | delete NAME
+// layout list [--format F] | save NAME | restore NAME [--dry-run] | delete [--automatic] NAME
 Parsed ParseLayout(const std::vector<std::wstring>& words) {
   Request request;
   request.command = Command::Layout;
@@ -90,6 +90,8 @@ Parsed ParseLayout(const std::vector<std::wstring>& words) {
       request.format = *format;
     } else if (request.layoutVerb == LayoutVerb::Restore && word == L"--dry-run") {
       request.dryRun = true;
+    } else if (request.layoutVerb == LayoutVerb::Delete && word == L"--automatic") {
+      request.automatic = true;
     } else if (named && !nameGiven && !(word.starts_with(L"--") && word.size() > 2)) {
       // A name may start with "-" ("-1"), not with an option's "--".
       if (const auto problem = layouts::NameProblem(word))
@@ -189,6 +191,8 @@ Parsed ParseArguments(const std::vector<std::wstring>& words) {
         return Fail(L"--filter is given twice");
       filterGiven = true;
       request.filter = *text;
+    } else if (command == Command::List && word == L"--best-first") {
+      request.bestFirst = true;
     } else if (command == Command::List && word == L"--format") {
       const std::wstring* name = value();
       if (!name)
@@ -244,11 +248,12 @@ std::wstring HelpText() {
   return L"vantrelctl: lists the windows of the desktop and acts on them from the command "
          L"line.\r\n"
          L"\r\n"
-         L"  vantrelctl list [--all | --visible | --hidden] [--filter TEXT]\r\n"
+         L"  vantrelctl list [--all | --visible | --hidden] [--filter TEXT [--best-first]]\r\n"
          L"                  [--format text | csv | json] [--output FILE]\r\n"
          L"      The windows Vantrel's list shows (visible ones unless told), in its order.\r\n"
          L"      --filter matches as the list does, with the search options of options.conf\r\n"
-         L"      beside vantrelctl.exe.\r\n"
+         L"      beside vantrelctl.exe; with \"Best matches first\" on there, or --best-first,\r\n"
+         L"      the best matches come first, the window used last first among equals.\r\n"
          L"      --output writes FILE whole or not at all, CSV and text with a UTF-8 mark;\r\n"
          L"      without --format its extension (.csv, .json, .txt) chooses, else text.\r\n"
          L"  vantrelctl show | hide | center | highlight | close TARGET [--all-matches]\r\n"
@@ -267,7 +272,10 @@ std::wstring HelpText() {
          L"      what would move where and moves nothing.\r\n"
          L"  vantrelctl layout list [--format text | csv | json]\r\n"
          L"      The layouts, the most recent first: names, display set-ups, window counts.\r\n"
-         L"  vantrelctl layout delete NAME\r\n"
+         L"  vantrelctl layout delete NAME | delete --automatic SETUP\r\n"
+         L"      Deletes the layout NAME; with --automatic, the automatic layouts of the\r\n"
+         L"      display set-up SETUP as layout list shows it (\"1 monitor, 1920 x 1080\", the\r\n"
+         L"      x typed as x or \u00D7), never a layout saved under a name.\r\n"
          L"      The layouts are kept in layouts.json beside vantrelctl.exe.\r\n"
          L"  vantrelctl --help | --version\r\n"
          L"\r\n"

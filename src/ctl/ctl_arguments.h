@@ -33,6 +33,8 @@ struct Request {
   // list
   int listMode = kListOnlyVisible;
   std::wstring filter;
+  // The best matches of the filter first, whatever options.conf says.
+  bool bestFirst = false;
   ListFormat format = ListFormat::Text;
   // Written whole or not at all, instead of standard output; empty for standard output.
   std::wstring outputPath;
@@ -45,6 +47,8 @@ struct Request {
   // layout
   LayoutVerb layoutVerb = LayoutVerb::List;
   std::wstring layoutName;
+  // layout delete --automatic: the name is the display set-up of automatic layouts.
+  bool automatic = false;
 };
 
 struct Parsed {

@@ -6,7 +6,10 @@
 #include "actions/offscreen_rescue.h"
 #include "actions/window_commands.h"
 #include "inventory/list_format.h"
+#include "inventory/window_program.h"
+#include "inventory/window_rank.h"
 #include "inventory/window_records.h"
+#include "inventory/window_recency.h"
 #include "layouts/layout_book.h"
 #include "settings/settings_file.h"
 #include "settings/update_check.h"
@@ -81,7 +84,8 @@ bool Apply(Command command, Services& services, WindowHandle window) {
     case Command::Center:
       return CenterSelectedWindow(windows, window, rect);
     case Command::Close:
-      return windows.PostClose(window);
+      // A ghost is the system's stand-in: the close is for the hung window behind it.
+      return windows.PostClose(CommandTarget(windows, window));
     case Command::Highlight: {
       const auto place = windows.WindowRect(window);
       if (!place)
@@ -262,6 +266,12 @@ Outcome RunLayout(const Request& request, Services& services) {
         return outcome;
       }
       const layouts::RestoreOutcome restored = book.Restore(id);
+      for (int look = 0;
+           look < layouts::kDpiFollowUpTries && book.DpiFollowUpsWaiting() && services.pause;
+           ++look) {
+        services.pause(layouts::kDpiFollowUpIntervalMs);
+        book.FollowUpDpi();
+      }
       if (!restored.found) {
         outcome.exitCode = book.ReadProblem().empty() ? kExitNoMatch : kExitRefused;
         outcome.err = err(restored.problem);
@@ -278,7 +288,20 @@ Outcome RunLayout(const Request& request, Services& services) {
       return outcome;
     }
     case LayoutVerb::Delete: {
-      const layouts::DeleteOutcome deleted = book.Delete(request.layoutName);
+      layouts::DeleteOutcome deleted = request.automatic ? book.DeleteAutomatic(request.layoutName)
+                                                         : book.Delete(request.layoutName);
+      // A name that is no saved layout's but an automatic layout's set-up: the way to it.
+      if (!deleted.found && !request.automatic) {
+        const auto entries = book.Entries();
+        if (std::any_of(entries.begin(), entries.end(), [&](const layouts::LayoutEntry& e) {
+              return e.automatic &&
+                     layouts::SameSetupDescription(e.description, request.layoutName);
+            })) {
+          deleted.message +=
+              L"; the automatic layout of that display set-up is deleted with "
+              L"--automatic";
+        }
+      }
       if (!deleted.notice.empty())
         outcome.err += err(deleted.notice);
       if (!deleted.deleted) {
@@ -334,15 +357,32 @@ std::wstring VersionText() {
   return L"vantrelctl 1.0.0." + std::to_wstring(CurrentRelease) + L"\r\n";
 }
 
-SearchOptions StoredSearchOptions(TextFileStore* files, const std::wstring& settingsPath) {
+namespace {
+
+// The settings file's values; the defaults when it cannot be read.
+SettingsValues StoredValues(TextFileStore* files, const std::wstring& settingsPath) {
+  // The screen decides only default places, which play no part here.
   if (!files || settingsPath.empty())
-    return {};
+    return DefaultSettings(Size{});
   const TextFileRead read = files->Read(settingsPath);
   if (read.outcome != TextFileRead::Outcome::Read)
-    return {};
-  // The screen decides only default places, which play no part here.
-  const SettingsValues values = ReadSettings(IniFile::Parse(read.bytes), Size{});
-  return SearchOptions{values.wordsAnyOrder, values.matchProgramName, values.ignoreCaseAll};
+    return DefaultSettings(Size{});
+  return ReadSettings(IniFile::Parse(read.bytes), Size{});
+}
+
+SearchOptions SearchOptionsOf(const SettingsValues& values) {
+  return SearchOptions{values.wordsAnyOrder, values.matchProgramName, values.ignoreCaseAll,
+                       values.lettersInOrder};
+}
+
+}  // namespace
+
+SearchOptions StoredSearchOptions(TextFileStore* files, const std::wstring& settingsPath) {
+  return SearchOptionsOf(StoredValues(files, settingsPath));
+}
+
+bool StoredBestFirst(TextFileStore* files, const std::wstring& settingsPath) {
+  return StoredValues(files, settingsPath).bestFirst;
 }
 
 Outcome Run(const Request& request, Services& services) {
@@ -352,11 +392,18 @@ Outcome Run(const Request& request, Services& services) {
     case Command::Version:
       return Outcome{kExitDone, VersionText(), {}};
     case Command::List: {
-      const WindowFilter filter(request.filter,
-                                StoredSearchOptions(services.files, services.settingsPath),
-                                services.caseMapping);
-      const std::vector<WindowRecord> records = CollectWindowRecords(
-          services.windows, services.owners, filter, request.listMode, services.compare);
+      const SettingsValues stored = StoredValues(services.files, services.settingsPath);
+      const SearchOptions options = SearchOptionsOf(stored);
+      const WindowFilter filter(request.filter, options, services.caseMapping);
+      WindowList list = CollectWindowList(services.windows, services.owners, filter,
+                                          request.listMode, services.compare);
+      // The order of the z-order alone: a run of its own has seen nothing else.
+      if (!request.filter.empty() && (request.bestFirst || stored.bestFirst)) {
+        RecencyBook recency;
+        recency.Observe(list.zOrder);
+        RankBestFirst(list, TitleRanker(request.filter, options, services.caseMapping), recency);
+      }
+      const std::vector<WindowRecord> records = RecordsOf(services.windows, list);
       std::wstring text = FormatWindowList(records, request.format);
       if (request.outputPath.empty())
         return Outcome{kExitDone, std::move(text), {}};

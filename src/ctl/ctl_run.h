@@ -51,10 +51,15 @@ struct Services {
   const ProcessTable* processes = nullptr;
   std::wstring layoutsPath;
   std::function<std::int64_t()> now;
+  // Waits the milliseconds, between the looks at a restore's windows that wait to take the DPI
+  // of their new monitor; without it they are not placed again.
+  std::function<void(int)> pause = {};
 };
 
 // The search options stored in the settings file; the defaults when it cannot be read.
 SearchOptions StoredSearchOptions(TextFileStore* files, const std::wstring& settingsPath);
+// Whether the settings file asks for the best matches first; no when it cannot be read.
+bool StoredBestFirst(TextFileStore* files, const std::wstring& settingsPath);
 
 // The process and its ancestors, nearest first: the shell, the console host and the terminal
 // it was started from. The walk stops at the desktop's shell (every program's ancestor, whose

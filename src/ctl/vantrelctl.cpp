@@ -135,7 +135,8 @@ int Main(int argc, wchar_t** argv) {
                          .caseMapping = &caseMapping,
                          .processes = &processes,
                          .layoutsPath = ExecutableFolder() + std::wstring(layouts::kLayoutFileName),
-                         .now = [] { return static_cast<std::int64_t>(std::time(nullptr)); }};
+                         .now = [] { return static_cast<std::int64_t>(std::time(nullptr)); },
+                         .pause = [](int ms) { ::Sleep(static_cast<DWORD>(ms)); }};
   // The console window, and under Windows Terminal the terminal's window that owns the hidden
   // console window; their titles often hold the very text searched for.
   if (HWND console = ::GetConsoleWindow()) {

@@ -108,6 +108,7 @@ WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& ow
   WindowList list;
   const std::vector<WindowHandle> handles = windows.EnumerateWindows();
   list.enumerated = static_cast<int>(handles.size());
+  list.zOrder = handles;
   std::optional<Rect> workArea;  // the same for every window of one refresh
   for (WindowHandle handle : handles) {
     std::wstring title = windows.WindowTitle(handle);
@@ -134,6 +135,14 @@ WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& ow
                      return compare(a.title, b.title) < 0;
                    });
   return list;
+}
+
+std::wstring_view OwnerProgramOf(const WindowBranch& branch) {
+  for (const std::wstring& line : branch.lines) {
+    if (line.starts_with(kOwnerProcessPrefix))
+      return std::wstring_view(line).substr(kOwnerProcessPrefix.size());
+  }
+  return {};
 }
 
 std::wstring StatusText(const WindowList& list) {

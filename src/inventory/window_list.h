@@ -48,10 +48,12 @@ struct WindowBranch {
   IconHandle icon = 0;
   bool visible = false;
   std::vector<std::wstring> lines;  // the detail lines, in tree order
+  std::vector<TextSpan> marks;      // the title's letters that matched, where they are marked
 };
 
 struct WindowList {
   std::vector<WindowBranch> branches;  // in tree order
+  std::vector<WindowHandle> zOrder;    // every window the enumeration returned, the top first
   int enumerated = 0;                  // every window the enumeration returned
   int visibleListed = 0;               // listed branches whose window is visible
 };
@@ -76,6 +78,9 @@ WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& ow
 // The same with the search options of the filter.
 WindowList CollectWindowList(const WindowManager& windows, OwnerProcessNames& owners,
                              const WindowFilter& filter, int listMode, const TextCompare& compare);
+
+// The owner program as the branch's "Owner Process: " line names it; empty without one.
+std::wstring_view OwnerProgramOf(const WindowBranch& branch);
 
 // "Summary / Visible / Invisible: S / V / I"
 std::wstring StatusText(const WindowList& list);

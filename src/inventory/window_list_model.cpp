@@ -18,7 +18,8 @@ std::wstring ProgramOf(const std::vector<std::wstring>& lines) {
 }  // namespace
 
 void WindowListModel::Rebuild(const WindowList& list, bool keepSelection) {
-  const std::optional<WindowHandle> kept = keepSelection ? Selected() : std::nullopt;
+  const std::optional<WindowHandle> kept = Selected();
+  const bool hadRows = !rows_.empty();
   ++generation_;
   rows_.clear();
   rows_.reserve(list.branches.size());
@@ -30,6 +31,7 @@ void WindowListModel::Rebuild(const WindowList& list, bool keepSelection) {
     row.icon = branch.icon;
     row.visible = branch.visible;
     row.lines = branch.lines;
+    row.marks = branch.marks;
     row.program = ProgramOf(row.lines);
     // A branch always has its detail lines, so it always has a category.
     row.category = CategorizeNode(row.title, row.lines).value_or(BranchCategory::Visible);
@@ -39,10 +41,12 @@ void WindowListModel::Rebuild(const WindowList& list, bool keepSelection) {
   }
   status_ = StatusText(list);
   selected_.reset();
-  if (kept)
-    selected_ = IndexOf(*kept);
-  if (!selected_ && !rows_.empty())
+  if (keepSelection && hadRows) {
+    if (kept)
+      selected_ = IndexOf(*kept);
+  } else if (!rows_.empty()) {
     selected_ = 0;
+  }
 }
 
 int WindowListModel::NodeCount() const {

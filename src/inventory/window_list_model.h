@@ -25,12 +25,15 @@ struct WindowRow {
   BranchCategory category = BranchCategory::Visible;
   std::wstring program;             // the owner program as the "Owner Process: " line names it
   std::vector<std::wstring> lines;  // the four detail lines, in tree order
+  std::vector<TextSpan> marks;      // the title's letters that matched, where they are marked
 };
 
 class WindowListModel {
  public:
-  // Replaces the rows. The selection stays on its window when keepSelection is asked for and
-  // the window is still listed; otherwise it goes to the first row (none for an empty list).
+  // Replaces the rows. Without keepSelection the first row is selected (none in an empty list).
+  // With it, the selection stays on its window while that is listed, and is never moved to
+  // another window: when the window has gone, or nothing was selected, no row is selected. Only
+  // a list that had no rows, and so nothing to keep, starts at its first row.
   void Rebuild(const WindowList& list, bool keepSelection);
 
   const std::vector<WindowRow>& Rows() const { return rows_; }

@@ -41,6 +41,11 @@ WindowHandle CommandTarget(const WindowManager& windows, WindowHandle window) {
   return windows.HungWindowFromGhost(window).value_or(window);
 }
 
+bool IsFrameWithoutApp(const WindowManager& windows, WindowHandle window) {
+  return windows.ClassName(window) == kFrameClass &&
+         !windows.ChildOfClass(window, kCoreWindowClass);
+}
+
 ProcessId ProgramProcessId(const WindowManager& windows, WindowHandle window,
                            WindowClassNames* classes) {
   const ProcessId own = windows.OwnerProcessId(window);

@@ -18,6 +18,13 @@ inline constexpr std::wstring_view kGhostClass = L"Ghost";
 inline constexpr std::wstring_view kFrameClass = L"ApplicationFrameWindow";
 inline constexpr std::wstring_view kCoreWindowClass = L"Windows.UI.Core.CoreWindow";
 
+// The process that holds the frames of every Store app.
+inline constexpr std::wstring_view kFrameHostFile = L"ApplicationFrameHost.exe";
+
+// A Store app's frame without its app's CoreWindow (the app is suspended or minimised): the
+// frame then stands only for ApplicationFrameHost.exe, not for any one app.
+bool IsFrameWithoutApp(const WindowManager& windows, WindowHandle window);
+
 // Class names kept from one refresh to the next, so that a refresh asks only about windows it
 // has not seen before. A window's class never changes while its handle lives; a handle that the
 // system has given to a new window of another process is told apart by that process. Windows

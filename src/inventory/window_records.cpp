@@ -61,18 +61,16 @@ std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,
                                                OwnerProcessNames& owners,
                                                const WindowFilter& filter, int listMode,
                                                const TextCompare& compare) {
-  const WindowList list = CollectWindowList(windows, owners, filter, listMode, compare);
+  return RecordsOf(windows, CollectWindowList(windows, owners, filter, listMode, compare));
+}
+
+std::vector<WindowRecord> RecordsOf(const WindowManager& windows, const WindowList& list) {
   const std::vector<MonitorArea> monitors = windows.Monitors();
   std::vector<WindowRecord> records;
   records.reserve(list.branches.size());
   for (const WindowBranch& branch : list.branches) {
-    std::wstring_view program;
-    for (const std::wstring& line : branch.lines) {
-      if (line.starts_with(kOwnerProcessPrefix))
-        program = std::wstring_view(line).substr(kOwnerProcessPrefix.size());
-    }
-    if (auto record = RecordOf(windows, monitors, branch.handle, branch.title, program,
-                               branch.visible)) {
+    if (auto record = RecordOf(windows, monitors, branch.handle, branch.title,
+                               OwnerProgramOf(branch), branch.visible)) {
       records.push_back(std::move(*record));
     }
   }

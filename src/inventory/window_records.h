@@ -37,6 +37,10 @@ std::optional<WindowRecord> RecordOf(const WindowManager& windows,
                                      std::wstring_view title, std::wstring_view program,
                                      bool visible);
 
+// The records of a list's windows, in its order, their places read now. A window that has
+// gone by the time its facts are read is left out.
+std::vector<WindowRecord> RecordsOf(const WindowManager& windows, const WindowList& list);
+
 // The main list's windows for the filter and mode, in its order. A window that has gone by the
 // time its facts are read is left out.
 std::vector<WindowRecord> CollectWindowRecords(const WindowManager& windows,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inventory/window_list.h"
+#include "platform/text_cut.h"
 
 namespace vantrel {
 namespace {
@@ -27,6 +28,25 @@ std::vector<std::wstring> SplitAtBlanks(std::wstring_view text) {
 }
 
 }  // namespace
+
+bool LettersInOrder(std::wstring_view title, std::wstring_view word) {
+  bool anyLetter = false;
+  std::size_t at = 0;
+  for (std::size_t w = 0; w < word.size();) {
+    const std::size_t units = CharUnits(word, w);
+    const std::wstring_view letter = word.substr(w, units);
+    w += units;
+    if (IsBlank(letter.front()))
+      continue;
+    anyLetter = true;
+    while (at < title.size() && title.substr(at, CharUnits(title, at)) != letter)
+      at += CharUnits(title, at);
+    if (at >= title.size())
+      return false;
+    at += units;
+  }
+  return anyLetter;
+}
 
 std::wstring_view FileNamePart(std::wstring_view path) {
   const size_t slash = path.find_last_of(L"\\/");
@@ -60,12 +80,14 @@ bool WindowFilter::Matches(std::wstring_view title,
     if (foldedTitle.find(word) != std::wstring::npos)
       return true;
     if (!options_.programName || !program)
-      return false;
+      return options_.lettersInOrder && LettersInOrder(foldedTitle, word);
     if (!programRead) {
       foldedProgram = Fold(FileNamePart(program()));
       programRead = true;
     }
-    return foldedProgram.find(word) != std::wstring::npos;
+    if (foldedProgram.find(word) != std::wstring::npos)
+      return true;
+    return options_.lettersInOrder && LettersInOrder(foldedTitle, word);
   });
 }
 

@@ -15,13 +15,14 @@ void AutoLayoutClock::SetEnabled(bool on, Millis now, const std::wstring& setupK
   }
 }
 
-void AutoLayoutClock::WindowsMoved(Millis now) {
-  if (!enabled_)
-    return;
+bool AutoLayoutClock::Listening(Millis now) const {
   // The windows a display change shuffles, and those a restore then moves, are not the user's.
-  if ((quietUntil_ && now < *quietUntil_) || stableAt_)
-    return;
-  takeAt_ = now + kSettleTime;
+  return enabled_ && !stableAt_ && !(quietUntil_ && now < *quietUntil_);
+}
+
+void AutoLayoutClock::WindowsMoved(Millis now) {
+  if (Listening(now))
+    takeAt_ = now + kSettleTime;
 }
 
 void AutoLayoutClock::DisplayChanged(Millis now, const std::wstring& setupKey) {
@@ -60,13 +61,11 @@ AutoLayoutClock::Decision AutoLayoutClock::Tick(Millis now, const std::wstring& 
     if (now < *stableAt_)
       return {};
     stableAt_.reset();
-    const bool changed = setupKey != currentSetup_;
     currentSetup_ = setupKey;
-    if (changed && hasLayout)
+    // Back to the set-up in force before the change or not, the change may have piled the
+    // windows up: the layout of the set-up now in force puts them back.
+    if (hasLayout)
       return {Action::Restore, setupKey};
-    // A set-up seen for the first time gets its layout once the quiet time is over.
-    if (!hasLayout)
-      takeAt_ = now + kSettleTime;
     return {};
   }
   if (takeAt_ && now >= *takeAt_ && (!quietUntil_ || now >= *quietUntil_)) {

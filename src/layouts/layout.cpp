@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 
-#include "platform/text_cut.h"
+#include "platform/character_limit.h"
 
 namespace vantrel::layouts {
 
@@ -20,8 +21,8 @@ std::wstring SetupKey(const std::vector<SavedMonitor>& monitors) {
   std::vector<std::wstring> parts;
   for (const SavedMonitor& m : monitors) {
     const Rect& b = m.bounds;
-    parts.push_back(m.device + L"@" + std::to_wstring(b.left) + L"," + std::to_wstring(b.top) +
-                    L"," + std::to_wstring(b.right) + L"," + std::to_wstring(b.bottom) +
+    parts.push_back(std::to_wstring(b.left) + L"," + std::to_wstring(b.top) + L"," +
+                    std::to_wstring(b.right) + L"," + std::to_wstring(b.bottom) +
                     (m.primary ? L"*" : L""));
   }
   // The system may list the same monitors in another order after a change.
@@ -50,20 +51,52 @@ std::wstring SetupDescription(const std::vector<SavedMonitor>& monitors) {
          L" \u00D7 " + std::to_wstring(height);
 }
 
+bool SamePlaces(const Layout& a, const Layout& b) {
+  if (a.windows.size() != b.windows.size())
+    return false;
+  auto identity = [](const SavedWindow& w) {
+    return std::tuple(w.handle, w.processId, w.processStarted);
+  };
+  auto sorted = [&](const Layout& layout) {
+    std::vector<const SavedWindow*> windows;
+    for (const SavedWindow& window : layout.windows)
+      windows.push_back(&window);
+    std::sort(windows.begin(), windows.end(), [&](const SavedWindow* x, const SavedWindow* y) {
+      return identity(*x) < identity(*y);
+    });
+    return windows;
+  };
+  const std::vector<const SavedWindow*> left = sorted(a);
+  const std::vector<const SavedWindow*> right = sorted(b);
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    const SavedWindow& x = *left[i];
+    const SavedWindow& y = *right[i];
+    if (identity(x) != identity(y) || x.placement != y.placement || x.dpi != y.dpi ||
+        x.monitor.bounds != y.monitor.bounds || x.monitor.primary != y.monitor.primary) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SameSetupDescription(std::wstring_view a, std::wstring_view b) {
+  auto same = [](wchar_t x, wchar_t y) {
+    auto times = [](wchar_t c) { return c == L'\u00D7' || c == L'x' || c == L'X'; };
+    return x == y || (times(x) && times(y));
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+}
+
 std::optional<std::wstring> NameProblem(std::wstring_view name) {
   if (name.empty())
     return L"a layout's name cannot be empty";
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto unit = static_cast<std::uint32_t>(name[i]);
+  for (const wchar_t c : name) {
+    const auto unit = static_cast<std::uint32_t>(c);
     if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
       return L"a layout's name cannot hold a control character";
-    if (IsHighSurrogate(name[i]) && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-        name[i + 1] <= 0xDFFF) {
-      ++i;
-    }
-    ++characters;
   }
+  // Counted as the name box counts them.
+  const std::size_t characters = CharacterCount(name);
   if (characters > kMaxNameCharacters) {
     return L"a layout's name can be at most " + std::to_wstring(kMaxNameCharacters) +
            L" characters long; this one has " + std::to_wstring(characters);

@@ -12,7 +12,9 @@
 
 namespace vantrel::layouts {
 
-// One monitor of a set-up: the system's device name and the monitor's whole area.
+// One monitor of a set-up: the system's device name and the monitor's whole area. The name is
+// kept for people; a set-up is known by the areas alone, since docks and hubs renumber the
+// devices between sessions.
 struct SavedMonitor {
   std::wstring device;
   Rect bounds;
@@ -47,12 +49,21 @@ struct Layout {
 
 std::vector<SavedMonitor> SetupOf(const std::vector<NamedMonitor>& monitors);
 
-// The same for the same monitors (names and areas) in any order; text for the file and for
-// comparing.
+// The same for the same monitors (their areas on the desktop and which one is primary) in any
+// order, whatever the system calls them; text for the file and for comparing. It is worked out
+// from the monitors wherever it is needed, so layouts of any age match by today's rule.
 std::wstring SetupKey(const std::vector<SavedMonitor>& monitors);
 // For people: "1 monitor, 1920 × 1080", "2 monitors, 3840 × 1080" (the size of the smallest
 // rectangle holding them all).
 std::wstring SetupDescription(const std::vector<SavedMonitor>& monitors);
+// Whether two set-up descriptions are the same, the "×" typed as "x" or "X" in either.
+bool SameSetupDescription(std::wstring_view a, std::wstring_view b);
+
+// Whether the two hold the same windows (the very same: handle, process and its start time) in
+// the same places, states, monitors (by area) and DPI. The stacking order, the titles and the
+// time taken may differ: a layout rewritten for those alone would be rewritten at every switch
+// of windows and every page a browser opens.
+bool SamePlaces(const Layout& a, const Layout& b);
 
 inline constexpr std::size_t kMaxNameCharacters = 64;
 // Why the text cannot name a layout (empty, longer than 64 characters, or holding a control

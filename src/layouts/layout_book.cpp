@@ -129,6 +129,7 @@ RestoreResult LayoutBook::RestoreLayout(const Layout& layout) {
   RestoreResult result = CarryOut(windows_, plan);
   undoName_ = layout.name;
   undo_ = result.done;
+  dpiFollowUps_ = result.dpiFollowUps;
   return result;
 }
 
@@ -156,6 +157,133 @@ std::vector<std::wstring> LayoutBook::DryRun(const LayoutId& id, bool& found) {
   return DryRunLines(plan, windows_);
 }
 
+DeleteOutcome LayoutBook::Delete(const LayoutId& id, std::int64_t seenTakenAt) {
+  if (!id.automatic) {
+    DeleteOutcome outcome;
+    const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+      outcome.conflict = false;
+      const auto found =
+          std::find_if(layouts.begin(), layouts.end(), [&](const Layout& l) { return Is(l, id); });
+      outcome.found = found != layouts.end();
+      if (!outcome.found)
+        return std::optional<std::wstring>(L"no layout is named " + Quoted(id.name));
+      if (found->takenAt != seenTakenAt) {
+        outcome.conflict = true;
+        return std::optional<std::wstring>(L"the layout " + Quoted(id.name) +
+                                           L" was saved again meanwhile; nothing was deleted");
+      }
+      layouts.erase(found);
+      return std::optional<std::wstring>();
+    });
+    outcome.deleted = change.written;
+    outcome.count = change.written ? 1 : 0;
+    outcome.systemRefused = change.systemRefused;
+    outcome.notice = change.notice;
+    outcome.message = change.written ? L"Layout " + Quoted(id.name) + L" deleted" : change.refusal;
+    return outcome;
+  }
+  DeleteOutcome outcome;
+  std::wstring description;
+  const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+    for (const Layout& l : layouts) {
+      if (Is(l, id))
+        description = SetupDescription(l.monitors);
+    }
+    outcome.count = std::erase_if(layouts, [&](const Layout& l) { return Is(l, id); });
+    outcome.found = outcome.count > 0;
+    if (!outcome.found)
+      return std::optional<std::wstring>(L"no automatic layout of this display set-up");
+    return std::optional<std::wstring>();
+  });
+  outcome.deleted = change.written;
+  outcome.systemRefused = change.systemRefused;
+  outcome.notice = change.notice;
+  outcome.message =
+      change.written ? L"Automatic layout of " + Quoted(description) + L" deleted" : change.refusal;
+  return outcome;
+}
+
+DeleteOutcome LayoutBook::DeleteAutomatic(std::wstring_view setupDescription) {
+  DeleteOutcome outcome;
+  std::wstring description(setupDescription);  // as the layouts give it, once one is found
+  const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+    outcome.count = std::erase_if(layouts, [&](const Layout& l) {
+      if (!l.automatic || !SameSetupDescription(SetupDescription(l.monitors), setupDescription))
+        return false;
+      description = SetupDescription(l.monitors);
+      return true;
+    });
+    outcome.found = outcome.count > 0;
+    if (!outcome.found) {
+      return std::optional<std::wstring>(L"no automatic layout is of the display set-up " +
+                                         Quoted(setupDescription));
+    }
+    return std::optional<std::wstring>();
+  });
+  outcome.deleted = change.written;
+  outcome.systemRefused = change.systemRefused;
+  outcome.notice = change.notice;
+  if (!change.written)
+    outcome.message = change.refusal;
+  else if (outcome.count == 1)
+    outcome.message = L"Automatic layout of " + Quoted(description) + L" deleted";
+  else
+    outcome.message = std::to_wstring(outcome.count) + L" automatic layouts of " +
+                      Quoted(description) + L" deleted";
+  return outcome;
+}
+
+RenameOutcome LayoutBook::Rename(std::wstring_view from, std::int64_t seenTakenAt,
+                                 std::wstring_view to, Replace replace,
+                                 std::int64_t seenTargetTakenAt) {
+  RenameOutcome outcome;
+  if (const auto problem = NameProblem(to)) {
+    outcome.badName = true;
+    outcome.message = *problem;
+    return outcome;
+  }
+  const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
+    outcome.changedMeanwhile = false;
+    outcome.conflict = false;
+    auto named = [&](std::wstring_view name) {
+      return std::find_if(layouts.begin(), layouts.end(),
+                          [&](const Layout& l) { return !l.automatic && SameName(l.name, name); });
+    };
+    const auto source = named(from);
+    outcome.found = source != layouts.end();
+    if (!outcome.found)
+      return std::optional<std::wstring>(L"no layout is named " + Quoted(from));
+    if (source->takenAt != seenTakenAt) {
+      outcome.changedMeanwhile = true;
+      return std::optional<std::wstring>(L"the layout " + Quoted(from) +
+                                         L" was saved again meanwhile; nothing was renamed");
+    }
+    if (SameName(from, to))
+      return std::optional<std::wstring>(L"the layout is named " + Quoted(to) + L" already");
+    const auto target = named(to);
+    if (target != layouts.end()) {
+      if (replace == Replace::NewOnly ||
+          (replace == Replace::Seen && target->takenAt != seenTargetTakenAt)) {
+        outcome.conflict = true;
+        return std::optional<std::wstring>(
+            L"a layout named " + Quoted(to) +
+            (replace == Replace::NewOnly ? L" exists already"
+                                         : L" was saved again meanwhile; nothing was renamed"));
+      }
+    }
+    source->name = std::wstring(to);
+    if (target != layouts.end())
+      layouts.erase(target);
+    return std::optional<std::wstring>();
+  });
+  outcome.renamed = change.written;
+  outcome.systemRefused = change.systemRefused;
+  outcome.notice = change.notice;
+  outcome.message =
+      change.written ? L"Layout " + Quoted(from) + L" renamed " + Quoted(to) : change.refusal;
+  return outcome;
+}
+
 DeleteOutcome LayoutBook::Delete(std::wstring_view name) {
   DeleteOutcome outcome;
   const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
@@ -174,18 +302,40 @@ DeleteOutcome LayoutBook::Delete(std::wstring_view name) {
 }
 
 RestoreResult LayoutBook::Undo() {
-  RestoreResult result = UndoRestore(windows_, undoName_, undo_);
+  RestoreResult result = UndoRestore(windows_, processes_, undoName_, undo_);
   undo_.clear();
+  dpiFollowUps_ = result.dpiFollowUps;
   return result;
 }
 
+void LayoutBook::FollowUpDpi() {
+  dpiFollowUps_ = layouts::FollowUpDpi(windows_, std::move(dpiFollowUps_));
+}
+
 void LayoutBook::SetAutomatic(bool on, Millis nowMs) {
+  seen_.clear();
   clock_.SetEnabled(on, nowMs, on ? SetupKey(Setup()) : std::wstring());
 }
 
+bool LayoutBook::WindowMoved(WindowHandle window, Millis nowMs) {
+  if (!clock_.Listening(nowMs))
+    return false;
+  const std::optional<KeptWindow> kept = KeptByLayouts(windows_, window);
+  if (!kept)
+    return false;
+  const std::optional<WindowPlacement> placement = windows_.Placement(window);
+  const auto seen = seen_.find(window);
+  if (!placement || (seen != seen_.end() && seen->second == *placement))
+    return false;
+  clock_.WindowsMoved(nowMs);
+  return true;
+}
+
 void LayoutBook::DisplayChanged(Millis nowMs) {
-  if (clock_.Enabled())
-    clock_.DisplayChanged(nowMs, SetupKey(Setup()));
+  if (!clock_.Enabled())
+    return;
+  seen_.clear();
+  clock_.DisplayChanged(nowMs, SetupKey(Setup()));
 }
 
 std::optional<RestoreResult> LayoutBook::AutomaticTick(Millis nowMs) {
@@ -196,22 +346,58 @@ std::optional<RestoreResult> LayoutBook::AutomaticTick(Millis nowMs) {
   std::wstring problem;
   const std::optional<Layout> existing = Load(LayoutId{key, true}, problem);
   const AutoLayoutClock::Decision decision = clock_.Tick(nowMs, key, existing.has_value());
-  if (decision.action == AutoLayoutClock::Action::Restore && existing)
-    return RestoreLayout(*existing);
+  if (decision.action == AutoLayoutClock::Action::Restore && existing) {
+    // What the last take saw is no longer where the windows are.
+    seen_.clear();
+    RestoreResult result = RestoreLayout(*existing);
+    PutAutomaticFirst(key);
+    return result;
+  }
   // A file that cannot be read is the user's to see to: an automatic take does not put it
   // aside unasked.
-  if (decision.action == AutoLayoutClock::Action::Take && readProblem_.empty()) {
-    PerRefreshOwnerNames owners(windows_, processes_);
-    const Layout layout = CaptureLayout(windows_, owners, processes_, {}, now_(), true);
-    file_.Apply([&](std::vector<Layout>& layouts) {
-      std::erase_if(layouts, [&](const Layout& l) {
-        return l.automatic && SetupKey(l.monitors) == SetupKey(layout.monitors);
-      });
-      layouts.insert(layouts.begin(), layout);
-      return std::optional<std::wstring>();
-    });
-  }
+  if (decision.action == AutoLayoutClock::Action::Take && readProblem_.empty())
+    TakeAutomatic(existing);
   return std::nullopt;
+}
+
+void LayoutBook::TakeAutomatic(const std::optional<Layout>& stored) {
+  PerRefreshOwnerNames owners(windows_, processes_);
+  const Layout layout = CaptureLayout(windows_, owners, processes_, {}, now_(), true);
+  seen_.clear();
+  for (const SavedWindow& window : layout.windows)
+    seen_.emplace(window.handle, window.placement);
+  if (stored && SamePlaces(*stored, layout))
+    return;
+  const std::wstring key = SetupKey(layout.monitors);
+  file_.Apply(
+      [&](std::vector<Layout>& layouts) {
+        std::erase_if(layouts,
+                      [&](const Layout& l) { return l.automatic && SetupKey(l.monitors) == key; });
+        layouts.insert(layouts.begin(), layout);
+        std::size_t automatic = 0;
+        for (auto it = layouts.begin(); it != layouts.end();)
+          it = it->automatic && ++automatic > kMaxAutomaticLayouts ? layouts.erase(it) : it + 1;
+        return std::optional<std::wstring>();
+      },
+      LayoutFile::IfDamaged::WriteNothing);
+}
+
+// The layout just put back goes first among the automatic ones, as one just taken does, so
+// that the set-ups in use keep theirs.
+void LayoutBook::PutAutomaticFirst(const std::wstring& setupKey) {
+  file_.Apply(
+      [&](std::vector<Layout>& layouts) {
+        const auto first = std::find_if(layouts.begin(), layouts.end(),
+                                        [](const Layout& l) { return l.automatic; });
+        const auto used = std::find_if(layouts.begin(), layouts.end(), [&](const Layout& l) {
+          return l.automatic && SetupKey(l.monitors) == setupKey;
+        });
+        if (used == layouts.end() || used == first)
+          return std::optional<std::wstring>(L"first already");
+        std::rotate(layouts.begin(), used, used + 1);
+        return std::optional<std::wstring>();
+      },
+      LayoutFile::IfDamaged::WriteNothing);
 }
 
 }  // namespace vantrel::layouts

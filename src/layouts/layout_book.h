@@ -16,12 +16,17 @@
 //       click book.Restore(entry.id) and show outcome.result.status on the status bar (or
 //       outcome.problem when outcome.found is false).
 //   File > Undo Layout Restore: enabled while book.CanUndo(); book.Undo().status.
+//   After a restore or an undo, while book.DpiFollowUpsWaiting(): book.FollowUpDpi() every
+//       kDpiFollowUpIntervalMs (one timer).
 //   book.ReadProblem() after Entries(): "Cannot read ..." when the file is damaged or held.
+//   Options > Layouts: the list is book.Entries(); Delete is book.Delete(entry.id,
+//       entry.takenAt), Rename book.Rename(entry.name, entry.takenAt, newName, ...) with the
+//       name rule and the question of Save Layout; a conflict means it changed meanwhile.
 //   The option "Put windows back when a display set-up returns":
 //       book.SetAutomatic(on, nowMs) at start and when the option changes;
 //       WM_DISPLAYCHANGE -> book.DisplayChanged(nowMs);
-//       a window moved, resized, shown or closed (EVENT_OBJECT_LOCATIONCHANGE / the refresh) ->
-//           book.WindowsMoved(nowMs);
+//       a window's move or size ended, it was minimised or restored, or the user switched
+//           away from it or to it -> book.WindowMoved(window, nowMs);
 //       after each of these, (re)arm one timer for book.NextAutomaticDeadline() (none: kill
 //       it), and when it fires call book.AutomaticTick(nowMs), which takes or restores the
 //       automatic layout itself; a restore's result (status text) comes back to be shown.
@@ -33,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "layouts/auto_layout.h"
@@ -87,6 +93,19 @@ struct RestoreOutcome {
 struct DeleteOutcome {
   bool deleted = false;
   bool found = false;
+  bool conflict = false;  // saved again since it was listed: nothing was deleted
+  bool systemRefused = false;
+  std::size_t count = 0;  // the layouts deleted
+  std::wstring message;
+  std::wstring notice;
+};
+
+struct RenameOutcome {
+  bool renamed = false;
+  bool found = false;
+  bool badName = false;
+  bool changedMeanwhile = false;  // the layout was saved again since it was listed
+  bool conflict = false;  // the new name is taken (NewOnly) or its layout saved again (Seen)
   bool systemRefused = false;
   std::wstring message;
   std::wstring notice;
@@ -118,16 +137,40 @@ class LayoutBook {
   RestoreOutcome Restore(const LayoutId& id);
   // What Restore would do, one line a window; nothing moves. Empty `found` when no such layout.
   std::vector<std::wstring> DryRun(const LayoutId& id, bool& found);
+  // The saved layout of the name (vantrelctl).
   DeleteOutcome Delete(std::wstring_view name);
+  // A layout as a list showed it: a saved one only while it is still the one saved at
+  // seenTakenAt; an automatic one whatever it holds now (a take may have renewed it since).
+  DeleteOutcome Delete(const LayoutId& id, std::int64_t seenTakenAt);
+  // Every automatic layout whose set-up reads as the description ("1 monitor, 1920 × 1080", as
+  // Entries and vantrelctl's layout list give it); never a saved layout, whatever its name.
+  DeleteOutcome DeleteAutomatic(std::wstring_view setupDescription);
+  // Gives the saved layout `from` the name `to`, while it is still the one saved at seenTakenAt;
+  // a layout that has the name already is replaced only as Save replaces one (NewOnly refuses,
+  // Seen replaces the one saved at seenTargetTakenAt). The layout keeps its windows and time.
+  RenameOutcome Rename(std::wstring_view from, std::int64_t seenTakenAt, std::wstring_view to,
+                       Replace replace = Replace::NewOnly, std::int64_t seenTargetTakenAt = 0);
 
   bool CanUndo() const { return !undo_.empty(); }
   // Puts back the windows the last restore moved; that restore cannot be undone twice.
   RestoreResult Undo();
 
-  // The automatic layouts (see AutoLayoutClock); nowMs from a steady clock.
+  // Windows a restore or an undo put on a monitor of another DPI wait to be placed again once
+  // they have taken it: call FollowUpDpi kDpiFollowUpIntervalMs after the restore, and again
+  // that long after while windows still wait.
+  bool DpiFollowUpsWaiting() const { return !dpiFollowUps_.empty(); }
+  void FollowUpDpi();
+
+  // The automatic layouts (see AutoLayoutClock); nowMs from a steady clock. One automatic
+  // layout a display set-up, at most kMaxAutomaticLayouts of them: each take or restore puts
+  // its layout first among them in the file, and the one last in the file, used longest ago,
+  // makes room for a new set-up's.
+  static constexpr std::size_t kMaxAutomaticLayouts = 10;
   void SetAutomatic(bool on, Millis nowMs);
   bool Automatic() const { return clock_.Enabled(); }
-  void WindowsMoved(Millis nowMs) { clock_.WindowsMoved(nowMs); }
+  // Something may have moved the window. Only a window a layout keeps, and whose place or
+  // state is not the one the last take saw, starts the countdown to a take; true when it did.
+  bool WindowMoved(WindowHandle window, Millis nowMs);
   void DisplayChanged(Millis nowMs);
   std::optional<Millis> NextAutomaticDeadline() const { return clock_.NextDeadline(); }
   // Takes or restores the automatic layout when one is due; a restore's result.
@@ -137,6 +180,8 @@ class LayoutBook {
   std::optional<Layout> Load(const LayoutId& id, std::wstring& problem);
   std::vector<SavedMonitor> Setup() const;
   RestoreResult RestoreLayout(const Layout& layout);
+  void TakeAutomatic(const std::optional<Layout>& stored);
+  void PutAutomaticFirst(const std::wstring& setupKey);
 
   WindowManager& windows_;
   const ProcessTable& processes_;
@@ -145,7 +190,10 @@ class LayoutBook {
   std::wstring readProblem_;
   std::wstring undoName_;
   std::vector<PlannedMove> undo_;
+  std::vector<DpiFollowUp> dpiFollowUps_;
   AutoLayoutClock clock_;
+  // Where the last automatic take saw each window it kept; empty when unknown.
+  std::unordered_map<WindowHandle, WindowPlacement> seen_;
 };
 
 }  // namespace vantrel::layouts

@@ -8,6 +8,36 @@
 #include "inventory/window_records.h"
 
 namespace vantrel::layouts {
+namespace {
+
+// The shell's desktop (Program Manager and the WorkerW behind the wallpaper) and its task bars.
+constexpr std::wstring_view kShellClasses[] = {L"progman", L"workerw", L"shell_traywnd",
+                                               L"shell_secondarytraywnd"};
+
+}  // namespace
+
+std::optional<KeptWindow> KeptByLayouts(const WindowManager& windows, WindowHandle window) {
+  KeptWindow kept;
+  // The list's own rules: in the "All Windows" list every titled window is listed; a layout
+  // keeps those seen or minimised. Most windows of a desktop are hidden: that is asked first.
+  kept.state = windows.State(window);
+  const bool seen = kept.state.visible && !kept.state.cloaked;
+  if (!FitsListMode(kListAll, seen) || kept.state.cloaked || !(seen || kept.state.minimized))
+    return std::nullopt;
+  if (windows.ExtendedStyle(window) & (exstyle::kToolWindow | exstyle::kNoActivate))
+    return std::nullopt;
+  kept.title = windows.WindowTitle(window);
+  if (kept.title.empty())
+    return std::nullopt;
+  kept.className = windows.ClassName(window);
+  const std::wstring lowered = LowerAsciiLetters(kept.className);
+  for (std::wstring_view shell : kShellClasses) {
+    if (lowered == shell)
+      return std::nullopt;
+  }
+  return kept;
+}
+
 SavedMonitor MonitorOf(const Rect& rect, const std::vector<SavedMonitor>& setup) {
   const SavedMonitor* best = nullptr;
   std::int64_t bestArea = 0;
@@ -32,23 +62,18 @@ SavedMonitor MonitorOf(const Rect& rect, const std::vector<SavedMonitor>& setup)
 std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProcessNames& owners,
                                         const ProcessTable& processes,
                                         const std::vector<SavedMonitor>& setup, Capture purpose) {
-  // The list's own rules, read window by window with only the questions a layout needs (a
-  // refresh also reads icons, rectangles and monitors, and builds detail lines): in the "All
-  // Windows" list every titled window is listed; a layout keeps those seen or minimised.
+  // Read window by window with only the questions a layout needs (a refresh also reads icons,
+  // rectangles and monitors, and builds detail lines).
   std::unordered_map<ProcessId, std::wstring> programs;
   std::unordered_map<ProcessId, std::uint64_t> started;
   std::vector<SavedWindow> saved;
   int zOrder = 0;
   for (WindowHandle handle : windows.EnumerateWindows()) {
     const int place = zOrder++;
-    std::wstring title = windows.WindowTitle(handle);
-    if (title.empty())
+    std::optional<KeptWindow> kept = KeptByLayouts(windows, handle);
+    if (!kept)
       continue;
-    const WindowState state = windows.State(handle);
-    const bool seen = state.visible && !state.cloaked;
-    if (!FitsListMode(kListAll, seen) || state.cloaked || !(seen || state.minimized))
-      continue;
-    std::wstring className = windows.ClassName(handle);
+    std::wstring& className = kept->className;
     // A ghost or a Store app's frame stands for another window's program.
     const ProcessId processId = className == kGhostClass || className == kFrameClass
                                     ? ProgramProcessId(windows, handle)
@@ -62,7 +87,7 @@ std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProce
       program = programs.emplace(processId, owners.OwnerName(handle)).first;
     window.program = program->second;
     window.className = std::move(className);
-    window.title = std::move(title);
+    window.title = std::move(kept->title);
     window.placement = *placement;
     window.monitor = MonitorOf(placement->normal, setup);
     if (purpose == Capture::ForLayout)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,18 @@
 #include "platform/window_manager.h"
 
 namespace vantrel::layouts {
+
+// What a layout reads of a window it keeps.
+struct KeptWindow {
+  std::wstring title;
+  std::wstring className;
+  WindowState state;
+};
+// The window as a layout keeps it; empty for a window a layout leaves alone: one without a
+// title, hidden or cloaked (a minimised one is kept), the shell's own (the desktop and the task
+// bars: restoring them would move the desktop), and tool windows and windows that never take
+// activation (palettes, notifications, tooltips, menus).
+std::optional<KeptWindow> KeptByLayouts(const WindowManager& windows, WindowHandle window);
 
 // In z-order, topmost first. A window that goes while it is read is left out. What a layout
 // keeps only for people and scripts (the DPI) is read only when asked for: a restore matches

@@ -43,12 +43,14 @@ LayoutFileState LayoutFile::Load() {
   return StateOf(store_->Read(path_), path_);
 }
 
-ChangeOutcome LayoutFile::Apply(const Change& change) {
+ChangeOutcome LayoutFile::Apply(const Change& change, IfDamaged ifDamaged) {
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     const TextFileRead read = store_->Read(path_);
     LayoutFileState state = StateOf(read, path_);
     if (state.outcome == LayoutFileState::Outcome::Unreadable)
       return ChangeOutcome{false, state.problem + L"; nothing was written", true, {}};
+    if (state.outcome == LayoutFileState::Outcome::Damaged && ifDamaged == IfDamaged::WriteNothing)
+      return ChangeOutcome{false, state.problem + L"; nothing was written", false, {}};
     std::vector<Layout> layouts = std::move(state.layouts);
     if (std::optional<std::wstring> refusal = change(layouts))
       return ChangeOutcome{false, std::move(*refusal), false, {}};

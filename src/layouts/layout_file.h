@@ -48,10 +48,13 @@ class LayoutFile {
   // Applied to the layouts as the file holds them now (none when it is missing or damaged);
   // returns the reason to write nothing, or nothing to write the result.
   using Change = std::function<std::optional<std::wstring>(std::vector<Layout>&)>;
+  // What a change does to a file that is not a layouts file: keeps it aside and writes a new
+  // one (a change the user asked for), or writes nothing (one the program makes by itself).
+  enum class IfDamaged { KeepAside, WriteNothing };
   // Reads, applies and writes. Just before writing, the file is read again: when another
   // program changed it in between, the change is applied again to its new text. A file that
   // cannot be read (held by another program) is not written.
-  ChangeOutcome Apply(const Change& change);
+  ChangeOutcome Apply(const Change& change, IfDamaged ifDamaged = IfDamaged::KeepAside);
 
   // Between a read and the write of Apply: the tests' way in, to be another program there.
   std::function<void()> beforeWrite;

@@ -2,15 +2,39 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 #include "inventory/window_list.h"
+#include "inventory/window_program.h"
+#include "inventory/window_search.h"
+#include "layouts/layout_capture.h"
 
 namespace vantrel::layouts {
 namespace {
 
+// A Store app's frame whose app has left it (suspended or minimised): its program reads as the
+// frame host, which holds the frames of every Store app, so program and class say nothing of
+// which app it is; only its title does.
+bool IsFrameWithoutApp(const SavedWindow& window) {
+  return window.className == kFrameClass &&
+         LowerAsciiLetters(FileNamePart(window.program)) == L"applicationframehost.exe";
+}
+
+bool EitherIsFrameWithoutApp(const SavedWindow& a, const SavedWindow& b) {
+  return IsFrameWithoutApp(a) || IsFrameWithoutApp(b);
+}
+
 bool SameProgramAndClass(const SavedWindow& a, const SavedWindow& b) {
   return a.className == b.className && LowerAsciiLetters(a.program) == LowerAsciiLetters(b.program);
+}
+
+// The second round's test: a frame without its app is the same window as a frame of the same
+// title, whatever program either names.
+bool SameTitleWindow(const SavedWindow& a, const SavedWindow& b) {
+  if (a.title != b.title || a.className != b.className)
+    return false;
+  return EitherIsFrameWithoutApp(a, b) || SameProgramAndClass(a, b);
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -79,9 +103,12 @@ std::vector<WindowMatch> MatchWindows(const std::vector<SavedWindow>& saved,
 
   for (std::size_t s = 0; s < saved.size(); ++s) {
     for (std::size_t p = 0; p < present.size(); ++p) {
+      // The frame host keeps one process for every frame: a handle it gave again to another
+      // app's frame would pass for the same window but for the title.
       if (!presentUsed[p] && saved[s].handle == present[p].handle &&
           saved[s].processId == present[p].processId &&
-          saved[s].processStarted == present[p].processStarted) {
+          saved[s].processStarted == present[p].processStarted &&
+          (!EitherIsFrameWithoutApp(saved[s], present[p]) || saved[s].title == present[p].title)) {
         take(s, p, MatchKind::SameWindow);
         break;
       }
@@ -91,8 +118,7 @@ std::vector<WindowMatch> MatchWindows(const std::vector<SavedWindow>& saved,
     if (savedUsed[s])
       continue;
     for (std::size_t p = 0; p < present.size(); ++p) {
-      if (!presentUsed[p] && saved[s].title == present[p].title &&
-          SameProgramAndClass(saved[s], present[p])) {
+      if (!presentUsed[p] && SameTitleWindow(saved[s], present[p])) {
         take(s, p, MatchKind::SameTitle);
         break;
       }
@@ -106,8 +132,10 @@ std::vector<WindowMatch> MatchWindows(const std::vector<SavedWindow>& saved,
   std::vector<Candidate> candidates;
   for (std::size_t s = 0; s < saved.size(); ++s) {
     for (std::size_t p = 0; p < present.size(); ++p) {
-      if (!savedUsed[s] && !presentUsed[p] && SameProgramAndClass(saved[s], present[p]))
+      if (!savedUsed[s] && !presentUsed[p] && SameProgramAndClass(saved[s], present[p]) &&
+          !EitherIsFrameWithoutApp(saved[s], present[p])) {
         candidates.push_back({TitleLikeness(saved[s].title, present[p].title), s, p});
+      }
     }
   }
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -157,11 +185,16 @@ RestorePlan PlanRestore(const Layout& layout, const std::vector<SavedWindow>& pr
     PlannedMove move;
     move.handle = today.handle;
     move.processId = today.processId;
+    move.processStarted = today.processStarted;
     move.title = today.title;
     move.before = today.placement;
     move.after = WindowPlacement{saved.placement.state,
                                  PlaceOnPresentScreens(saved, presentSetup, primaryWorkArea)};
     move.kind = match.kind;
+    move.zOrder = saved.zOrder;
+    move.zOrderBefore = today.zOrder;
+    move.changesMonitor = MonitorOf(move.before.normal, presentSetup).bounds !=
+                          MonitorOf(move.after.normal, presentSetup).bounds;
     plan.moves.push_back(std::move(move));
   }
   for (std::size_t i = 0; i < layout.windows.size(); ++i) {
@@ -203,15 +236,22 @@ std::wstring RestoreStatus(std::wstring_view name, const RestoreResult& result) 
 
 namespace {
 
+// To the top of its group (the topmost windows stay topmost), not activated.
+bool Raise(WindowManager& windows, WindowHandle window) {
+  return windows.SetPos(window, ZOrder::Top, 0, 0, 0, 0,
+                        swp::kNoMove | swp::kNoSize | swp::kNoActivate | swp::kAsyncWindowPos);
+}
+
 // The same as SetPlacement in steps, each handed to the window's own thread in order: out of a
-// minimised or maximised state, to the normal place, into the state.
+// minimised or maximised state, to the normal place (raised there), into the state. Only the
+// maximising activates the window: Windows has no show command that maximises without it.
 bool ApplySteps(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
                 const WindowPlacement& to) {
   if (from.state != ShowState::Normal && !windows.Show(window, ShowCommand::ShowNoActivate))
     return false;
   const Rect& r = to.normal;
   if (!windows.SetPos(window, ZOrder::Top, r.left, r.top, r.Width(), r.Height(),
-                      swp::kNoZOrder | swp::kNoActivate | swp::kAsyncWindowPos)) {
+                      swp::kNoActivate | swp::kAsyncWindowPos)) {
     return false;
   }
   if (to.state == ShowState::Maximized)
@@ -223,57 +263,154 @@ bool ApplySteps(WindowManager& windows, WindowHandle window, const WindowPlaceme
 
 }  // namespace
 
+PlacementWay WayOf(const WindowPlacement& from, const WindowPlacement& to, bool changesMonitor) {
+  if (from == to)
+    return PlacementWay::RaiseOnly;
+  if (from.state == to.state && to.state == ShowState::Minimized)
+    return PlacementWay::RestorePlaceOnly;
+  if (from.state == to.state && to.state == ShowState::Maximized)
+    return changesMonitor ? PlacementWay::Steps : PlacementWay::RestorePlaceOnly;
+  return PlacementWay::Placement;
+}
+
 bool ApplyPlacement(WindowManager& windows, WindowHandle window, const WindowPlacement& from,
-                    const WindowPlacement& to) {
-  return windows.SetPlacement(window, to) || ApplySteps(windows, window, from, to);
+                    const WindowPlacement& to, bool changesMonitor, bool& placementRefused) {
+  placementRefused = false;
+  switch (WayOf(from, to, changesMonitor)) {
+    case PlacementWay::RaiseOnly:
+      return Raise(windows, window);
+    case PlacementWay::RestorePlaceOnly:
+      if (windows.SetRestorePlace(window, to.normal))
+        return Raise(windows, window);
+      placementRefused = true;
+      // Where the restore place cannot be set alone, a maximised window stays as it is rather
+      // than be activated by maximising it again; a minimised one takes the steps unseen.
+      if (to.state == ShowState::Maximized)
+        return Raise(windows, window);
+      return ApplySteps(windows, window, from, to);
+    case PlacementWay::Steps:
+      return ApplySteps(windows, window, from, to);
+    case PlacementWay::Placement:
+      if (windows.SetPlacement(window, to))
+        return Raise(windows, window);
+      placementRefused = true;
+      return ApplySteps(windows, window, from, to);
+  }
+  return false;
 }
 
 namespace {
 
-RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves, bool undo) {
+// The window is still the one moved: its handle stands for the same process, started at the
+// same time. A frame whose app has left it since stands for its host and is not taken for it.
+bool StillTheSame(const WindowManager& windows, const ProcessTable& processes,
+                  const PlannedMove& move) {
+  const ProcessId id = ProgramProcessId(windows, move.handle);
+  return id == move.processId && processes.ProcessStartTime(id).value_or(0) == move.processStarted;
+}
+
+// An undo (with the processes to check the windows by) puts back `before`; a restore `after`.
+RestoreResult Move(WindowManager& windows, const std::vector<PlannedMove>& moves,
+                   const ProcessTable* undo) {
   RestoreResult result;
+  // Bottom-most first: each window is raised as it is put back, so the last one put back, the
+  // topmost, ends on top and the stacking ends as it was.
+  std::vector<std::size_t> order(moves.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return undo ? moves[a].zOrderBefore > moves[b].zOrderBefore : moves[a].zOrder > moves[b].zOrder;
+  });
   // A program whose windows refuse SetPlacement (Wine's, for another process) gets the steps
   // straight away for the rest of its windows.
   std::vector<ProcessId> refusesPlacement;
-  for (const PlannedMove& move : moves) {
+  for (const std::size_t index : order) {
+    const PlannedMove& move = moves[index];
     const WindowPlacement& from = undo ? move.after : move.before;
     const WindowPlacement& to = undo ? move.before : move.after;
+    if (undo && !StillTheSame(windows, *undo, move)) {
+      ++result.notFound;
+      continue;
+    }
     if (windows.IsHung(move.handle)) {
       ++result.notAnswering;
       continue;
     }
-    if (from != to) {
-      const bool stepsOnly = std::find(refusesPlacement.begin(), refusesPlacement.end(),
-                                       move.processId) != refusesPlacement.end();
-      bool placed = !stepsOnly && windows.SetPlacement(move.handle, to);
-      if (!placed) {
-        placed = ApplySteps(windows, move.handle, from, to);
-        if (placed && !stepsOnly)
-          refusesPlacement.push_back(move.processId);
-      }
-      if (!placed) {
-        ++(windows.IsWindow(move.handle) ? result.refused : result.notFound);
-        continue;
-      }
+    // Read before the move: a window of our own thread takes its new DPI during it.
+    std::optional<DpiFollowUp> followUp;
+    if (move.changesMonitor && to.state != ShowState::Minimized && from != to) {
+      const unsigned there = windows.DpiAt(to.normal);
+      if (windows.WindowDpi(move.handle) != there)
+        followUp = DpiFollowUp{move.handle, there, to};
+    }
+    const bool stepsOnly = std::find(refusesPlacement.begin(), refusesPlacement.end(),
+                                     move.processId) != refusesPlacement.end();
+    bool placed = false;
+    if (stepsOnly) {
+      const PlacementWay way = WayOf(from, to, move.changesMonitor);
+      placed = way == PlacementWay::RaiseOnly ||
+                       (way == PlacementWay::RestorePlaceOnly && to.state == ShowState::Maximized)
+                   ? Raise(windows, move.handle)
+                   : ApplySteps(windows, move.handle, from, to);
+    } else {
+      bool refused = false;
+      placed = ApplyPlacement(windows, move.handle, from, to, move.changesMonitor, refused);
+      if (placed && refused)
+        refusesPlacement.push_back(move.processId);
+    }
+    // A window that went meanwhile is not found after all.
+    if (!placed) {
+      ++(windows.IsWindow(move.handle) ? result.refused : result.notFound);
+      continue;
     }
     ++result.putBack;
     result.done.push_back(move);
+    if (followUp)
+      result.dpiFollowUps.push_back(*followUp);
   }
   return result;
 }
 
+// The second placement: the size it was given the first time, now at the DPI it has taken.
+void PlaceAgain(WindowManager& windows, WindowHandle window, const WindowPlacement& now,
+                const WindowPlacement& to) {
+  if (now == to || now.state != to.state)
+    return;
+  if (to.state == ShowState::Normal) {
+    const Rect& r = to.normal;
+    windows.SetPos(window, ZOrder::Top, r.left, r.top, r.Width(), r.Height(),
+                   swp::kNoZOrder | swp::kNoActivate | swp::kAsyncWindowPos);
+  } else {
+    windows.SetRestorePlace(window, to.normal);
+  }
+}
+
 }  // namespace
 
+std::vector<DpiFollowUp> FollowUpDpi(WindowManager& windows, std::vector<DpiFollowUp> waiting) {
+  std::vector<DpiFollowUp> still;
+  for (DpiFollowUp& followUp : waiting) {
+    const std::optional<WindowPlacement> now = windows.Placement(followUp.handle);
+    if (!now || windows.IsHung(followUp.handle))
+      continue;
+    if (windows.WindowDpi(followUp.handle) == followUp.dpi)
+      PlaceAgain(windows, followUp.handle, *now, followUp.placement);
+    else if (--followUp.triesLeft > 0)
+      still.push_back(followUp);
+  }
+  return still;
+}
+
 RestoreResult CarryOut(WindowManager& windows, const RestorePlan& plan) {
-  RestoreResult result = Move(windows, plan.moves, false);
+  RestoreResult result = Move(windows, plan.moves, nullptr);
   result.notFound += static_cast<int>(plan.notFound.size());
   result.status = RestoreStatus(plan.name, result);
   return result;
 }
 
-RestoreResult UndoRestore(WindowManager& windows, std::wstring_view name,
-                          const std::vector<PlannedMove>& done) {
-  RestoreResult result = Move(windows, done, true);
+RestoreResult UndoRestore(WindowManager& windows, const ProcessTable& processes,
+                          std::wstring_view name, const std::vector<PlannedMove>& done) {
+  RestoreResult result = Move(windows, done, &processes);
   result.status = L"Layout \"" + std::wstring(name) + L"\" undone: " +
                   std::to_wstring(result.putBack) + L" windows put back, " +
                   std::to_wstring(result.notFound) + L" not found";

@@ -10,6 +10,8 @@
 
 namespace vantrel {
 
+// The library from the system folder, loaded at its first use; null when it is missing.
+HMODULE SystemLibrary(const wchar_t* library);
 // Null when the library or the function is missing.
 FARPROC SystemLibraryFunction(const wchar_t* library, const char* name);
 

@@ -23,6 +23,13 @@ struct TextFileRead {
   }
 };
 
+// What a move to a new name found.
+struct AsideMove {
+  enum class Outcome { Moved, NameTaken, Failed };
+  Outcome outcome = Outcome::Moved;
+  std::wstring reason;  // the system's reason, when failed
+};
+
 class TextFileStore {
  public:
   virtual ~TextFileStore() = default;
@@ -37,6 +44,15 @@ class TextFileStore {
   // keep and succeeds. Returns the system's reason when the file is still where it was.
   virtual std::optional<std::wstring> MoveAside(const std::wstring& path,
                                                 const std::wstring& aside) = 0;
+  // Renames the file to `aside` only when nothing has that name yet, so a file kept aside
+  // earlier is never written over; a missing file has nothing to keep and counts as moved.
+  virtual AsideMove MoveAsideToNewName(const std::wstring& path, const std::wstring& aside) {
+    if (Read(aside).outcome != TextFileRead::Outcome::Missing)
+      return {AsideMove::Outcome::NameTaken, {}};
+    if (auto reason = MoveAside(path, aside))
+      return {AsideMove::Outcome::Failed, std::move(*reason)};
+    return {};
+  }
 };
 
 }  // namespace vantrel

@@ -87,6 +87,23 @@ using UniqueGdi = UniqueHandle<GdiTraits<T>>;
 using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 
+// A device-independent bitmap, its first row at the top, and where its pixels lie (bits may be
+// null when they are not wanted); null when it cannot be made.
+inline HBITMAP NewTopDownBitmap(int width, int height, WORD bitCount, void** bits = nullptr) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = bitCount;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  const HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  if (bits)
+    *bits = pixels;
+  return bitmap;
+}
+
 // Selects a GDI object into a DC for one scope.
 class SelectedObject {
  public:

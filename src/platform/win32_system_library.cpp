@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-FARPROC SystemLibraryFunction(const wchar_t* library, const char* name) {
+HMODULE SystemLibrary(const wchar_t* library) {
   // From the system folder by its full path, never from the folder the program runs in.
   wchar_t folder[MAX_PATH] = {};
   const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
@@ -17,6 +17,11 @@ FARPROC SystemLibraryFunction(const wchar_t* library, const char* name) {
   HMODULE module = ::GetModuleHandleW(path.c_str());
   if (!module)
     module = ::LoadLibraryW(path.c_str());
+  return module;
+}
+
+FARPROC SystemLibraryFunction(const wchar_t* library, const char* name) {
+  const HMODULE module = SystemLibrary(library);
   return module ? ::GetProcAddress(module, name) : nullptr;
 }
 

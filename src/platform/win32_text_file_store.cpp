@@ -86,4 +86,20 @@ std::optional<std::wstring> Win32TextFileStore::MoveAside(const std::wstring& pa
   return SystemErrorMessage(error);
 }
 
+AsideMove Win32TextFileStore::MoveAsideToNewName(const std::wstring& path,
+                                                 const std::wstring& aside) {
+  if (::MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH))
+    return {};
+  const DWORD error = ::GetLastError();
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      return {};
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      return {AsideMove::Outcome::NameTaken, {}};
+    default:
+      return {AsideMove::Outcome::Failed, SystemErrorMessage(error)};
+  }
+}
+
 }  // namespace vantrel

@@ -174,6 +174,13 @@ bool Win32WindowManager::Show(WindowHandle window, ShowCommand command) {
   return ::IsWindow(hwnd) != FALSE || Refused();
 }
 
+std::optional<WindowHandle> Win32WindowManager::ForegroundWindow() const {
+  const HWND window = ::GetForegroundWindow();
+  if (!window)
+    return std::nullopt;
+  return FromHwnd(window);
+}
+
 bool Win32WindowManager::SetForeground(WindowHandle window) {
   return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
 }
@@ -243,6 +250,22 @@ bool Win32WindowManager::SetPlacement(WindowHandle window, const WindowPlacement
   return ::SetWindowPlacement(hwnd, &wp) != FALSE || Refused();
 }
 
+bool Win32WindowManager::SetRestorePlace(WindowHandle window, const Rect& normal) {
+  HWND hwnd = ToHwnd(window);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  if (!::GetWindowPlacement(hwnd, &wp))
+    return Refused();
+  wp.rcNormalPosition = ToRECT(normal);
+  const POINT origin = WorkspaceOrigin(hwnd);
+  ::OffsetRect(&wp.rcNormalPosition, -origin.x, -origin.y);
+  // Shown as it is: SW_SHOWNA changes neither the state nor the activation.
+  wp.showCmd = SW_SHOWNA;
+  wp.flags =
+      (wp.flags & WPF_RESTORETOMAXIMIZED) | (OfOtherThread(hwnd) ? WPF_ASYNCWINDOWPLACEMENT : 0);
+  return ::SetWindowPlacement(hwnd, &wp) != FALSE || Refused();
+}
+
 bool Win32WindowManager::PostClose(WindowHandle window) {
   return ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE || Refused();
 }
@@ -284,8 +307,35 @@ unsigned Win32WindowManager::WindowDpi(WindowHandle window) const {
   return dpi != 0 ? dpi : 96;
 }
 
+unsigned Win32WindowManager::DpiAt(const Rect& rect) const {
+  // Windows 8.1 and later; where no window's DPI can be told (before Windows 10 1607), the
+  // monitors' DPI is of no use either.
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto getDpiForWindow =
+      SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+  static const auto getDpiForMonitor =
+      SystemFunction<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+  if (!getDpiForWindow || !getDpiForMonitor)
+    return 96;
+  const RECT r = ToRECT(rect);
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  UINT x = 0;
+  UINT y = 0;
+  if (FAILED(getDpiForMonitor(::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x,
+                              &y)) ||
+      x == 0) {
+    return 96;
+  }
+  return x;
+}
+
 bool Win32WindowManager::IsHung(WindowHandle window) const {
   return ::IsHungAppWindow(ToHwnd(window)) != FALSE;
+}
+
+std::uint32_t Win32WindowManager::ExtendedStyle(WindowHandle window) const {
+  return static_cast<std::uint32_t>(::GetWindowLongPtrW(ToHwnd(window), GWL_EXSTYLE));
 }
 
 }  // namespace vantrel

@@ -28,15 +28,19 @@ class Win32WindowManager : public WindowManager {
               unsigned flags) override;
   std::optional<WindowPlacement> Placement(WindowHandle window) const override;
   bool SetPlacement(WindowHandle window, const WindowPlacement& placement) override;
+  bool SetRestorePlace(WindowHandle window, const Rect& normal) override;
   bool PostClose(WindowHandle window) override;
   std::wstring LastRefusal() const override;
   std::uint32_t LastRefusalCode() const override { return refusal_; }
+  std::optional<WindowHandle> ForegroundWindow() const override;
   std::wstring ClassName(WindowHandle window) const override;
   std::optional<WindowHandle> HungWindowFromGhost(WindowHandle window) const override;
   std::optional<WindowHandle> ChildOfClass(WindowHandle window,
                                            std::wstring_view className) const override;
   unsigned WindowDpi(WindowHandle window) const override;
+  unsigned DpiAt(const Rect& rect) const override;
   bool IsHung(WindowHandle window) const override;
+  std::uint32_t ExtendedStyle(WindowHandle window) const override;
 
  private:
   bool Refused();

@@ -89,6 +89,12 @@ inline constexpr unsigned kNoActivate = 0x10;
 inline constexpr unsigned kAsyncWindowPos = 0x4000;
 }  // namespace swp
 
+// Extended style bits of a window; the numbers are the system's.
+namespace exstyle {
+inline constexpr std::uint32_t kToolWindow = 0x80;
+inline constexpr std::uint32_t kNoActivate = 0x08000000;
+}  // namespace exstyle
+
 class WindowManager {
  public:
   virtual ~WindowManager() = default;
@@ -135,14 +141,22 @@ class WindowManager {
                       unsigned flags) = 0;
   // Empty when the window is gone.
   virtual std::optional<WindowPlacement> Placement(WindowHandle window) const = 0;
-  // Gives the window its restore place and show state, without activating a minimised one.
+  // Gives the window its restore place and show state, without activating it, except where the
+  // system has no way: a window it maximises is activated by the maximising.
   virtual bool SetPlacement(WindowHandle window, const WindowPlacement& placement) = 0;
+  // Gives the window a restore place and leaves it in its state (a maximised window stays
+  // maximised where it is, a minimised one minimised), neither shown anew nor activated; a
+  // normal window goes there. False where the system refuses (and by default).
+  virtual bool SetRestorePlace(WindowHandle, const Rect&) { return false; }
   // Asks the window to close (a posted WM_CLOSE); its program may still refuse.
   virtual bool PostClose(WindowHandle window) = 0;
   // The system's reason why the last refused command above was refused; empty when unknown.
   virtual std::wstring LastRefusal() const { return {}; }
   // The system's error code of that refusal; 0 when unknown.
   virtual std::uint32_t LastRefusalCode() const { return 0; }
+
+  // The foreground window, the one the user works in; empty when there is none.
+  virtual std::optional<WindowHandle> ForegroundWindow() const { return std::nullopt; }
 
   // The window's class name; empty when the window is gone.
   virtual std::wstring ClassName(WindowHandle) const { return {}; }
@@ -157,9 +171,14 @@ class WindowManager {
   }
   // The window's dots per inch; 96 where the system cannot tell.
   virtual unsigned WindowDpi(WindowHandle) const { return 96; }
+  // The dots per inch of the monitor nearest to the rectangle; 96 where the system cannot tell
+  // a window's DPI.
+  virtual unsigned DpiAt(const Rect&) const { return 96; }
   // Whether the window's thread has stopped answering, as the system judges it (no message
   // taken for a few seconds); asking never waits for the window.
   virtual bool IsHung(WindowHandle) const { return false; }
+  // The window's extended style (the exstyle bits); 0 when the window is gone.
+  virtual std::uint32_t ExtendedStyle(WindowHandle) const { return 0; }
 };
 
 }  // namespace vantrel

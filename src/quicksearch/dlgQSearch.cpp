@@ -283,6 +283,11 @@ void TfrmQSearch::FormPaint() {
 LRESULT TfrmQSearch::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
+    case WM_SHOWWINDOW:
+      // Told before the box takes the activation, whoever shows it.
+      if (wParam && controller_)
+        controller_->NoteForeground();
+      break;
     case WM_PAINT:
       FormPaint();
       return 0;

@@ -48,6 +48,8 @@ class TfrmQSearch final : public ui::Form, private ControllerListener {
  private:
   enum class Picture { None, Go, Close };
 
+  // The box keeps its blue art in either theme.
+  bool FollowsTheme() const override { return false; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FormCreate();

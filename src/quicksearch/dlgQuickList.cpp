@@ -1,8 +1,13 @@
 #include "quicksearch/dlgQuickList.h"
 
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
 #include "platform/ui/control_ids.h"
 #include "inventory/tree_rules.h"
 #include "platform/ui/dpi.h"
+#include "platform/text_cut.h"
 #include "platform/win32_handles.h"
 #include "quicksearch/dlgQSearch.h"
 #include "quicksearch/quick_search_art.h"
@@ -286,6 +291,10 @@ void TfrmQuickList::FormPaint() const {
 LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
   if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
     return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
+    DrawMarks(draw);
+    return CDRF_DODEFAULT;
+  }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
     return CDRF_DODEFAULT;
   const bool selected = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec) == tvWindows.Selected();
@@ -295,7 +304,90 @@ LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
   if (selected)
     draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
   ::SelectObject(draw.nmcd.hdc, selected ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi()));
-  return CDRF_NEWFONT;
+  return CDRF_NEWFONT | MarksAfterRow(draw);
+}
+
+// A row whose letters matched is drawn by the tree as ever, then its text again over it, the
+// matched letters underlined, in the colours the row was just given.
+DWORD TfrmQuickList::MarksAfterRow(const NMTVCUSTOMDRAW& draw) const {
+  const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
+  const WindowRow* row = MarkedRow(item, draw.nmcd.lItemlParam);
+  if (!row)
+    return 0;
+  rowColours_ = {draw.clrText, draw.clrTextBk};
+  return CDRF_NOTIFYPOSTPAINT;
+}
+
+const WindowRow* TfrmQuickList::MarkedRow(HTREEITEM item, LPARAM window) const {
+  if (!controller_ || !item || tvWindows.Parent(item))
+    return nullptr;
+  const WindowListModel& model = controller_->Model();
+  const auto index = model.IndexOf(static_cast<WindowHandle>(window));
+  if (!index || model.Rows()[*index].marks.empty())
+    return nullptr;
+  return &model.Rows()[*index];
+}
+
+void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
+  const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
+  const WindowRow* row = MarkedRow(item, draw.nmcd.lItemlParam);
+  RECT label{};
+  if (!row || !TreeView_GetItemRect(tvWindows.Hwnd(), item, &label, TRUE))
+    return;
+  const std::wstring text = tvWindows.ItemText(item);
+  // A cut title shows its first units and "..."; the marks on the letters cut off go with them.
+  constexpr std::wstring_view kCut = L"...";
+  const std::size_t kept =
+      text == row->title ? text.size() : (text.ends_with(kCut) ? text.size() - kCut.size() : 0);
+  const std::vector<TextSpan> marks = MarksWithin(row->marks, kept);
+  if (marks.empty())
+    return;
+  const bool bold = item == tvWindows.Selected();
+  const HFONT plain = bold ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi());
+  const HFONT marked = QuickSearchMarkFont(Dpi(), bold);
+  HDC dc = draw.nmcd.hdc;
+  SelectedObject font(dc, plain);
+  // Where each character ends, measured once. The text and its marks are drawn with these
+  // advances: a renderer that spaces glyphs otherwise than it measures them (Wine's does) still
+  // puts each mark on its letters.
+  std::vector<int> ends(text.size());
+  SIZE whole{};
+  ::GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), INT_MAX, nullptr,
+                          ends.data(), &whole);
+  std::vector<int> advances(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    advances[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+  // The halves of a surrogate pair have no advances of their own to give.
+  const bool oneUnitEach = std::none_of(text.begin(), text.end(), [](wchar_t unit) {
+    return IsHighSurrogate(unit) || IsLowSurrogate(unit);
+  });
+  COLORREF back = rowColours_.back;
+  if (back & 0xFF000000)  // CLR_DEFAULT or CLR_NONE: the tree's own background
+    back = TreeView_GetBkColor(tvWindows.Hwnd());
+  if (back & 0xFF000000)
+    back = ::GetSysColor(COLOR_WINDOW);
+  // The whole text on its background in one call, then the marked runs again over it in the
+  // underlined face: the same glyphs at the same places, now with their line.
+  const int x = label.left + (label.right - label.left - whole.cx) / 2;
+  const int y = label.top + (label.bottom - label.top - whole.cy) / 2;
+  const int* dx = oneUnitEach ? advances.data() : nullptr;
+  const COLORREF oldText = ::SetTextColor(dc, rowColours_.text);
+  const COLORREF oldBack = ::SetBkColor(dc, back);
+  const int oldMode = ::SetBkMode(dc, OPAQUE);
+  ::ExtTextOutW(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &label, text.data(),
+                static_cast<UINT>(text.size()), dx);
+  ::SetBkMode(dc, TRANSPARENT);
+  {
+    SelectedObject underlined(dc, marked);
+    for (const TextSpan& mark : marks) {
+      ::ExtTextOutW(dc, x + (mark.start > 0 ? ends[mark.start - 1] : 0), y, ETO_CLIPPED, &label,
+                    text.data() + mark.start, static_cast<UINT>(mark.length),
+                    dx ? dx + mark.start : nullptr);
+    }
+  }
+  ::SetBkColor(dc, oldBack);
+  ::SetTextColor(dc, oldText);
+  ::SetBkMode(dc, oldMode);
 }
 
 bool TfrmQuickList::tvWindowsExpanding(HTREEITEM /*node*/) const {

@@ -35,11 +35,16 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   HIMAGELIST Icons() const { return icons_.Get(); }
 
  private:
+  // The list keeps its blue art in either theme.
+  bool FollowsTheme() const override { return false; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void FormCreate();
   void FormShow() const;
   void FormPaint() const;
   LRESULT tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const;
+  DWORD MarksAfterRow(const NMTVCUSTOMDRAW& draw) const;
+  const WindowRow* MarkedRow(HTREEITEM item, LPARAM window) const;
+  void DrawMarks(const NMTVCUSTOMDRAW& draw) const;
   bool tvWindowsExpanding(HTREEITEM node) const;
   void tvWindowsKeyDown(unsigned key, ShiftState shift) const;
   void tvWindowsSelectionChanged() const;
@@ -66,6 +71,11 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   HDC measure_ = nullptr;  // the list's font, for the widths of its rows
   HGDIOBJ measureFont_ = nullptr;
   mutable std::vector<int> charWidths_;  // advance widths by character, -1 until measured
+  struct RowColours {
+    COLORREF text = 0;
+    COLORREF back = 0;
+  };
+  mutable RowColours rowColours_;  // of the row being drawn, for its marks
 };
 
 }  // namespace vantrel

@@ -7,23 +7,11 @@ constexpr COLORREF kPanelTop = RGB(58, 110, 220);
 constexpr COLORREF kPanelBottom = RGB(16, 52, 150);
 constexpr COLORREF kPanelOutline = RGB(8, 28, 90);
 
-HBITMAP NewBitmap(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
 // A memory DC drawing into a new bitmap that starts all fuchsia.
 class Canvas {
  public:
   Canvas(int width, int height)
-      : bitmap_(NewBitmap(width, height)),
+      : bitmap_(NewTopDownBitmap(width, height, 24)),
         dc_(::CreateCompatibleDC(nullptr)),
         old_(::SelectObject(dc_, bitmap_.Get())) {
     Fill(RECT{0, 0, width, height}, kFuchsia);
@@ -110,10 +98,11 @@ HBITMAP DrawClose(int dpi) {
   return canvas.Take();
 }
 
-HFONT MakeFont(int weight, int dpi) {
+HFONT MakeFont(int weight, int dpi, bool underline = false) {
   ui::FontSpec font;
   font.pixelHeight = -11;
   font.weight = weight;
+  font.underline = underline;
   return ui::FontForDpi(font, dpi);
 }
 
@@ -134,6 +123,10 @@ HFONT QuickSearchFont(int dpi) {
 
 HFONT QuickSearchBoldFont(int dpi) {
   return MakeFont(FW_BOLD, dpi);
+}
+
+HFONT QuickSearchMarkFont(int dpi, bool bold) {
+  return MakeFont(bold ? FW_BOLD : FW_NORMAL, dpi, true);
 }
 
 void DrawKeyed(HDC dc, HBITMAP picture, int x, int y) {

@@ -25,6 +25,8 @@ QuickSearchArt DrawQuickSearchArt(int dpi);
 // Tahoma at height -11 at 96 DPI, scaled for dpi: the face of the box and its list.
 HFONT QuickSearchFont(int dpi);
 HFONT QuickSearchBoldFont(int dpi);
+// The same faces underlined, for the letters of a row that matched.
+HFONT QuickSearchMarkFont(int dpi, bool bold);
 
 // Draws `picture` at (x, y), leaving its fuchsia pixels undrawn.
 void DrawKeyed(HDC dc, HBITMAP picture, int x, int y);

@@ -21,8 +21,9 @@ constexpr int kStartUpHeight = 126;
 constexpr int kGlobalHotkeysHeight = 82;
 constexpr int kGeneralListOptionsHeight = 124;
 constexpr int kListColorsHeight = 118;
-constexpr int kSearchOptionsHeight = 101;
+constexpr int kSearchOptionsHeight = 147;
 constexpr int kLayoutsHeight = 55;
+constexpr int kThemeHeight = 101;
 constexpr int kColourButtonWidth = 42;
 constexpr int kColourButtonHeight = 21;
 constexpr wchar_t kRefreshTimeHint[] = L"Minimum time is 3 seconds, maximum - 120 seconds";
@@ -87,6 +88,7 @@ void TfrmOptions::CreateControls() {
   pcOptions.Select(0);
   CreateGeneralPage();
   CreateColorsPage();
+  CreateThemeGroup();
   CreateSearchPage();
   CreateLayoutsPage();
 
@@ -220,6 +222,9 @@ void TfrmOptions::CreateSearchPage() {
        &SettingsValues::matchProgramName, 47},
       {cbIgnoreCaseAll, ids::kCbIgnoreCaseAll, L"Ignore case in every alphabet",
        &SettingsValues::ignoreCaseAll, 70},
+      {cbBestFirst, ids::kCbBestFirst, L"Best matches first", &SettingsValues::bestFirst, 93},
+      {cbLettersInOrder, ids::kCbLettersInOrder, L"Letters in order",
+       &SettingsValues::lettersInOrder, 116},
   };
   for (const OptionRow& row : rows) {
     row.box.Create(page, row.id, row.text, In(gbSearchOptions, 24, row.top, 260, 17));
@@ -236,6 +241,31 @@ void TfrmOptions::CreateLayoutsPage() {
   cbAutoLayouts.Create(page, ids::kCbAutoLayouts, L"Put windows back when a display set-up returns",
                        In(gbLayouts, 16, 24, 285, 17));
   cbAutoLayouts.onClick = [this] { settings_->autoLayouts = cbAutoLayouts.Checked(); };
+}
+
+// Under the list colours, as the page of the program's colours. Takes effect at OK: every window
+// of the program changes its look then.
+void TfrmOptions::CreateThemeGroup() {
+  const HWND page = pgColors.Hwnd();
+  gbTheme.Create(page, ids::kGbTheme, L" Theme ",
+                 {kPageInset, kPageInset + kListColorsHeight, kGroupWidth, kThemeHeight});
+  struct ThemeRow {
+    ui::RadioButton& button;
+    int id;
+    const wchar_t* text;
+    ThemeOption option;
+    int top;
+  };
+  const ThemeRow rows[] = {
+      {rbThemeSystem, ids::kRbThemeSystem, L"Same as Windows", ThemeOption::System, 24},
+      {rbThemeLight, ids::kRbThemeLight, L"Light", ThemeOption::Light, 47},
+      {rbThemeDark, ids::kRbThemeDark, L"Dark", ThemeOption::Dark, 70},
+  };
+  for (const ThemeRow& row : rows) {
+    row.button.Create(page, row.id, row.text, In(gbTheme, 24, row.top, 200, 17),
+                      &row.button == &rbThemeSystem);
+    row.button.onClick = [this, option = row.option] { settings_->theme = option; };
+  }
 }
 
 void TfrmOptions::ShowModal() {
@@ -286,7 +316,12 @@ void TfrmOptions::FormShow(WINDOWPOS& pos) {
   cbWordsAnyOrder.SetChecked(s.wordsAnyOrder);
   cbMatchProgramName.SetChecked(s.matchProgramName);
   cbIgnoreCaseAll.SetChecked(s.ignoreCaseAll);
+  cbBestFirst.SetChecked(s.bestFirst);
+  cbLettersInOrder.SetChecked(s.lettersInOrder);
   cbAutoLayouts.SetChecked(s.autoLayouts);
+  rbThemeSystem.SetChecked(s.theme == ThemeOption::System);
+  rbThemeLight.SetChecked(s.theme == ThemeOption::Light);
+  rbThemeDark.SetChecked(s.theme == ThemeOption::Dark);
   refreshing_ = false;
   if (!placed_) {
     PlaceFirstTime(pos);

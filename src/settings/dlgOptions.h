@@ -45,6 +45,7 @@ class TfrmOptions final : public ui::Form {
   void CreateColorsPage();
   void CreateSearchPage();
   void CreateLayoutsPage();
+  void CreateThemeGroup();
   void FormShow(WINDOWPOS& pos);
   void FormHide();
   void PlaceFirstTime(WINDOWPOS& pos) const;
@@ -101,8 +102,15 @@ class TfrmOptions final : public ui::Form {
   ui::CheckBox cbWordsAnyOrder;
   ui::CheckBox cbMatchProgramName;
   ui::CheckBox cbIgnoreCaseAll;
+  ui::CheckBox cbBestFirst;
+  ui::CheckBox cbLettersInOrder;
   ui::GroupBox gbLayouts;
   ui::CheckBox cbAutoLayouts;
+
+  ui::GroupBox gbTheme;
+  ui::RadioButton rbThemeSystem;
+  ui::RadioButton rbThemeLight;
+  ui::RadioButton rbThemeDark;
 
   ui::ToolTips hints_;
 };

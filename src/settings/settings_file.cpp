@@ -46,8 +46,13 @@ constexpr std::array kKeys = {
                true},
     SettingKey{"Search", "IgnoreCaseAllAlphabets", SettingType::Boolean, kInitial,
                &S::ignoreCaseAll, true},
-    SettingKey{"Layouts", "RestoreOnDisplayChange", SettingType::Boolean, kInitial,
-               &S::autoLayouts, true},
+    // Added later: a file of a user who ticked only the options above keeps their three keys.
+    SettingKey{"Search", "BestFirst", SettingType::Boolean, kInitial, &S::bestFirst, true, "Order"},
+    SettingKey{"Search", "LettersInOrder", SettingType::Boolean, kInitial, &S::lettersInOrder, true,
+               "Order"},
+    SettingKey{"Layouts", "RestoreOnDisplayChange", SettingType::Boolean, kInitial, &S::autoLayouts,
+               true},
+    SettingKey{"Appearance", "Theme", SettingType::Theme, kInitial, &S::theme},
 };
 
 std::int32_t DefaultNumber(const SettingKey& key, std::int32_t initial, Size virtualScreen) {
@@ -84,6 +89,8 @@ SettingsValues ReadSettings(const IniFile& file, Size virtualScreen) {
       // A hotkey keeps the low 16 bits of whatever number is stored.
       const std::int32_t read = file.ReadInteger(key.section, key.key, values.*(*shortcut));
       values.*(*shortcut) = static_cast<std::uint16_t>(static_cast<std::uint32_t>(read) & 0xFFFFu);
+    } else if (auto* theme = std::get_if<ThemeOption S::*>(&key.holder)) {
+      values.*(*theme) = ThemeOptionFromText(file.ReadString(key.section, key.key));
     }
   }
   // Outside this range the timer would fire without pause or, wrapped, never.
@@ -93,12 +100,12 @@ SettingsValues ReadSettings(const IniFile& file, Size virtualScreen) {
 
 namespace {
 
-// A section of keys written once used is written whole as soon as one of its keys differs
-// from its default or is in the file.
-bool SectionInUse(const IniFile& file, const SettingsValues& values, std::string_view section) {
+// The keys written once used of one section and group are written together as soon as one of
+// them differs from its default or is in the file.
+bool GroupInUse(const IniFile& file, const SettingsValues& values, const SettingKey& of) {
   static const SettingsValues kDefaults;
   return std::any_of(kKeys.begin(), kKeys.end(), [&](const SettingKey& key) {
-    if (!key.writtenOnceUsed || key.section != section)
+    if (!key.writtenOnceUsed || key.section != of.section || key.group != of.group)
       return false;
     return file.ReadString(key.section, key.key).has_value() ||
            std::visit([&](auto member) { return !(values.*member == kDefaults.*member); },
@@ -106,11 +113,19 @@ bool SectionInUse(const IniFile& file, const SettingsValues& values, std::string
   });
 }
 
+// Written only when the file reads as another option: a file without the key, or with a value
+// the program does not know, stays as it is until the user picks another option.
+void WriteThemeOption(IniFile& file, const SettingKey& key, ThemeOption option) {
+  if (ThemeOptionFromText(file.ReadString(key.section, key.key)) == option)
+    return;
+  file.WriteString(key.section, key.key, ThemeOptionText(option));
+}
+
 }  // namespace
 
 void WriteSettings(IniFile& file, const SettingsValues& values) {
   for (const SettingKey& key : kKeys) {
-    if (key.writtenOnceUsed && !SectionInUse(file, values, key.section))
+    if (key.writtenOnceUsed && !GroupInUse(file, values, key))
       continue;
     if (auto* flag = std::get_if<bool S::*>(&key.holder))
       file.WriteBool(key.section, key.key, values.*(*flag));
@@ -118,6 +133,19 @@ void WriteSettings(IniFile& file, const SettingsValues& values) {
       file.WriteInteger(key.section, key.key, values.*(*number));
     else if (auto* shortcut = std::get_if<std::uint16_t S::*>(&key.holder))
       file.WriteInteger(key.section, key.key, values.*(*shortcut));
+    else if (auto* theme = std::get_if<ThemeOption S::*>(&key.holder))
+      WriteThemeOption(file, key, values.*(*theme));
+  }
+}
+
+void CarryEdits(const SettingsValues& before, const SettingsValues& after, SettingsValues& into) {
+  for (const SettingKey& key : kKeys) {
+    std::visit(
+        [&](auto member) {
+          if (!(after.*member == before.*member))
+            into.*member = after.*member;
+        },
+        key.holder);
   }
 }
 
@@ -174,15 +202,15 @@ std::wstring WithoutFullStop(std::wstring_view reason) {
 
 std::optional<std::wstring> SettingsFile::Open() {
   opened_ = true;
-  if (unread_)
-    return std::nullopt;
   TextFileRead read = store_->Read(path_);
   switch (read.outcome) {
     case TextFileRead::Outcome::Read:
       copy_ = IniFile::Parse(read.bytes);
+      unread_ = false;
       return std::nullopt;
     case TextFileRead::Outcome::Missing:
       copy_ = IniFile{};
+      unread_ = false;
       return std::nullopt;
     case TextFileRead::Outcome::Unreadable:
       break;
@@ -193,12 +221,38 @@ std::optional<std::wstring> SettingsFile::Open() {
   return CannotReadFileMessage(path_, read.reason);
 }
 
+std::wstring SettingsFile::AsidePath(int number) const {
+  std::wstring aside = path_ + L".bad";
+  if (number > 1)
+    aside += std::to_wstring(number);
+  return aside;
+}
+
+std::optional<std::wstring> SettingsFile::MoveAside() {
+  // Far more than a user keeps; past them the folder is not one to fill further.
+  constexpr int kMostAside = 999;
+  for (int number = 1; number <= kMostAside; ++number) {
+    const std::wstring aside = AsidePath(number);
+    AsideMove move = store_->MoveAsideToNewName(path_, aside);
+    switch (move.outcome) {
+      case AsideMove::Outcome::Moved:
+        return std::nullopt;
+      case AsideMove::Outcome::Failed:
+        return CannotMoveFileMessage(path_, aside, move.reason);
+      case AsideMove::Outcome::NameTaken:
+        break;
+    }
+  }
+  return CannotMoveFileMessage(path_, AsidePath(kMostAside),
+                               L"Every name up to this one is taken by a file kept earlier");
+}
+
 std::optional<std::wstring> SettingsFile::Save(const SettingsValues& values, SaveMoment moment) {
   if (unread_) {
     if (moment != SaveMoment::OptionsOk)
       return std::nullopt;
-    if (auto reason = store_->MoveAside(path_, AsidePath()))
-      return CannotMoveFileMessage(path_, AsidePath(), *reason);
+    if (auto message = MoveAside())
+      return message;
     unread_ = false;
   }
   IniFile next = copy_;

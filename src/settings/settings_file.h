@@ -17,7 +17,7 @@
 
 namespace vantrel {
 
-enum class SettingType { Boolean, WholeNumber, Colour, Shortcut };
+enum class SettingType { Boolean, WholeNumber, Colour, Shortcut, Theme };
 
 // Most defaults are the values a SettingsValues starts with; the places default to the middle
 // of the virtual screen.
@@ -28,11 +28,16 @@ struct SettingKey {
   std::string_view key;
   SettingType type;
   SettingDefault fallback;
-  std::variant<bool SettingsValues::*, int SettingsValues::*, std::uint16_t SettingsValues::*>
+  std::variant<bool SettingsValues::*, int SettingsValues::*, std::uint16_t SettingsValues::*,
+               ThemeOption SettingsValues::*>
       holder;
   // Written only once it differs from its default or is in the file already, so a file of a
-  // user who never touches the setting keeps the original sections and keys.
+  // user who never touches the setting keeps the original sections and keys. The keys of one
+  // section and group are written together once one of them is. (The theme goes further: it is
+  // written only when it differs from what the file reads as, so a value the program does not
+  // know stays until the user changes the option.)
   bool writtenOnceUsed = false;
+  std::string_view group = {};
 };
 
 // Every key, in the order in which the file is written.
@@ -69,15 +74,19 @@ Point QuickSearchPlace(int searchX, int searchY, const Rect& workArea, Size virt
 // makes by itself.
 enum class SaveMoment { OptionsOk, QuickSearchHide, Exit };
 
+// The values that differ between `before` and `after` (the user's edits), written into `into`;
+// every other value of `into` stays.
+void CarryEdits(const SettingsValues& before, const SettingsValues& after, SettingsValues& into);
+
 // The in-memory copy of the settings file, bound to its path for the whole run. A failed save
 // leaves the copy as it was, so the next save tries again from the same state.
 //
 // A file that exists but cannot be read (another program holds it, access is denied, a read
-// fails) is never written over by the program by itself: from then on the saves at a quick
-// search hide and at exit write nothing, and a later open reads nothing, so that a file that
-// becomes readable again still does not get this run's settings written over it. OK in the
-// options dialog moves the file aside to PATH.bad first and then saves as usual; after that
-// the file is the program's own again.
+// fails) is never written over by the program by itself: while it cannot be read, the saves
+// at a quick search hide and at exit write nothing. Every open reads it again, and once it can
+// be read it is the copy again, and the saves write as usual. OK in the options dialog moves a
+// file that still cannot be read aside, to the first free name of PATH.bad, PATH.bad2,
+// PATH.bad3 ..., and then saves as usual; after that the file is the program's own again.
 class SettingsFile {
  public:
   SettingsFile(TextFileStore& store, std::wstring path) : store_(&store), path_(std::move(path)) {}
@@ -87,17 +96,21 @@ class SettingsFile {
   // cannot be read.
   std::optional<std::wstring> Open();
   bool Opened() const { return opened_; }
-  // Whether the file on disk could not be read and is kept from the saves.
+  // Whether the file on disk could not be read at the last open, and is kept from the saves.
   bool Unread() const { return unread_; }
 
   const IniFile& Copy() const { return copy_; }
   const std::wstring& Path() const { return path_; }
-  std::wstring AsidePath() const { return path_ + L".bad"; }
+  // The names a file that cannot be read is moved aside to, from 1: PATH.bad, PATH.bad2, ...
+  std::wstring AsidePath(int number = 1) const;
   // Writes every key into the file, unless the moment may not write over an unread file; the
   // message for the user when the file cannot be moved aside or written.
   std::optional<std::wstring> Save(const SettingsValues& values, SaveMoment moment);
 
  private:
+  // The message for the user when no name is free or the move fails.
+  std::optional<std::wstring> MoveAside();
+
   TextFileStore* store_;
   std::wstring path_;
   IniFile copy_;

@@ -5,6 +5,7 @@
 
 #include "platform/window_manager.h"
 #include "platform/colour_value.h"
+#include "platform/theme.h"
 
 namespace vantrel {
 
@@ -37,8 +38,12 @@ struct SettingsValues {
   bool wordsAnyOrder = false;
   bool matchProgramName = false;
   bool ignoreCaseAll = false;
+  bool bestFirst = false;       // with a filter text, the best matches first, then the most recent
+  bool lettersInOrder = false;  // a word's letters may stand apart, in order
   // Layouts
   bool autoLayouts = false;  // put windows back when a display set-up returns
+  // Appearance
+  ThemeOption theme = ThemeOption::System;
 };
 
 SettingsValues DefaultSettings(Size virtualScreen);

@@ -39,6 +39,8 @@ class TfrmUpdater final : public ui::Form {
   HFONT LinkFont() const;
 
  private:
+  // The update window keeps its picture and white page in either theme.
+  bool FollowsTheme() const override { return false; }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDpiChanged(int oldDpi, const RECT& suggested) override;
   void FormShow();

@@ -415,6 +415,11 @@ class Probe:
         """The primary monitor's work area (left, top, right, bottom)."""
         return tuple(int(v) for v in self.call("workarea")[0].split())
 
+    def change_display(self, width: int, height: int) -> tuple:
+        """Resizes the virtual desktop, as a change of display set-up does; gives the screen's
+        size afterwards."""
+        return tuple(int(v) for v in self.call("display", width, height)[0].split())
+
     def move_window(self, target, x: int, y: int):
         """SetWindowPos to (x, y) from outside; the window's own placing rules apply."""
         self.call("move", self.target(target), x, y)
@@ -466,6 +471,21 @@ class Probe:
     def broadcast(self, registered_message: str):
         self.call("broadcast", registered_message)
 
+    def setting_change(self, area: str):
+        """WM_SETTINGCHANGE with the text to every top-level window, as Windows sends it;
+        returns once all have answered."""
+        self.call("settingchange", area, timeout=60)
+
+    def set_app_mode(self, value):
+        """The current user's AppsUseLightTheme: a number (a REG_DWORD), a str (a REG_SZ), or
+        None to delete it."""
+        if value is None:
+            self.call("appmode", "-")
+        elif isinstance(value, str):
+            self.call("appmode", "text:" + value)
+        else:
+            self.call("appmode", int(value))
+
 
 # --- processes started on the desktop --------------------------------------------------------
 
@@ -480,6 +500,8 @@ class HelperWindow:
     icon: bool = False
     topmost: bool = False
     toolwindow: bool = False
+    noactivate: bool = False
+    cls: Optional[str] = None  # a window class of this name instead of the helper's own
 
     def argument(self) -> str:
         # UTF-16 hex survives Wine's conversion of the command line whatever the locale.
@@ -488,8 +510,12 @@ class HelperWindow:
         parts = [f"titlehex={hexed}"]
         for key in ("visible", "minimized", "maximized", "icon", "topmost", "toolwindow"):
             parts.append(f"{key}={int(getattr(self, key))}")
+        if self.noactivate:
+            parts.append("noactivate=1")
         if self.rect:
             parts.append("rect=" + ",".join(str(v) for v in self.rect))
+        if self.cls:
+            parts.append(f"class={self.cls}")
         return ";".join(parts)
 
 
@@ -602,6 +628,15 @@ def resident_kib(pid: int) -> int:
         if line.startswith("VmRSS:"):
             return int(line.split()[1])
     raise ValueError(f"no VmRSS for process {pid}")
+
+
+def remove_layouts_files(folder: Path):
+    """Deletes layouts.json and layouts.json.bad in the folder, files or folders alike."""
+    for path in (folder / "layouts.json", folder / "layouts.json.bad"):
+        if path.is_dir():
+            shutil.rmtree(path)
+        elif path.exists():
+            path.unlink()
 
 
 def _kill(process: subprocess.Popen, timeout: float = 5.0):

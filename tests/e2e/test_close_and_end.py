@@ -155,6 +155,56 @@ class WindowMenuTest(CloseTestCase):
                            message="the menu closed")
 
 
+class WindowMenuTargetTest(CloseTestCase):
+    """The menu acts on the window it was opened for: B closes by itself while its menu is
+    open and a timed refresh drops its row; Close Window then says B is gone and leaves A,
+    the first row, alone."""
+
+    options_conf = "[General]\nCheckForUpdates=0\nAutoRefresh=1\nRefreshTime=3\n"
+    FIRST, SECOND = "E2E Target Aa", "E2E Target Bb"
+
+    @classmethod
+    def helper_windows(cls):
+        return [HelperWindow(cls.FIRST, rect=(40, 40, 340, 240))]
+
+    def test_close_window_on_a_window_gone_while_its_menu_was_open(self):
+        second = self.desktop.spawn_helper(HelperWindow(self.SECOND, rect=(80, 80, 380, 280)))
+        self.addCleanup(second.stop)
+        self.probe.set_filter("E2E Target")
+        rows = wait_until(lambda: (b := self.probe.branches()) and
+                          [x.title for x in b] == [self.FIRST, self.SECOND] and b,
+                          message="both listed")
+        left, top, right, bottom = self.probe.item_rect(rows[1].item)
+        self.desktop.xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2),
+                             "click", "3")
+        menu = wait_until(lambda: visible_windows(self.probe, "#32768"), message="the menu")[0]
+        self.assertEqual([(b.title, b.selected) for b in self.probe.branches()],
+                         [(self.FIRST, False), (self.SECOND, True)])
+
+        second.stop()
+        self.gone(self.SECOND)
+        wait_until(lambda: [b.title for b in self.probe.branches()] == [self.FIRST],
+                   timeout=15, message="a timed refresh without B, the menu still open")
+        self.assertIn(menu, visible_windows(self.probe, "#32768"))
+        self.desktop.xdotool("key", "c")  # &Close Window
+        gone = f'Close Window: the window "{self.SECOND}" is gone.'
+        seen = set()
+
+        def says_gone():
+            status = self.probe.status()
+            seen.add(status)
+            return status == gone
+        try:
+            wait_until(says_gone, message="the status bar says B is gone")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the status bar said {sorted(seen)}") from None
+        first = self.helper.hwnd(self.FIRST)
+        self.probe.round_trip(ids.kEFilter, 1000)
+        self.assertTrue(self.probe.is_visible(f"h:{first}"), "A is not closed")
+        self.assertEqual([(b.title, b.selected) for b in self.probe.branches()],
+                         [(self.FIRST, False)], "and not selected in B's place")
+
+
 class QuickSearchCloseTest(CloseTestCase):
     """Ctrl+W in the quick search box: the box stays open and its list follows."""
 

@@ -48,11 +48,17 @@ class KeepingTest(DesktopTestCase):
         self.listed(["E2E Keep Aa", "E2E Keep Ab", "E2E Keep Bb", "E2E Keep Cc"])
         self.assertEqual(self.selected_title(), "E2E Keep Bb")
 
+        # Gone: no window is selected in its place, so Close Window then closes nothing.
         self.pick("E2E Keep Cc")
         going.stop()
         self.probe.post_message("main", WM_TIMER, ids.kTimer1, 0)
         self.listed(["E2E Keep Aa", "E2E Keep Ab", "E2E Keep Bb"])
-        self.assertEqual(self.selected_title(), "E2E Keep Aa")
+        self.assertIsNone(self.probe.selected_item())
+        self.probe.command(ids.kCloseWindow1)
+        self.probe.round_trip(ids.kEFilter, 1000)
+        self.probe.command(ids.kBtnRefreshList)
+        self.listed(["E2E Keep Aa", "E2E Keep Ab", "E2E Keep Bb"])
+        self.assertEqual(self.selected_title(), "E2E Keep Aa", "Refresh starts at the first row")
 
     def show_from_the_list(self, handle):
         self.probe.set_filter(self.probe.info(f"h:{handle}")["title"])

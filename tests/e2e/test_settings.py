@@ -216,8 +216,11 @@ class SaveFailureTest(SettingsTestCase):
         self.assertEqual(list(self.temporary.iterdir()), [])
 
 
-class UnreadableFileTest(SettingsTestCase):
-    """options.conf is there, but another program holds it open without sharing."""
+class UnreadableTestCase(SettingsTestCase):
+    """options.conf is there, but another program holds it open without sharing (or, with
+    HOLD_OPTIONS ("--let-move",), sharing its deletion only: it can be renamed, not read)."""
+
+    HOLD_OPTIONS = ()
 
     STORED = ("[General]\nCheckForUpdates=0\nRefreshTime=45\n"
               "[User]\nListType=0\nStayOnTop=0\n"
@@ -239,12 +242,12 @@ class UnreadableFileTest(SettingsTestCase):
         self.addCleanup(server.stop)
         self.desktop.write_options_conf(self.STORED)
         self.stored = path.read_bytes()
-        self.holder = self.hold(path)
+        self.holder = self.hold(path, *self.HOLD_OPTIONS)
         self.start()
 
-    def hold(self, path):
+    def hold(self, path, *options):
         """Starts file_holder.exe on the file and waits until it holds it."""
-        holder = self.desktop.wine(_find_exe("file_holder.exe"), windows_path(path),
+        holder = self.desktop.wine(_find_exe("file_holder.exe"), windows_path(path), *options,
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.addCleanup(self.desktop.end, holder)
 
@@ -285,14 +288,18 @@ class UnreadableFileTest(SettingsTestCase):
         self.probe.command(ids.kShowVantrel1)
         wait_until(lambda: self.probe.is_visible("main"), message="the main window shown")
 
-    def press_ok_in_options(self, box_start=None):
+    def press_ok_in_options(self, box_start=None, shown=None):
         """Opens the options and presses OK; with box_start, checks and closes the error box
-        that comes first. Gives the box's message."""
+        that comes first. Gives the box's message. With shown, that is called with the
+        dialog's controls before OK."""
         self.probe.command(ids.kOptions1)
         dialog = wait_until(lambda: self.probe.find("TfrmOptions", "Vantrel Options"),
                             message="the options dialog")[0]
         wait_until(lambda: self.probe.is_visible(f"h:{dialog}"), message="the dialog shown")
-        ok = next(c for c in self.probe.children(f"h:{dialog}") if c["id"] == ids.kBtnOK)
+        controls = self.probe.children(f"h:{dialog}")
+        if shown:
+            shown(controls)
+        ok = next(c for c in controls if c["id"] == ids.kBtnOK)
         self.probe.post_message(f"h:{ok['hwnd']}", BM_CLICK)
         message = None
         if box_start:
@@ -309,7 +316,15 @@ class UnreadableFileTest(SettingsTestCase):
         self.assertEqual(len(self.message_boxes()), 1)
         self.dismiss(hwnd)
 
-    def test_reported_once_run_on_defaults_and_never_written_over(self):
+    def assert_every_stored_key_kept(self):
+        written = parse_ini(self.desktop.read_options_conf())
+        for section, keys in parse_ini(self.STORED).items():
+            for key, value in keys.items():
+                self.assertEqual(written.get(section, {}).get(key), value, f"[{section}] {key}")
+
+class UnreadableFileTest(UnreadableTestCase):
+
+    def test_reported_once_run_on_defaults_and_taken_once_let_go(self):
         self.check_read_error_once()
         info = self.probe.info("main")
         left, top, right, bottom = info["rect"]
@@ -323,17 +338,22 @@ class UnreadableFileTest(SettingsTestCase):
         self.no_box_after(self.main_window_hidden_and_shown)
         self.assertEqual(self.desktop.options_conf_path.read_bytes(), self.stored)
 
-        # Let go and readable again: still not this run's to write over.
+        # Let go: the next show reads it and takes its values, as the start would have.
         self.let_go()
         self.no_box_after(self.main_window_hidden_and_shown)
+        info = self.probe.info("main")
+        left, top, right, bottom = info["rect"]
+        self.assertEqual((left, top, right - left, bottom - top), (100, 80, 500, 600))
+        self.assertFalse(info["topmost"])
+        self.assertEqual(self.probe.combo_index(), LIST_ALL)
         self.no_box_after(self.quick_search_shown_and_hidden)
-        self.assertEqual(self.desktop.options_conf_path.read_bytes(), self.stored)
+        self.assert_every_stored_key_kept()
         self.exit_program()
-        self.assertEqual(self.desktop.options_conf_path.read_bytes(), self.stored)
+        self.assert_every_stored_key_kept()
         self.assertFalse(self.aside.exists())
         self.assertFalse(self.temporary.exists())
 
-    def test_ok_keeps_the_file_aside_then_saves_as_usual(self):
+    def test_ok_while_held_says_why_and_once_let_go_the_dialog_shows_the_file(self):
         self.check_read_error_once()
         # Still held: it cannot be moved aside, so nothing is written, and the box says why.
         message = self.press_ok_in_options("Cannot move")
@@ -343,14 +363,19 @@ class UnreadableFileTest(SettingsTestCase):
         self.assertEqual(self.desktop.options_conf_path.read_bytes(), self.stored)
         self.assertFalse(self.aside.exists())
 
+        # Let go: the next opening of the dialog reads the file and shows its values, and OK
+        # writes every key of it back; nothing is set aside, and a file kept earlier stays.
         self.let_go()
-        self.aside.write_bytes(b"an older kept file\r\n")
-        self.no_box_after(self.press_ok_in_options)
-        self.assertEqual(self.aside.read_bytes(), self.stored)
-        written = parse_ini(self.desktop.read_options_conf())
-        self.assertEqual([(s, list(keys)) for s, keys in written.items()], NEW_FILE_KEYS)
-        self.assertEqual(written["User"]["StayOnTop"], "1")
-        self.assertEqual(written["General"]["RefreshTime"], "30")
+        older = b"an older kept file\r\n"
+        self.aside.write_bytes(older)
+
+        def shows_the_files_refresh_time(controls):
+            field = next(c for c in controls if c["id"] == ids.kERefreshTime)
+            self.assertEqual(self.probe.text(f"h:{field['hwnd']}"), "45")
+        self.no_box_after(lambda: self.press_ok_in_options(shown=shows_the_files_refresh_time))
+        self.assertEqual(self.aside.read_bytes(), older)
+        self.assert_every_stored_key_kept()
+        self.assertFalse(self.probe.info("main")["topmost"])
 
         # The file is the program's own again: a quick search hide saves the moved window.
         self.probe.move_window("main", 200, 150)
@@ -359,7 +384,26 @@ class UnreadableFileTest(SettingsTestCase):
         self.no_box_after(self.quick_search_shown_and_hidden)
         self.assertEqual(parse_ini(self.desktop.read_options_conf())["Position"]["MainX"], "200")
         self.exit_program()
-        self.assertEqual(self.aside.read_bytes(), self.stored)
+        self.assertEqual(self.aside.read_bytes(), older)
+
+
+class UnreadableMovableFileTest(UnreadableTestCase):
+    HOLD_OPTIONS = ("--let-move",)
+
+    def test_ok_sets_the_file_aside_under_a_new_name_never_over_a_kept_one(self):
+        self.check_read_error_once()
+        older = b"an older kept file\r\n"
+        self.aside.write_bytes(older)
+        second = self.aside.with_name(self.aside.name + "2")
+        second.unlink(missing_ok=True)
+        self.addCleanup(second.unlink, missing_ok=True)
+        self.no_box_after(self.press_ok_in_options)
+        self.assertEqual(self.aside.read_bytes(), older)
+        self.let_go()
+        self.assertEqual(second.read_bytes(), self.stored)
+        written = parse_ini(self.desktop.read_options_conf())
+        self.assertEqual([(s, list(keys)) for s, keys in written.items()], NEW_FILE_KEYS)
+        self.assertEqual(written["General"]["RefreshTime"], "30")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // minimized state, monitor and class icon, and a record of the commands sent to them.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,8 +28,12 @@ struct FakeWindow {
   // For a "Ghost" window: the hung window it stands for.
   std::optional<WindowHandle> hungWindow = std::nullopt;
   unsigned dpi = 96;
+  // Per-monitor DPI aware: moved to a monitor of another DPI, it takes that DPI and resizes
+  // itself for it, its top-left corner kept, as the system suggests at WM_DPICHANGED.
+  bool scalesWithDpi = false;
   // Its thread does not answer: the system says so, and commands are taken but not carried out.
   bool hung = false;
+  std::uint32_t exStyle = 0;
 };
 
 struct FakeCall {
@@ -61,6 +66,11 @@ class FakeWindowManager : public WindowManager {
     children_[parent].push_back(handle);
     return handle;
   }
+  // Puts the window at the top of the enumeration order, as activating it does.
+  void Raise(WindowHandle handle) {
+    std::erase(order_, handle);
+    order_.insert(order_.begin(), handle);
+  }
   void Remove(WindowHandle handle) {
     windows_.erase(handle);
     std::erase(order_, handle);
@@ -79,7 +89,18 @@ class FakeWindowManager : public WindowManager {
   bool refuseCommands = false;
   bool refuseMoves = false;       // only the moves (SetPos, SetPlacement) refuse
   bool refusePlacements = false;  // only SetPlacement refuses, as Wine's for another program
+  // The enumeration order follows the stacking: a window raised (SetPos to the top without
+  // kNoZOrder) or activated by a show command goes first.
+  bool tracksStacking = false;
   std::vector<FakeCall> calls;
+  // Puts the windows first in the enumeration order, in the order given (the first on top).
+  void Stack(const std::vector<WindowHandle>& top) {
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+      ToTop(*it);
+  }
+  // What ForegroundWindow answers; SetForeground leaves it, as another thread's window takes
+  // the foreground only later.
+  std::optional<WindowHandle> foreground;
 
   std::vector<WindowHandle> EnumerateWindows() const override { return order_; }
   std::wstring WindowTitle(WindowHandle w) const override {
@@ -129,6 +150,29 @@ class FakeWindowManager : public WindowManager {
   }
   // The device names of the monitors above, by their place in that list.
   std::vector<std::wstring> monitorDevices;
+  // Their DPI, by their place in that list; 96 for those not given.
+  std::vector<unsigned> monitorDpis;
+  // The windows that scale with the DPI take a new DPI only at DeliverDpiChanges, as a window's
+  // own thread does some time after the move.
+  bool dpiChangesWait = false;
+  void DeliverDpiChanges() {
+    const bool waiting = dpiChangesWait;
+    dpiChangesWait = false;
+    for (auto& [handle, window] : windows_)
+      TakeDpi(window);
+    dpiChangesWait = waiting;
+  }
+  unsigned DpiAt(const Rect& rect) const override {
+    const std::vector<MonitorArea> all = Monitors();
+    const std::int32_t x = rect.left + rect.Width() / 2;
+    const std::int32_t y = rect.top + rect.Height() / 2;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Rect& b = all[i].bounds;
+      if (x >= b.left && x < b.right && y >= b.top && y < b.bottom)
+        return i < monitorDpis.size() ? monitorDpis[i] : 96;
+    }
+    return monitorDpis.empty() ? 96 : monitorDpis.front();
+  }
   std::vector<NamedMonitor> NamedMonitors() const override {
     std::vector<NamedMonitor> named = WindowManager::NamedMonitors();
     for (std::size_t i = 0; i < named.size() && i < monitorDevices.size(); ++i)
@@ -155,6 +199,10 @@ class FakeWindowManager : public WindowManager {
     auto it = windows_.find(w);
     return it != windows_.end() && it->second.hung;
   }
+  std::uint32_t ExtendedStyle(WindowHandle w) const override {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? 0 : it->second.exStyle;
+  }
   std::optional<WindowHandle> ChildOfClass(WindowHandle w, std::wstring_view name) const override {
     auto it = children_.find(w);
     if (it == children_.end())
@@ -171,6 +219,8 @@ class FakeWindowManager : public WindowManager {
     auto it = windows_.find(w);
     if (it == windows_.end() || refuseCommands)
       return false;
+    if (command == ShowCommand::ShowNormal || command == ShowCommand::ShowMaximized)
+      ToTop(w);  // activated
     FakeWindow& window = it->second;
     window.visible = command != ShowCommand::Hide;
     if (command == ShowCommand::ShowNormal)
@@ -196,8 +246,10 @@ class FakeWindowManager : public WindowManager {
     }
     if (command == ShowCommand::ShowMinNoActive)
       window.minimized = true;
+    TakeDpi(window);
     return true;
   }
+  std::optional<WindowHandle> ForegroundWindow() const override { return foreground; }
   bool SetForeground(WindowHandle w) override {
     calls.push_back({"SetForeground", w, {}});
     return IsWindow(w);
@@ -213,6 +265,8 @@ class FakeWindowManager : public WindowManager {
       return false;
     if (it->second.hung)
       return true;
+    if (!(flags & swp::kNoZOrder) && after == ZOrder::Top)
+      ToTop(w);
     Rect& r = it->second.rect;
     if (!(flags & swp::kNoSize)) {
       r.right = r.left + cx;
@@ -222,6 +276,7 @@ class FakeWindowManager : public WindowManager {
       const int width = r.Width(), height = r.Height();
       r = Rect{x, y, x + width, y + height};
     }
+    TakeDpi(it->second);
     return true;
   }
   std::optional<WindowPlacement> Placement(WindowHandle w) const override {
@@ -245,13 +300,32 @@ class FakeWindowManager : public WindowManager {
     FakeWindow& window = it->second;
     if (window.hung)
       return true;
+    if (placement.state == ShowState::Maximized)
+      ToTop(w);  // maximising activates
     window.minimized = placement.state == ShowState::Minimized;
     window.maximized = placement.state == ShowState::Maximized;
-    window.normal = n;
+    // A normal window's restore place is its rectangle.
+    window.normal = placement.state == ShowState::Normal ? std::nullopt : std::optional<Rect>(n);
     if (placement.state == ShowState::Normal)
       window.rect = n;
     else if (placement.state == ShowState::Maximized)
       window.rect = workArea;
+    TakeDpi(window);
+    return true;
+  }
+  bool SetRestorePlace(WindowHandle w, const Rect& n) override {
+    calls.push_back({"SetRestorePlace", w, {n.left, n.top, n.right, n.bottom}});
+    auto it = windows_.find(w);
+    if (it == windows_.end() || refuseCommands || refusePlacements)
+      return false;
+    FakeWindow& window = it->second;
+    if (window.hung)
+      return true;
+    if (window.minimized || window.maximized)
+      window.normal = n;
+    else
+      window.rect = n;
+    TakeDpi(window);
     return true;
   }
   bool PostClose(WindowHandle w) override {
@@ -260,6 +334,31 @@ class FakeWindowManager : public WindowManager {
   }
 
  private:
+  // A minimised window takes no DPI; a maximised one takes that of its restore place's monitor
+  // and scales its restore place.
+  void TakeDpi(FakeWindow& window) {
+    if (!window.scalesWithDpi || window.minimized || dpiChangesWait)
+      return;
+    if (window.maximized && !window.normal)
+      window.normal = window.rect;
+    Rect& place = window.maximized ? *window.normal : window.rect;
+    const unsigned there = DpiAt(place);
+    if (there == window.dpi)
+      return;
+    place.right =
+        place.left + static_cast<std::int32_t>(std::int64_t{place.Width()} * there / window.dpi);
+    place.bottom =
+        place.top + static_cast<std::int32_t>(std::int64_t{place.Height()} * there / window.dpi);
+    window.dpi = there;
+  }
+
+  void ToTop(WindowHandle w) {
+    if (!tracksStacking || std::find(order_.begin(), order_.end(), w) == order_.end())
+      return;
+    std::erase(order_, w);
+    order_.insert(order_.begin(), w);
+  }
+
   std::map<WindowHandle, FakeWindow> windows_;
   std::vector<WindowHandle> order_;
   std::map<WindowHandle, std::vector<WindowHandle>> children_;

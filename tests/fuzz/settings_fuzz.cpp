@@ -174,6 +174,8 @@ std::int64_t Held(const SettingsValues& values, const SettingKey& key) {
     return values.*(*flag);
   if (auto* number = std::get_if<int SettingsValues::*>(&key.holder))
     return values.*(*number);
+  if (auto* theme = std::get_if<ThemeOption SettingsValues::*>(&key.holder))
+    return static_cast<std::int64_t>(values.*(*theme));
   return values.*std::get<std::uint16_t SettingsValues::*>(key.holder);
 }
 
@@ -183,6 +185,17 @@ std::int64_t Held(const SettingsValues& values, const SettingKey& key) {
 std::int64_t Expected(const std::vector<Line>& lines, const SettingKey& key,
                       const SettingsValues& defaults) {
   const auto text = Lookup(lines, key.section, key.key);
+  if (std::holds_alternative<ThemeOption SettingsValues::*>(key.holder)) {
+    // One of the three names in any case; anything else is the default.
+    std::string lower = text ? std::string(*text) : std::string();
+    for (char& c : lower)
+      c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower == "light")
+      return static_cast<std::int64_t>(ThemeOption::Light);
+    if (lower == "dark")
+      return static_cast<std::int64_t>(ThemeOption::Dark);
+    return static_cast<std::int64_t>(ThemeOption::System);
+  }
   const std::optional<std::int32_t> stored = text ? WholeNumber(*text) : std::nullopt;
   std::int64_t value = Held(defaults, key);
   if (stored && std::holds_alternative<bool SettingsValues::*>(key.holder))

@@ -15,6 +15,9 @@
 //   icon=0|1          the window class has an icon (IDI_APPLICATION) or none (default 0).
 //   topmost=0|1       WS_EX_TOPMOST.
 //   toolwindow=0|1    WS_EX_TOOLWINDOW.
+//   noactivate=0|1    WS_EX_NOACTIVATE.
+//   class=NAME        a window class of that name (registered here) instead of the helper's own,
+//                     to stand for another program's window ("Progman", "WorkerW").
 //
 // --tray puts up a notification-area icon of the helper's own (on a hidden window without a
 // title, so window lists leave it out), waiting up to 10 s for the shell to take it, and puts
@@ -64,6 +67,8 @@ struct WindowSpec {
   bool icon = false;
   bool topmost = false;
   bool toolWindow = false;
+  bool noActivate = false;
+  std::wstring className;
   RECT rect{200, 200, 500, 400};
 };
 
@@ -174,6 +179,11 @@ bool ParseSpec(const std::wstring& text, WindowSpec& desc, std::wstring& error) 
       ok = ParseFlag(value, desc.topmost);
     } else if (key == L"toolwindow") {
       ok = ParseFlag(value, desc.toolWindow);
+    } else if (key == L"noactivate") {
+      ok = ParseFlag(value, desc.noActivate);
+    } else if (key == L"class") {
+      desc.className = value;
+      ok = !value.empty();
     } else if (key == L"rect") {
       ok = ParseRect(value, desc.rect);
     } else {
@@ -261,20 +271,24 @@ LRESULT CALLBACK HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-bool RegisterClasses(HINSTANCE instance) {
+bool RegisterHelperClass(HINSTANCE instance, const wchar_t* name, bool icon) {
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof(cls);
   cls.lpfnWndProc = HelperProc;
   cls.hInstance = instance;
   cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  cls.lpszClassName = kPlainClass;
-  if (!::RegisterClassExW(&cls))
-    return false;
-  cls.lpszClassName = kIconClass;
-  cls.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
-  cls.hIconSm = ::LoadIconW(nullptr, IDI_APPLICATION);
+  cls.lpszClassName = name;
+  if (icon) {
+    cls.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    cls.hIconSm = ::LoadIconW(nullptr, IDI_APPLICATION);
+  }
   return ::RegisterClassExW(&cls) != 0;
+}
+
+bool RegisterClasses(HINSTANCE instance) {
+  return RegisterHelperClass(instance, kPlainClass, false) &&
+         RegisterHelperClass(instance, kIconClass, true);
 }
 
 HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
@@ -288,9 +302,17 @@ HWND CreateHelperWindow(HINSTANCE instance, const WindowSpec& desc) {
     exStyle |= WS_EX_TOPMOST;
   if (desc.toolWindow)
     exStyle |= WS_EX_TOOLWINDOW;
+  if (desc.noActivate)
+    exStyle |= WS_EX_NOACTIVATE;
+  const wchar_t* className = desc.icon ? kIconClass : kPlainClass;
+  if (!desc.className.empty()) {
+    // Fails harmlessly when a window before registered it.
+    RegisterHelperClass(instance, desc.className.c_str(), false);
+    className = desc.className.c_str();
+  }
   HWND hwnd =
-      ::CreateWindowExW(exStyle, desc.icon ? kIconClass : kPlainClass, desc.title.c_str(), style,
-                        desc.rect.left, desc.rect.top, desc.rect.right - desc.rect.left,
+      ::CreateWindowExW(exStyle, className, desc.title.c_str(), style, desc.rect.left,
+                        desc.rect.top, desc.rect.right - desc.rect.left,
                         desc.rect.bottom - desc.rect.top, nullptr, nullptr, instance, nullptr);
   if (!hwnd || !desc.visible)
     return hwnd;

@@ -56,6 +56,9 @@
 //                                 which a thread waiting inside its own SendMessage still
 //                                 answers) -> the milliseconds it took; fails after MS. The
 //                                 old limit is posted back afterwards.
+//   display W H                ChangeDisplaySettingsEx to W x H pixels, for this session only:
+//                                 resizes Wine's virtual desktop, and every program hears
+//                                 WM_DISPLAYCHANGE -> the screen's size then: W H
 //   workarea                   -> SPI_GETWORKAREA: L T R B, as this process sees it: under
 //                                 Wine a process may keep the work area it read first, so
 //                                 ask a probe started after the change
@@ -70,6 +73,13 @@
 //                                 top-level window) -> the colour before: R G B
 //   broadcast NAME             posts the registered message NAME to every top-level window,
 //                                 as the shell does with "TaskbarCreated"
+//   settingchange AREA         sends WM_SETTINGCHANGE with the text AREA to every top-level
+//                                 window, as Windows does when a setting changed (for
+//                                 "ImmersiveColorSet": the app mode), and returns once all
+//                                 answered (5 s each at most)
+//   appmode VALUE              sets AppsUseLightTheme of the current user (the key
+//                                 ...\CurrentVersion\Themes\Personalize): a number as a
+//                                 REG_DWORD, "text:T" as a REG_SZ, "-" deletes it
 //   sendrepeat TARGET ID N     sends WM_COMMAND with ID N times, each waiting until handled
 //   resources PID              -> "handles", "gdi" and "user" lines with the process's counts,
 //                                 "-" for a count the system does not answer (Wine: all three),
@@ -612,6 +622,19 @@ bool Run(const std::wstring& line, Lines& out) {
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     out.push_back(Num(work.left) + L" " + Num(work.top) + L" " + Num(work.right) + L" " +
                   Num(work.bottom));
+  } else if (command == L"display") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"display W H");
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    mode.dmPelsWidth = static_cast<DWORD>(ParseNumber(args[0]));
+    mode.dmPelsHeight = static_cast<DWORD>(ParseNumber(args[1]));
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    const LONG result = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+    if (result != DISP_CHANGE_SUCCESSFUL)
+      throw ProbeError(L"ChangeDisplaySettingsExW answered " + Num(result));
+    out.push_back(Num(::GetSystemMetrics(SM_CXSCREEN)) + L" " +
+                  Num(::GetSystemMetrics(SM_CYSCREEN)));
   } else if (command == L"move") {
     const auto args = SplitArgs(rest, 3);
     Need(args, 3, L"move TARGET X Y");
@@ -704,6 +727,35 @@ bool Run(const std::wstring& line, Lines& out) {
     const UINT message = ::RegisterWindowMessageW(rest.c_str());
     if (!message || !::PostMessageW(HWND_BROADCAST, message, 0, 0))
       throw ProbeError(L"cannot broadcast " + rest);
+  } else if (command == L"settingchange") {
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                          reinterpret_cast<LPARAM>(rest.c_str()), SMTO_ABORTIFHUNG, 5000, &answer);
+  } else if (command == L"appmode") {
+    const wchar_t* path = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS) {
+      throw ProbeError(L"cannot open the Personalize key");
+    }
+    LSTATUS done = ERROR_SUCCESS;
+    if (rest == L"-") {
+      done = ::RegDeleteValueW(key, L"AppsUseLightTheme");
+      if (done == ERROR_FILE_NOT_FOUND)
+        done = ERROR_SUCCESS;
+    } else if (rest.rfind(L"text:", 0) == 0) {
+      const std::wstring text = rest.substr(5);
+      done = ::RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_SZ,
+                              reinterpret_cast<const BYTE*>(text.c_str()),
+                              static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    } else {
+      const auto value = static_cast<DWORD>(ParseNumber(rest));
+      done = ::RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_DWORD,
+                              reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    }
+    ::RegCloseKey(key);
+    if (done != ERROR_SUCCESS)
+      throw ProbeError(L"cannot write AppsUseLightTheme");
   } else if (command == L"sendrepeat") {
     const auto args = SplitArgs(rest, 3);
     Need(args, 3, L"sendrepeat TARGET ID N");

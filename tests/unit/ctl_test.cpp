@@ -54,6 +54,8 @@ TEST(ParseArguments, ReadsEveryCommandAndItsOptions) {
   EXPECT_EQ(list.filter, L"Note pad");
   EXPECT_EQ(list.format, ListFormat::Json);
   EXPECT_EQ(parse({L"list", L"--all"}).listMode, kListAll);
+  EXPECT_FALSE(list.bestFirst);
+  EXPECT_TRUE(parse({L"list", L"--filter", L"pla", L"--best-first"}).bestFirst);
 
   // --output: the file's extension chooses the format unless --format is given.
   struct OutputCase {
@@ -231,6 +233,22 @@ TEST_F(RunTest, CommandsAreTheMainWindowsCommands) {
   EXPECT_EQ(highlighted, (std::vector<Rect>{{20, 20, 220, 120}}));
 }
 
+// A window that stopped answering is shown by Windows as a ghost of its own: close goes to the
+// hung window, as the program's Close Window does; a ghost whose window has gone is itself.
+TEST_F(RunTest, CloseOnAGhostReachesTheHungWindow) {
+  const WindowHandle ghost = windows.Add({.title = L"Editor - notes.txt (Not Responding)",
+                                          .process = 9,
+                                          .className = L"Ghost",
+                                          .hungWindow = editor});
+  EXPECT_EQ(Words({L"close", std::to_wstring(ghost)}).exitCode, kExitDone);
+  EXPECT_EQ(windows.calls, (std::vector<FakeCall>{{"PostClose", editor, {}}}));
+
+  windows.calls.clear();
+  windows.Remove(editor);
+  EXPECT_EQ(Words({L"close", std::to_wstring(ghost)}).exitCode, kExitDone);
+  EXPECT_EQ(windows.calls, (std::vector<FakeCall>{{"PostClose", ghost, {}}}));
+}
+
 TEST_F(RunTest, ARefusalGivesExitCode4WithTheSystemsReason) {
   windows.refuseCommands = true;
   windows.refusal = L"Access is denied.";
@@ -332,6 +350,23 @@ class ProgramByProcess : public OwnerProcessNames {
   const WindowManager& windows_;
 };
 
+// What list needs: the desktop, the owners, and the settings file beside vantrelctl.exe.
+Services ListServices(FakeWindowManager& windows, OwnerProcessNames& owners,
+                      FakeTextFileStore& files, const CaseMapping* capitals) {
+  return Services{.windows = windows,
+                  .owners = owners,
+                  .compare = Compare,
+                  .highlight = {},
+                  .excluded = {},
+                  .excludedProcesses = {},
+                  .files = &files,
+                  .settingsPath = L"C:\\Vantrel\\options.conf",
+                  .caseMapping = capitals,
+                  .processes = nullptr,
+                  .layoutsPath = {},
+                  .now = nullptr};
+}
+
 TEST(ListFilter, MatchesWithTheSearchOptionsOfTheSettingsFile) {
   FakeWindowManager windows;
   windows.Add({.title = L"Inbox - Mail", .process = 1});
@@ -341,18 +376,7 @@ TEST(ListFilter, MatchesWithTheSearchOptionsOfTheSettingsFile) {
   ProgramByProcess owners(windows);
   FakeTextFileStore files;
   FakeCaseMapping capitals;
-  Services services{.windows = windows,
-                    .owners = owners,
-                    .compare = Compare,
-                    .highlight = {},
-                    .excluded = {},
-                    .excludedProcesses = {},
-                    .files = &files,
-                    .settingsPath = L"C:\\Vantrel\\options.conf",
-                    .caseMapping = &capitals,
-                    .processes = nullptr,
-                    .layoutsPath = {},
-                    .now = nullptr};
+  Services services = ListServices(windows, owners, files, &capitals);
   const std::wstring greek = L"\u03B1\u03BB\u03C6\u03B1";  // "alpha" in small Greek letters
   struct Case {
     std::optional<std::string> file;  // none: no settings file
@@ -391,6 +415,62 @@ TEST(ListFilter, MatchesWithTheSearchOptionsOfTheSettingsFile) {
                                 << std::string(c.filter.begin(), c.filter.end());
   }
   EXPECT_EQ(files.replaceCalls, 0) << "the settings file is only read";
+}
+
+// The order of the main list: the best matches first when options.conf says so or --best-first
+// asks, the window highest in the z-order first among equals; else alphabetical.
+TEST(ListFilter, BestMatchesFirstWhenTheSettingsFileOrTheFlagAsks) {
+  FakeWindowManager windows;
+  windows.Add({.title = L"TeamPlanner.xlsx", .process = 1});
+  windows.Add({.title = L"Notes on plans", .process = 1});
+  windows.Add({.title = L"Explained \u2013 Mail", .process = 1});
+  windows.Add({.title = L"Plans 2027.docx", .process = 1});
+  NoOwners owners;
+  FakeTextFileStore files;
+  Services services = ListServices(windows, owners, files, nullptr);
+  const std::vector<std::wstring> alphabetical = {L"Explained \u2013 Mail", L"Notes on plans",
+                                                  L"Plans 2027.docx", L"TeamPlanner.xlsx"};
+  const std::vector<std::wstring> best = {L"Plans 2027.docx", L"TeamPlanner.xlsx",
+                                          L"Notes on plans", L"Explained \u2013 Mail"};
+  struct Case {
+    std::optional<std::string> file;
+    std::vector<std::wstring> words;
+    std::vector<std::wstring> expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, {L"list", L"--filter", L"pla"}, alphabetical},
+      {"[Search]\r\nBestFirst=1\r\n", {L"list", L"--filter", L"pla"}, best},
+      {"[Search]\r\nBestFirst=0\r\n", {L"list", L"--filter", L"pla"}, alphabetical},
+      {std::nullopt, {L"list", L"--filter", L"pla", L"--best-first"}, best},
+      {std::nullopt, {L"list", L"--filter", L"tmpl", L"--best-first"}, {}},
+      {"[Search]\r\nLettersInOrder=1\r\n",
+       {L"list", L"--filter", L"tmpl", L"--best-first"},
+       {L"TeamPlanner.xlsx"}},
+      // No text: the whole list, alphabetical.
+      {"[Search]\r\nBestFirst=1\r\n", {L"list"}, alphabetical},
+  };
+  for (const Case& c : cases) {
+    files.files.clear();
+    if (c.file)
+      files.files[services.settingsPath] = *c.file;
+    std::vector<std::wstring> words = c.words;
+    words.insert(words.end(), {L"--format", L"csv"});
+    const Outcome outcome = RunWords(words, services);
+    ASSERT_EQ(outcome.exitCode, kExitDone);
+    std::vector<std::pair<std::size_t, std::wstring>> found;
+    for (const std::wstring& title : alphabetical) {
+      const std::size_t at = outcome.out.find(L"," + title + L",");
+      if (at != std::wstring::npos)
+        found.emplace_back(at, title);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::wstring> listed;
+    for (const auto& [at, title] : found)
+      listed.push_back(title);
+    EXPECT_EQ(listed, c.expected) << (c.file ? *c.file : "no file") << " / "
+                                  << std::string(c.words[c.words.size() > 2 ? 2 : 0].begin(),
+                                                 c.words[c.words.size() > 2 ? 2 : 0].end());
+  }
 }
 
 TEST(ListFilter, ASettingsFileThatCannotBeReadGivesTheDefaultOptions) {

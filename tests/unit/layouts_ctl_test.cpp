@@ -183,5 +183,32 @@ TEST_F(LayoutRunTest, RestorePutsBackAndTheDryRunMovesNothing) {
   EXPECT_EQ(windows.Window(doc).rect, (Rect{10, 10, 410, 310}));
 }
 
+// A window restored onto a monitor of another DPI is placed again once it has taken that DPI,
+// before the command ends: vantrelctl looks again a pause apart while windows wait for it.
+TEST_F(LayoutRunTest, AWindowRestoredOntoAnotherDpiIsPlacedAgainBeforeTheCommandEnds) {
+  windows.monitors = {MonitorArea{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true},
+                      MonitorArea{{1920, 0, 3840, 1080}, {1920, 0, 3840, 1040}, false}};
+  windows.monitorDpis = {96, 144};
+  const Rect saved{2000, 100, 2600, 550};
+  windows.SetPos(doc, ZOrder::Top, saved.left, saved.top, saved.Width(), saved.Height(),
+                 swp::kNoZOrder);
+  windows.Window(doc).dpi = 144;
+  ASSERT_EQ(Words({L"layout", L"save", L"Desk"}).exitCode, kExitDone);
+  // Back on the first monitor, where it took 96 DPI and shrank for it.
+  windows.Window(doc).scalesWithDpi = true;
+  windows.SetPos(doc, ZOrder::Top, 10, 10, 0, 0, swp::kNoZOrder | swp::kNoSize);
+  ASSERT_EQ(windows.Window(doc).dpi, 96u);
+  windows.dpiChangesWait = true;
+  int pauses = 0;
+  services.pause = [&](int) {
+    ++pauses;
+    windows.DeliverDpiChanges();
+  };
+  EXPECT_EQ(Words({L"layout", L"restore", L"Desk"}).exitCode, kExitDone);
+  EXPECT_EQ(windows.Window(doc).rect, saved);
+  EXPECT_EQ(windows.Window(doc).dpi, 144u);
+  EXPECT_GE(pauses, 1);
+}
+
 }  // namespace
 }  // namespace vantrel::ctl

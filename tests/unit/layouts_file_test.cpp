@@ -52,9 +52,12 @@ Layout Sample(std::wstring name, std::int64_t takenAt) {
   return layout;
 }
 
-TEST(SetupKey, IsTheSameForTheSameMonitorsInAnyOrder) {
+TEST(SetupKey, IsTheSameForTheSameMonitorsInAnyOrderWhateverTheirNames) {
   const SavedMonitor a{L"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, true};
   const SavedMonitor b{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, false};
+  const SavedMonitor aRenumbered{L"\\\\.\\DISPLAY7", {0, 0, 1920, 1080}, true};
+  const SavedMonitor bRenumbered{L"\\\\.\\DISPLAY1", {1920, 0, 3840, 1080}, false};
+  EXPECT_EQ(SetupKey({a, b}), SetupKey({bRenumbered, aRenumbered}));
   const SavedMonitor bMoved{L"\\\\.\\DISPLAY2", {-1920, 0, 0, 1080}, false};
   const SavedMonitor bPrimary{L"\\\\.\\DISPLAY2", {1920, 0, 3840, 1080}, true};
   EXPECT_EQ(SetupKey({a, b}), SetupKey({b, a}));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "fakes/fake_text_file_store.h"
 #include "settings/ini_file.h"
@@ -237,6 +239,7 @@ TEST(SettingsFileFormat, EverySettingSurvivesASaveAndALoad) {
   values.wordsAnyOrder = true;
   values.matchProgramName = true;
   values.ignoreCaseAll = true;
+  values.theme = ThemeOption::Dark;
   IniFile file;
   WriteSettings(file, values);
   const SettingsValues back = ReadSettings(IniFile::Parse(file.Serialise()), kOneMonitor);
@@ -247,13 +250,16 @@ TEST(SettingsFileFormat, EverySettingSurvivesASaveAndALoad) {
 }
 
 // The search options stay out of the file until one is turned on; from then on their section
-// follows the others and keeps all three keys, also when they are turned off again.
+// follows the others and keeps all three keys, also when they are turned off again. The two
+// ranking options came later and go alike, but apart: ticking one of either pair writes only
+// its pair, so a file of the first three options keeps exactly those keys.
 TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
   struct Case {
     const char* name;
     std::string before;
     bool wordsAnyOrder, matchProgramName, ignoreCaseAll;
     std::string section;  // what follows [Position]'s lines; empty when no section
+    bool bestFirst = false, lettersInOrder = false;
   };
   const Case cases[] = {
       {"all off, never used", "", false, false, false, ""},
@@ -263,6 +269,14 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
        "[Search]\r\nMatchProgramName=0\r\nWordsAnyOrder=0\r\nIgnoreCaseAllAlphabets=0\r\n\r\n"},
       {"all on", "", true, true, true,
        "[Search]\r\nWordsAnyOrder=1\r\nMatchProgramName=1\r\nIgnoreCaseAllAlphabets=1\r\n\r\n"},
+      {"best first on", "", false, false, false,
+       "[Search]\r\nBestFirst=1\r\nLettersInOrder=0\r\n\r\n", true, false},
+      {"letters in order on, beside the first options", "", true, false, false,
+       "[Search]\r\nWordsAnyOrder=1\r\nMatchProgramName=0\r\nIgnoreCaseAllAlphabets=0\r\n"
+       "BestFirst=0\r\nLettersInOrder=1\r\n\r\n",
+       false, true},
+      {"ranking turned off again", "[Search]\nLettersInOrder=1\n", false, false, false,
+       "[Search]\r\nLettersInOrder=0\r\nBestFirst=0\r\n\r\n"},
   };
   for (const Case& c : cases) {
     IniFile file = IniFile::Parse(c.before);
@@ -270,6 +284,8 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
     values.wordsAnyOrder = c.wordsAnyOrder;
     values.matchProgramName = c.matchProgramName;
     values.ignoreCaseAll = c.ignoreCaseAll;
+    values.bestFirst = c.bestFirst;
+    values.lettersInOrder = c.lettersInOrder;
     WriteSettings(file, values);
     const std::string text = file.Serialise();
     const size_t search = text.find("[Search]");
@@ -286,6 +302,51 @@ TEST(SettingsFileFormat, SearchSectionOnceAnOptionIsUsed) {
     EXPECT_EQ(back.wordsAnyOrder, c.wordsAnyOrder) << c.name;
     EXPECT_EQ(back.matchProgramName, c.matchProgramName) << c.name;
     EXPECT_EQ(back.ignoreCaseAll, c.ignoreCaseAll) << c.name;
+    EXPECT_EQ(back.bestFirst, c.bestFirst) << c.name;
+    EXPECT_EQ(back.lettersInOrder, c.lettersInOrder) << c.name;
+  }
+}
+
+// The theme enters the file only when the user picks an option other than what the file reads
+// as; a value the program does not know reads as "Same as Windows" and is kept until then.
+TEST(SettingsFileFormat, ThemeIsWrittenOnlyOnceTheUserChangedIt) {
+  struct Case {
+    const char* name;
+    std::string before;
+    ThemeOption read;    // what the file reads as
+    ThemeOption chosen;  // the option at the save
+    const char* line;    // the [Appearance] line after the save; null when no section
+  };
+  const Case cases[] = {
+      {"never used", "", ThemeOption::System, ThemeOption::System, nullptr},
+      {"dark chosen", "", ThemeOption::System, ThemeOption::Dark, "Theme=Dark"},
+      {"light chosen", "", ThemeOption::System, ThemeOption::Light, "Theme=Light"},
+      {"back to the system's", "[Appearance]\nTheme=Dark\n", ThemeOption::Dark, ThemeOption::System,
+       "Theme=System"},
+      {"kept as written", "[appearance]\ntheme=dARK\n", ThemeOption::Dark, ThemeOption::Dark,
+       "theme=dARK"},
+      {"unknown kept", "[Appearance]\nTheme=Blue\n", ThemeOption::System, ThemeOption::System,
+       "Theme=Blue"},
+      {"unknown replaced once changed", "[Appearance]\nTheme=Blue\n", ThemeOption::System,
+       ThemeOption::Light, "Theme=Light"},
+      {"empty value", "[Appearance]\nTheme=\n", ThemeOption::System, ThemeOption::System, "Theme="},
+  };
+  for (const Case& c : cases) {
+    IniFile file = IniFile::Parse(c.before);
+    SettingsValues values = ReadSettings(file, kOneMonitor);
+    EXPECT_EQ(values.theme, c.read) << c.name;
+    values.theme = c.chosen;
+    WriteSettings(file, values);
+    const std::string text = file.Serialise();
+    const size_t section = text.find("ppearance]");
+    if (!c.line) {
+      EXPECT_EQ(section, std::string::npos) << c.name;
+      continue;
+    }
+    ASSERT_NE(section, std::string::npos) << c.name;
+    EXPECT_NE(text.find(std::string(c.line) + "\r\n", section), std::string::npos)
+        << c.name << text;
+    EXPECT_EQ(ReadSettings(IniFile::Parse(text), kOneMonitor).theme, c.chosen) << c.name;
   }
 }
 
@@ -602,32 +663,32 @@ TEST(SettingsFileSave, OnlyOkWritesOverAFileThatCouldNotBeRead) {
   }
 }
 
-// Across a run: the file that could not be read stays out of reach of the program's own saves
-// until OK, also when a later show finds it readable; the user hears of it once.
-TEST(SettingsFileSave, UnreadFileStaysUntouchedForTheRunUntilOk) {
+// Across a run: the file that could not be read is kept from the program's own saves while it
+// cannot be read, is read again at each open, and once read is the copy the saves write over;
+// the user hears of it once.
+TEST(SettingsFileSave, AFileLetGoIsReadAgainAndThenWrittenAsUsual) {
   FakeTextFileStore store = StoreWithUserFile(true);
   SettingsFile file(store, kPath);
   EXPECT_TRUE(file.Open().has_value());
   SettingsValues values = ReadSettings(file.Copy(), kOneMonitor);
-
-  // The other program lets go; the main window shows again.
-  store.unreadable.clear();
-  store.unmovable.clear();
-  EXPECT_EQ(file.Open(), std::nullopt);
-  EXPECT_EQ(ReadSettings(file.Copy(), kOneMonitor).refreshTime, 30);
   EXPECT_EQ(file.Save(values, SaveMoment::QuickSearchHide), std::nullopt);
   EXPECT_EQ(file.Save(values, SaveMoment::Exit), std::nullopt);
   EXPECT_EQ(store.files[kPath], kUserFile);
   EXPECT_EQ(store.replaceCalls, 0);
 
-  // OK makes the file ours: from then on every save writes.
-  store.files[kAside] = "an older kept file";
-  EXPECT_EQ(file.Save(values, SaveMoment::OptionsOk), std::nullopt);
-  EXPECT_EQ(store.files[kAside], kUserFile);
+  // The other program lets go; the main window shows again.
+  store.unreadable.clear();
+  store.unmovable.clear();
+  EXPECT_EQ(file.Open(), std::nullopt);
+  EXPECT_FALSE(file.Unread());
+  values = ReadSettings(file.Copy(), kOneMonitor);
+  EXPECT_EQ(values.refreshTime, 45);
   values.refreshTime = 77;
   EXPECT_EQ(file.Save(values, SaveMoment::Exit), std::nullopt);
-  EXPECT_EQ(ReadSettings(IniFile::Parse(store.files[kPath]), kOneMonitor).refreshTime, 77);
-  EXPECT_EQ(store.moveCalls, 1);
+  const IniFile saved = IniFile::Parse(store.files[kPath]);
+  EXPECT_EQ(ReadSettings(saved, kOneMonitor).refreshTime, 77);
+  EXPECT_EQ(saved.ReadString("Mine", "Keep"), "1");
+  EXPECT_EQ(store.moveCalls, 0);
 
   // Held again at a later show: kept from the saves again, without a second message.
   const std::string ours = store.files[kPath];
@@ -637,6 +698,46 @@ TEST(SettingsFileSave, UnreadFileStaysUntouchedForTheRunUntilOk) {
   values.refreshTime = 5;
   EXPECT_EQ(file.Save(values, SaveMoment::Exit), std::nullopt);
   EXPECT_EQ(store.files[kPath], ours);
+}
+
+// A file that still cannot be read at OK goes aside under the first free name: a file kept
+// aside earlier, whatever it is, is never written over.
+TEST(SettingsFileSave, AFileSetAsideNeverReplacesOneKeptEarlier) {
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> taken;  // names in use before OK
+    std::wstring aside;               // where the user's file goes
+    bool firstHeld = false;           // another program holds the file named first
+  };
+  const std::wstring bad = kAside;
+  const Case cases[] = {
+      {"none kept yet", {}, bad},
+      {"one kept", {bad}, bad + L"2"},
+      {"two kept", {bad, bad + L"2"}, bad + L"3"},
+      {"a gap is filled", {bad, bad + L"3"}, bad + L"2"},
+      {"a name held by another program counts as taken", {bad}, bad + L"2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTextFileStore store = StoreWithUserFile(true);
+    SettingsFile file(store, kPath);
+    file.Open();
+    store.unmovable.clear();  // still unreadable, but it can be moved
+    for (const std::wstring& name : c.taken)
+      store.files[name] = "kept earlier: " + std::string(name.begin(), name.end());
+    if (c.firstHeld)
+      store.unreadable[bad] = kHeld;
+    const std::map<std::wstring, std::string> before = store.files;
+
+    EXPECT_EQ(file.Save(ReadSettings(file.Copy(), kOneMonitor), SaveMoment::OptionsOk),
+              std::nullopt);
+    EXPECT_EQ(store.files[c.aside], kUserFile);
+    for (const std::wstring& name : c.taken)
+      EXPECT_EQ(store.files[name], before.at(name));
+    EXPECT_FALSE(file.Unread());
+  }
+  FakeTextFileStore store;
+  EXPECT_EQ(SettingsFile(store, kPath).AsidePath(12), bad + L"12");
 }
 
 TEST(IniFile, SerialisedTextReadsBackTheSame) {

@@ -1,11 +1,14 @@
-#include "inventory/tree_selection.h"
-
+// The selection across two real rebuilds of a desktop: the window, not its place or title, is
+// what a refresh the user did not ask for keeps.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "fakes/fake_window_manager.h"
+#include "inventory/window_list.h"
+#include "inventory/window_list_model.h"
 
 namespace vantrel {
 namespace {
@@ -22,7 +25,8 @@ int Ordinal(std::wstring_view a, std::wstring_view b) {
   return a.compare(b);
 }
 
-// A desktop of three windows, changed by each case between the two refreshes.
+// A desktop of three windows with the second selected, changed by each case between the two
+// rebuilds.
 TEST(TreeSelection, TimerKeepsTheSelectedWindowWhileItIsListed) {
   struct Case {
     const char* name;
@@ -37,9 +41,11 @@ TEST(TreeSelection, TimerKeepsTheSelectedWindowWhileItIsListed) {
        [](FakeWindowManager& w, WindowHandle) { w.Add({.title = L"Aardvark"}); }, L"", 2},
       {"retitled, same handle", true,
        [](FakeWindowManager& w, WindowHandle beta) { w.Window(beta).title = L"Zeta"; }, L"", 2},
-      {"gone", true, [](FakeWindowManager& w, WindowHandle beta) { w.Remove(beta); }, L"", 0},
+      {"gone", true, [](FakeWindowManager& w, WindowHandle beta) { w.Remove(beta); }, L"",
+       std::nullopt},
       {"no longer matching the filter", true,
-       [](FakeWindowManager& w, WindowHandle beta) { w.Window(beta).title = L"Omicron"; }, L"a", 0},
+       [](FakeWindowManager& w, WindowHandle beta) { w.Window(beta).title = L"Omicron"; }, L"a",
+       std::nullopt},
       {"another rebuild", false, [](FakeWindowManager&, WindowHandle) {}, L"", 0},
       {"nothing listed", true, [](FakeWindowManager&, WindowHandle) {}, L"no such title",
        std::nullopt},
@@ -51,14 +57,14 @@ TEST(TreeSelection, TimerKeepsTheSelectedWindowWhileItIsListed) {
     const WindowHandle beta = windows.Add({.title = L"Beta"});
     windows.Add({.title = L"Gamma"});
     NoOwnerNames owners;
-    const WindowList before = CollectWindowList(windows, owners, L"", kListAll, Ordinal);
-    ASSERT_EQ(before.branches[1].handle, beta);
+    WindowListModel model;
+    model.Rebuild(CollectWindowList(windows, owners, L"", kListAll, Ordinal), false);
+    ASSERT_TRUE(model.Select(beta));
+    ASSERT_EQ(model.SelectedIndex(), 1u);
 
     c.change(windows, beta);
-    const WindowList after = CollectWindowList(windows, owners, c.filter, kListAll, Ordinal);
-    const std::optional<WindowHandle> kept =
-        c.timer ? std::optional<WindowHandle>(beta) : std::nullopt;
-    EXPECT_EQ(BranchToSelect(after, kept), c.expected);
+    model.Rebuild(CollectWindowList(windows, owners, c.filter, kListAll, Ordinal), c.timer);
+    EXPECT_EQ(model.SelectedIndex(), c.expected);
   }
 }
 

@@ -512,6 +512,53 @@ TEST_F(EndProgramOnDeskTest, TheSessionsOwnProcessesAreRefusedByNameWithoutAQues
   EXPECT_TRUE(desk.processes.ended.empty());
 }
 
+// ApplicationFrameHost.exe holds every Store app's windows: End Program never ends it, however
+// the row reaches it, and says why before any question. A frame with its app ends the app.
+TEST_F(EndProgramOnDeskTest, TheHostOfEveryStoreAppIsRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    std::function<WindowHandle(GhostsAndFrames&)> window;
+    std::wstring shown;  // the name on the row
+    EndOutcome outcome;
+  };
+  const Case cases[] = {
+      {"the frame of a suspended or minimised app",
+       [](GhostsAndFrames& d) { return d.suspendedFrame; }, L"ApplicationFrameHost.exe",
+       EndOutcome::FrameHost},
+      {"such a frame, the host's name unreadable",
+       [](GhostsAndFrames& d) {
+         d.processes.paths.erase(kFrameHost);
+         d.processes.snapshot.clear();
+         return d.suspendedFrame;
+       },
+       L"", EndOutcome::FrameHost},
+      {"another window of the host",
+       [](GhostsAndFrames& d) {
+         return d.windows.Add({.title = L"Host tool", .process = kFrameHost});
+       },
+       L"applicationframehost.exe", EndOutcome::FrameHost},
+      {"a frame with its app", [](GhostsAndFrames& d) { return d.frame; }, L"Calculator.exe",
+       EndOutcome::Ended},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desk = GhostsAndFrames();
+    shown.clear();
+    const WindowHandle window = c.window(desk);
+    EXPECT_EQ(Run(window, c.shown), c.outcome);
+    if (c.outcome == EndOutcome::FrameHost) {
+      EXPECT_EQ(shown, (std::vector<std::wstring>{L"tell: " + EndFrameHostRefused(kFrameHost)}));
+      EXPECT_TRUE(desk.processes.ended.empty());
+    } else {
+      EXPECT_EQ(desk.processes.ended, std::vector<ProcessId>{kStoreApp});
+    }
+  }
+  EXPECT_EQ(EndFrameHostRefused(3300),
+            L"Vantrel does not end the program \"ApplicationFrameHost.exe\" (process id 3300), "
+            L"which holds the windows of every Store app: the app is suspended or minimised; "
+            L"restore it first.");
+}
+
 TEST(EndProgramTexts, SessionRefusalSaysWhy) {
   EXPECT_EQ(EndSessionProgramRefused(L"C:\\Windows\\System32\\dwm.exe", 612),
             L"Vantrel does not end the program \"dwm.exe\" (process id 612): it is part of "

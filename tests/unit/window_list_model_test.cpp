@@ -21,9 +21,9 @@ WindowBranch Branch(WindowHandle handle, std::wstring title, bool visible = true
   branch.handle = handle;
   branch.title = std::move(title);
   branch.visible = visible;
-  branch.lines = {HandleLine(handle), L"Owner Process: " + program, L"Position: 0x0",
-                  std::wstring(kStatePrefix) +
-                      std::wstring(visible ? kVisibleState : kInvisibleState)};
+  branch.lines = {
+      HandleLine(handle), L"Owner Process: " + program, L"Position: 0x0",
+      std::wstring(kStatePrefix) + std::wstring(visible ? kVisibleState : kInvisibleState)};
   return branch;
 }
 
@@ -36,8 +36,8 @@ WindowList List(std::vector<WindowBranch> branches) {
 
 TEST(WindowListModel, RowsCarryTheirCategoryProgramAndLinesFromTheRebuild) {
   WindowListModel model;
-  model.Rebuild(List({Branch(4, L"Editor"), Branch(8, L"Tray", false),
-                      Branch(12, L"Default IME"), Branch(16, L"Start", true, L"C:\\explorer.exe")}),
+  model.Rebuild(List({Branch(4, L"Editor"), Branch(8, L"Tray", false), Branch(12, L"Default IME"),
+                      Branch(16, L"Start", true, L"C:\\explorer.exe")}),
                 false);
   struct Expected {
     std::wstring title;
@@ -60,24 +60,45 @@ TEST(WindowListModel, RowsCarryTheirCategoryProgramAndLinesFromTheRebuild) {
   EXPECT_EQ(model.Status(), L"Summary / Visible / Invisible: 4 / 0 / 4");
 }
 
+// A kept selection never moves to another window: a command given next would reach a window
+// the user did not pick.
 TEST(WindowListModel, TheSelectionKeptOrFirstAndItsDetails) {
   struct Case {
     const char* what;
+    std::vector<WindowBranch> before;
+    std::optional<WindowHandle> picked;
     std::vector<WindowBranch> after;
     bool keep;
     std::optional<WindowHandle> selected;
   };
+  const std::vector<WindowBranch> ab = {Branch(4, L"a"), Branch(8, L"b")};
   const Case cases[] = {
-      {"kept while listed", {Branch(4, L"a"), Branch(8, L"b")}, true, 8},
-      {"kept at its new place", {Branch(2, L"0"), Branch(4, L"a"), Branch(8, L"b")}, true, 8},
-      {"first when it is gone", {Branch(4, L"a"), Branch(12, L"c")}, true, 4},
-      {"first when not kept", {Branch(4, L"a"), Branch(8, L"b")}, false, 4},
-      {"none in an empty list", {}, true, std::nullopt},
+      {"kept while listed", ab, 8, {Branch(4, L"a"), Branch(8, L"b")}, true, 8},
+      {"kept at its new place",
+       ab,
+       8,
+       {Branch(2, L"0"), Branch(4, L"a"), Branch(8, L"b")},
+       true,
+       8},
+      {"none when it is gone", ab, 8, {Branch(4, L"a"), Branch(12, L"c")}, true, std::nullopt},
+      {"none stays none", ab, std::nullopt, {Branch(4, L"a"), Branch(8, L"b")}, true, std::nullopt},
+      {"first after an empty list, which had nothing to keep",
+       {},
+       std::nullopt,
+       {Branch(4, L"a"), Branch(8, L"b")},
+       true,
+       4},
+      {"first when not kept", ab, 8, {Branch(4, L"a"), Branch(8, L"b")}, false, 4},
+      {"first when not kept, also from none", ab, std::nullopt, {Branch(4, L"a")}, false, 4},
+      {"none in an empty list", ab, 8, {}, true, std::nullopt},
   };
   for (const Case& c : cases) {
     WindowListModel model;
-    model.Rebuild(List({Branch(4, L"a"), Branch(8, L"b")}), false);
-    ASSERT_TRUE(model.Select(8));
+    model.Rebuild(List(c.before), false);
+    if (c.picked)
+      ASSERT_TRUE(model.Select(*c.picked));
+    else
+      model.ClearSelection();
     model.Rebuild(List(c.after), c.keep);
     EXPECT_EQ(model.Selected(), c.selected) << c.what;
     if (c.selected) {
@@ -123,7 +144,8 @@ TEST(WindowListModel, EveryRebuildHasAGenerationOfItsOwn) {
 // The saved list is the rows, their places read at the save; a window gone since is left out.
 TEST(WindowListModel, RecordsAreTheRowsStillThere) {
   FakeWindowManager windows;
-  const WindowHandle a = windows.Add(FakeWindow{.title = L"a", .rect = {10, 20, 110, 220}, .process = 5});
+  const WindowHandle a =
+      windows.Add(FakeWindow{.title = L"a", .rect = {10, 20, 110, 220}, .process = 5});
   const WindowHandle b = windows.Add(FakeWindow{.title = L"b", .process = 6});
   WindowListModel model;
   model.Rebuild(List({Branch(a, L"a"), Branch(b, L"b")}), false);

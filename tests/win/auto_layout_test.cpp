@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/window_moves_watch.h"
 #include "control/program_controller.h"
 #include "platform/win32_case_mapping.h"
 #include "platform/win32_process_table.h"
@@ -73,6 +75,10 @@ RECT RectOf(HWND hwnd) {
   return r;
 }
 
+WindowHandle HandleOf(HWND hwnd) {
+  return static_cast<WindowHandle>(reinterpret_cast<UINT_PTR>(hwnd));
+}
+
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -116,14 +122,17 @@ TEST_F(AutoLayoutTest, AWindowMovedInAnotherSetUpComesBackWhenTheFirstReturns) {
   RunTimer();  // the layout of this set-up, taken once the windows settled
   ASSERT_FALSE(port_.timer);
 
-  // A second monitor comes: after two quiet seconds, and the quiet time, a layout of its own.
+  // A second monitor comes: it has no layout yet, so nothing is put back, and the places the
+  // system gave the windows meanwhile are not taken.
   windows_.secondMonitor = true;
   controller_.DisplayChanged();
   RunTimer();
-  RunTimer();
-  // The user moves the window in this set-up, and the layout follows once it settled.
+  EXPECT_FALSE(port_.timer);
+  // The user moves the window in this set-up after the quiet time, and the set-up gets its
+  // layout once the window settled.
+  now_ += layouts::kDisplayQuietTime;
   ::SetWindowPos(window.Hwnd(), nullptr, 700, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  controller_.WindowsMoved();
+  controller_.WindowMoved(HandleOf(window.Hwnd()));
   RunTimer();
   const RECT moved = RectOf(window.Hwnd());
   ASSERT_EQ(moved.left, 700);
@@ -151,9 +160,114 @@ TEST_F(AutoLayoutTest, OffMeansNoLayoutIsTakenAndNoHook) {
   controller_.SetPort(&port_);
   controller_.LoadSettings(Size{1280, 1024}, 96);
   controller_.DisplayChanged();
-  controller_.WindowsMoved();
+  controller_.WindowMoved(HandleOf(window.Hwnd()));
   EXPECT_FALSE(port_.timer);
   EXPECT_EQ(::GetFileAttributesW(layoutsPath_.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Windows calls the hook's callback with each event's own number and the window's handle, on
+// the thread that set the hook. Wine 8 sends no such events for other programs' windows, so the
+// test plays the system, with real windows: only a move of a window a layout keeps, away from
+// where the last take saw it, starts the countdown to a take.
+TEST_F(AutoLayoutTest, TheWinEventCallbackStartsATakeOnlyForAMoveOfAWindowALayoutKeeps) {
+  TestWindow kept({.title = L"vantrel hook kept", .rect = {100, 100, 400, 300}});
+  TestWindow other({.title = L"vantrel hook other", .rect = {450, 100, 750, 300}});
+  TestWindow tool(
+      {.title = L"vantrel hook tool", .rect = {100, 350, 300, 450}, .exStyle = WS_EX_TOOLWINDOW});
+  TestWindow never({.title = L"vantrel hook never active",
+                    .rect = {350, 350, 550, 450},
+                    .exStyle = WS_EX_NOACTIVATE});
+  const HWND child =
+      ::CreateWindowExW(0, L"STATIC", L"vantrel hook child", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20,
+                        kept.Hwnd(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(child);
+  controller_.SetPort(&port_);
+  controller_.LoadSettings(Size{1280, 1024}, 96);
+  controller_.Settings().autoLayouts = true;
+  controller_.OptionsAccepted();
+  RunTimer();  // the first take: where the windows are now
+  ASSERT_FALSE(port_.timer);
+
+  WindowMovesWatch watch;
+  watch.Start([&](WindowHandle window) { controller_.WindowMoved(window); });
+  ASSERT_TRUE(watch.Watching());
+  auto event = [](DWORD number, HWND window, LONG object = OBJID_WINDOW) {
+    WindowMovesWatch::OnEvent(nullptr, number, window, object, CHILDID_SELF, 0, 0);
+  };
+  auto move = [](HWND window) {
+    const RECT r = RectOf(window);
+    ::SetWindowPos(window, nullptr, r.left + 40, r.top + 20, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool starts;
+  };
+  const Step steps[] = {
+      {"a move that ended where the last take saw the window",
+       [&] { event(EVENT_SYSTEM_MOVESIZEEND, kept.Hwnd()); }, false},
+      {"a tool window moved",
+       [&] {
+         move(tool.Hwnd());
+         event(EVENT_SYSTEM_MOVESIZEEND, tool.Hwnd());
+       },
+       false},
+      {"a window never activated moved",
+       [&] {
+         move(never.Hwnd());
+         event(EVENT_SYSTEM_MOVESIZEEND, never.Hwnd());
+       },
+       false},
+      // The window is moved now; the events below are not about that move.
+      {"the moved window's caret",
+       [&] {
+         move(kept.Hwnd());
+         event(EVENT_SYSTEM_MOVESIZEEND, kept.Hwnd(), OBJID_CARET);
+       },
+       false},
+      {"a location change, as the pointer and the caret send",
+       [&] { event(EVENT_OBJECT_LOCATIONCHANGE, kept.Hwnd()); }, false},
+      {"a window shown", [&] { event(EVENT_OBJECT_SHOW, kept.Hwnd()); }, false},
+      {"a child window's move", [&] { event(EVENT_SYSTEM_MOVESIZEEND, child); }, false},
+      {"the moved window's move ended", [&] { event(EVENT_SYSTEM_MOVESIZEEND, kept.Hwnd()); },
+       true},
+      {"minimised",
+       [&] {
+         ::ShowWindow(kept.Hwnd(), SW_SHOWMINNOACTIVE);
+         event(EVENT_SYSTEM_MINIMIZESTART, kept.Hwnd());
+       },
+       true},
+      {"restored",
+       [&] {
+         ::ShowWindow(kept.Hwnd(), SW_SHOWNOACTIVATE);
+         event(EVENT_SYSTEM_MINIMIZEEND, kept.Hwnd());
+       },
+       true},
+      {"switched to, unchanged", [&] { event(EVENT_SYSTEM_FOREGROUND, kept.Hwnd()); }, false},
+      // A maximise by the caption button or the keyboard tells nothing of its own.
+      {"switched away from after it was maximised",
+       [&] {
+         ::ShowWindow(kept.Hwnd(), SW_SHOWMAXIMIZED);
+         event(EVENT_SYSTEM_FOREGROUND, other.Hwnd());
+       },
+       true},
+      {"switched to another, none changed", [&] { event(EVENT_SYSTEM_FOREGROUND, kept.Hwnd()); },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(port_.timer.has_value(), step.starts);
+    if (port_.timer)
+      RunTimer();  // the take; the next step starts from it
+    ASSERT_FALSE(port_.timer);
+  }
+  watch.Stop();
+  EXPECT_FALSE(watch.Watching());
+  move(other.Hwnd());
+  event(EVENT_SYSTEM_MOVESIZEEND, other.Hwnd());
+  EXPECT_FALSE(port_.timer) << "a stopped watch tells nobody";
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(OptionsDialogShownTest, PagesGeneralColorsSearchThenLayoutsGeneralShownFi
   EXPECT_FALSE(::GetWindowLongPtrW(Item(ids::kPgSearch), GWL_STYLE) & WS_VISIBLE);
 }
 
-TEST_F(OptionsDialogShownTest, SearchPageHoldsItsThreeOptionsUnticked) {
+TEST_F(OptionsDialogShownTest, SearchPageHoldsItsOptionsUnticked) {
   const HWND page = Item(ids::kPgSearch);
   const HWND group = Item(ids::kGbSearchOptions);
   ASSERT_TRUE(page && group);
@@ -173,6 +173,8 @@ TEST_F(OptionsDialogShownTest, SearchPageHoldsItsThreeOptionsUnticked) {
       {ids::kCbWordsAnyOrder, L"Match words in any order", 24},
       {ids::kCbMatchProgramName, L"Also match the program's name", 47},
       {ids::kCbIgnoreCaseAll, L"Ignore case in every alphabet", 70},
+      {ids::kCbBestFirst, L"Best matches first", 93},
+      {ids::kCbLettersInOrder, L"Letters in order", 116},
   };
   dialog_.Show();
   for (const Case& c : cases) {
@@ -353,6 +355,8 @@ TEST_F(OptionsDialogTest, ChangesReachTheValuesAtOnce) {
       {ids::kCbWordsAnyOrder, &SettingsValues::wordsAnyOrder},
       {ids::kCbMatchProgramName, &SettingsValues::matchProgramName},
       {ids::kCbIgnoreCaseAll, &SettingsValues::ignoreCaseAll},
+      {ids::kCbBestFirst, &SettingsValues::bestFirst},
+      {ids::kCbLettersInOrder, &SettingsValues::lettersInOrder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

@@ -53,6 +53,7 @@ class TextFileStoreTest : public ::testing::Test {
     ::RemoveDirectoryW(path_.c_str());
     ::DeleteFileW(path_.c_str());
     ::DeleteFileW((path_ + L".bad").c_str());
+    ::DeleteFileW((path_ + L".bad2").c_str());
     ::RemoveDirectoryW(folder_.c_str());
   }
 
@@ -159,6 +160,36 @@ TEST_F(TextFileStoreTest, MoveAsideReplacesAnOlderFileAndFailsWhileTheFileIsHeld
   // Nothing left to keep: nothing to do.
   EXPECT_EQ(store_.MoveAside(path_, aside), std::nullopt);
   EXPECT_EQ(ReadBytes(aside), "user's\r\n");
+}
+
+// A name in use is never replaced: the move tells so and leaves both files as they were; a
+// file held without sharing stays where it is, with the system's reason.
+TEST_F(TextFileStoreTest, MoveAsideToNewNameNeverReplacesAFileKeptEarlier) {
+  const std::wstring aside = path_ + L".bad";
+  WriteBytes(path_, "user's\r\n");
+  WriteBytes(aside, "older\r\n");
+  EXPECT_EQ(store_.MoveAsideToNewName(path_, aside).outcome, AsideMove::Outcome::NameTaken);
+  EXPECT_EQ(ReadBytes(path_), "user's\r\n");
+  EXPECT_EQ(ReadBytes(aside), "older\r\n");
+
+  const std::wstring second = path_ + L".bad2";
+  {
+    UniqueFileHandle holder(::CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    const AsideMove held = store_.MoveAsideToNewName(path_, second);
+    EXPECT_EQ(held.outcome, AsideMove::Outcome::Failed);
+    EXPECT_EQ(held.reason, SystemErrorMessage(ERROR_SHARING_VIOLATION));
+  }
+  EXPECT_FALSE(Exists(second));
+
+  EXPECT_EQ(store_.MoveAsideToNewName(path_, second).outcome, AsideMove::Outcome::Moved);
+  EXPECT_FALSE(Exists(path_));
+  EXPECT_EQ(ReadBytes(second), "user's\r\n");
+  EXPECT_EQ(ReadBytes(aside), "older\r\n");
+  // Nothing left to keep: nothing to do.
+  EXPECT_EQ(store_.MoveAsideToNewName(path_, aside).outcome, AsideMove::Outcome::Moved);
+  EXPECT_EQ(ReadBytes(aside), "older\r\n");
 }
 
 // The real settings file beside the test program, as the main window finds it.

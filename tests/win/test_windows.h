@@ -16,6 +16,7 @@ struct TestWindowArgs {
   bool minimized = false;
   bool withIcon = true;
   RECT rect{100, 50, 500, 350};
+  DWORD exStyle = 0;
 };
 
 class TestWindow {
@@ -30,8 +31,8 @@ class TestWindow {
     wc.hIcon = args.withIcon ? ::LoadIconW(nullptr, IDI_APPLICATION) : nullptr;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     ::RegisterClassExW(&wc);  // fails harmlessly when already registered
-    hwnd_ = ::CreateWindowExW(0, cls, args.title.c_str(), WS_OVERLAPPEDWINDOW, args.rect.left,
-                              args.rect.top, args.rect.right - args.rect.left,
+    hwnd_ = ::CreateWindowExW(args.exStyle, cls, args.title.c_str(), WS_OVERLAPPEDWINDOW,
+                              args.rect.left, args.rect.top, args.rect.right - args.rect.left,
                               args.rect.bottom - args.rect.top, nullptr, nullptr,
                               ::GetModuleHandleW(nullptr), nullptr);
     if (args.minimized) {

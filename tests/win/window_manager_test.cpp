@@ -175,6 +175,26 @@ TEST(Win32WindowManager, PlacementGivesAndTakesTheRestorePlaceInScreenPixels) {
   EXPECT_EQ(windows.Placement(FromHwnd(nullptr)), std::nullopt);
 }
 
+// A restore place given alone leaves the window in its state and the activation where it was: a
+// maximised window stays maximised, and the window that was active stays active.
+TEST(Win32WindowManager, RestorePlaceAloneNeitherChangesTheStateNorActivates) {
+  TestWindow active({.title = L"vwm active"});
+  TestWindow window({.title = L"vwm restore place"});
+  ::ShowWindow(window.Hwnd(), SW_MAXIMIZE);
+  ::SetActiveWindow(active.Hwnd());
+  ASSERT_TRUE(::IsZoomed(window.Hwnd()));
+  ASSERT_EQ(::GetActiveWindow(), active.Hwnd());
+  Win32WindowManager windows;
+  const WindowHandle h = FromHwnd(window.Hwnd());
+  const Rect place{320, 210, 720, 510};
+  ASSERT_TRUE(windows.SetRestorePlace(h, place));
+  EXPECT_TRUE(::IsZoomed(window.Hwnd()));
+  EXPECT_EQ(windows.Placement(h), (WindowPlacement{ShowState::Maximized, place}));
+  EXPECT_EQ(::GetActiveWindow(), active.Hwnd());
+  ::ShowWindow(window.Hwnd(), SW_RESTORE);
+  EXPECT_EQ(windows.WindowRect(h), place);
+}
+
 TEST(Win32WindowManager, ScreenMeasures) {
   Win32WindowManager windows;
   const Size screen = windows.PrimaryScreenSize();

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "platform/system_library.h"
+#include "platform/ui/appearance.h"
 #include "platform/win32_colour.h"
 
 namespace vantrel::ui {
@@ -116,14 +117,21 @@ void ColourPalette::Paint() const {
   PAINTSTRUCT paint;
   HDC dc = ::BeginPaint(Hwnd(), &paint);
   const COLORREF current = ToColorRef(current_);
+  const ui::Appearance& look = ui::Appearance::Instance();
+  const bool dark = DarkFor(Hwnd());
   for (int i = 0; i < kColumns * kRows; ++i) {
     RECT cell = CellRect(i);
     if (kPaletteColours[i] == current) {
       RECT mark = cell;
       ::InflateRect(&mark, 2, 2);
-      ::FrameRect(dc, &mark, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+      ::FrameRect(dc, &mark, look.Brush(ColourRole::Accent));
     }
-    ::DrawEdge(dc, &cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    if (dark) {
+      ::FrameRect(dc, &cell, look.Brush(ColourRole::Border));
+      ::InflateRect(&cell, -1, -1);
+    } else {
+      ::DrawEdge(dc, &cell, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    }
     HBRUSH fill = ::CreateSolidBrush(kPaletteColours[i]);
     ::FillRect(dc, &cell, fill);
     ::DeleteObject(fill);
@@ -226,16 +234,25 @@ bool ColourButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
   RECT face = item.rcItem;
   const bool pushed = (item.itemState & ODS_SELECTED) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-  ::DrawFrameControl(dc, &face, DFC_BUTTON,
-                     DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
+  const ui::Appearance& look = ui::Appearance::Instance();
+  if (DarkFor(Hwnd())) {
+    ::FillRect(dc, &face, look.Brush(pushed ? ColourRole::ButtonPressed : ColourRole::ButtonFace));
+    ::FrameRect(dc, &face, look.Brush(ColourRole::Border));
+    ::InflateRect(&face, -2, -2);
+  } else {
+    ::DrawFrameControl(dc, &face, DFC_BUTTON,
+                       DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pushed ? DFCS_PUSHED : 0));
+  }
   if (pushed)
     ::OffsetRect(&face, 1, 1);
+  const HBRUSH ink = look.Brush(disabled ? ColourRole::GrayText : ColourRole::FaceText);
 
   const Scaler scaled(Form::DpiOf(Hwnd()));
   const int arrowWidth = scaled(kArrowWidth);
   RECT swatch{face.left + scaled(2), face.top + scaled(2), face.right - arrowWidth,
               face.bottom - scaled(2)};
-  ::FrameRect(dc, &swatch, ::GetSysColorBrush(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  // The stored colour as it is, in either theme: the button shows what is kept.
+  ::FrameRect(dc, &swatch, ink);
   ::InflateRect(&swatch, -1, -1);
   HBRUSH fill = ::CreateSolidBrush(ToColorRef(colour_));
   ::FillRect(dc, &swatch, fill);
@@ -245,10 +262,9 @@ bool ColourButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
   const int centreX = face.right - arrowWidth / 2 - 1;
   const int centreY = (face.top + face.bottom) / 2;
   const int rows = scaled(3);
-  HBRUSH arrow = ::GetSysColorBrush(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
   for (int row = 0; row < rows; ++row) {
     RECT line{centreX - rows + 1 + row, centreY - 1 + row, centreX + rows - row, centreY + row};
-    ::FillRect(dc, &line, arrow);
+    ::FillRect(dc, &line, ink);
   }
   return true;
 }

@@ -96,10 +96,17 @@ inline constexpr int kGbSearchOptions = 1151;
 inline constexpr int kCbWordsAnyOrder = 1152;
 inline constexpr int kCbMatchProgramName = 1153;
 inline constexpr int kCbIgnoreCaseAll = 1154;
+inline constexpr int kCbBestFirst = 1155;
+inline constexpr int kCbLettersInOrder = 1156;
 // The options dialog's "Layouts" page.
 inline constexpr int kPgLayouts = 1160;
 inline constexpr int kGbLayouts = 1161;
 inline constexpr int kCbAutoLayouts = 1162;
+// The theme, on the options dialog's "Colors" page.
+inline constexpr int kGbTheme = 1171;
+inline constexpr int kRbThemeSystem = 1172;
+inline constexpr int kRbThemeLight = 1173;
+inline constexpr int kRbThemeDark = 1174;
 
 // The Save Layout dialog.
 inline constexpr int kLLayoutName = 1301;
@@ -116,6 +123,8 @@ inline constexpr int kTimerAfterClose = 3;
 inline constexpr int kTrayRetryTimer = 4;
 // The automatic layouts' next take or restore.
 inline constexpr int kAutoLayoutTimer = 5;
+// A restore's windows put on a monitor of another DPI, placed again once they have taken it.
+inline constexpr int kLayoutDpiTimer = 7;
 
 // The tray icon's id, and the message (WM_APP + 16) with which the shell reports mouse
 // events on it to the main window.

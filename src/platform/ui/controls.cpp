@@ -1,5 +1,8 @@
 #include "platform/ui/controls.h"
 
+#include "platform/ui/appearance.h"
+#include "platform/ui/dark_controls.h"
+
 namespace vantrel::ui {
 namespace {
 
@@ -281,13 +284,17 @@ bool TreeView::OnNotify(NMHDR* header, LRESULT& result) {
       return true;
     }
     case NM_CUSTOMDRAW: {
-      if (!onCustomDrawItem)
+      const bool dark = DarkFor(Hwnd());
+      if (!onCustomDrawItem && !dark)
         return false;
       auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
       if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
         result = CDRF_NOTIFYITEMDRAW;
       } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        onCustomDrawItem(reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec), *draw);
+        if (dark)
+          DarkTreeItem(Hwnd(), *draw);
+        if (onCustomDrawItem)
+          onCustomDrawItem(reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec), *draw);
         result = CDRF_DODEFAULT;
       } else {
         result = CDRF_DODEFAULT;

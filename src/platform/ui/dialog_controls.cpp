@@ -27,6 +27,11 @@ bool CheckBox::Create(HWND parent, int id, std::wstring_view text, Bounds bounds
   DWORD style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
   if (!enabled)
     style |= WS_DISABLED;
+  return CreateButton(parent, id, text, bounds, style);
+}
+
+bool CheckBox::CreateButton(HWND parent, int id, std::wstring_view text, Bounds bounds,
+                            DWORD style) {
   if (!CreateControl(WC_BUTTONW, std::wstring(text).c_str(), style, 0, parent, id))
     return false;
   PlaceScaled(bounds);
@@ -45,6 +50,24 @@ bool CheckBox::OnCommand(WORD code, WORD /*id*/) {
   if (code != BN_CLICKED || !onClick)
     return false;
   onClick();
+  return true;
+}
+
+// RadioButton -----------------------------------------------------------------------------
+
+bool RadioButton::Create(HWND parent, int id, std::wstring_view text, Bounds bounds,
+                         bool firstOfGroup) {
+  DWORD style = WS_VISIBLE | BS_AUTORADIOBUTTON;
+  if (firstOfGroup)
+    style |= WS_GROUP | WS_TABSTOP;
+  return CreateButton(parent, id, text, bounds, style);
+}
+
+bool RadioButton::OnCommand(WORD code, WORD /*id*/) {
+  if (code != BN_CLICKED || !onClick)
+    return false;
+  if (Checked())
+    onClick();
   return true;
 }
 
@@ -68,9 +91,10 @@ bool PushButton::OnCommand(WORD code, WORD /*id*/) {
 
 // Label -----------------------------------------------------------------------------------
 
-bool Label::Create(HWND parent, int id, std::wstring_view text, int x, int y) {
+bool Label::Create(HWND parent, int id, std::wstring_view text, int x, int y, bool accessKey) {
   const std::wstring copy(text);
-  if (!CreateControl(WC_STATICW, copy.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, parent, id))
+  const DWORD style = WS_VISIBLE | SS_LEFT | (accessKey ? 0 : SS_NOPREFIX);
+  if (!CreateControl(WC_STATICW, copy.c_str(), style, 0, parent, id))
     return false;
   PlaceScaled({x, y, 0, 0});
   ApplyDpi(Form::DpiOf(Hwnd()));

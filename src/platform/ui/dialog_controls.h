@@ -25,6 +25,19 @@ class CheckBox : public Control {
   // The user's click, after the tick has changed.
   std::function<void()> onClick;
 
+ protected:
+  bool CreateButton(HWND parent, int id, std::wstring_view text, Bounds bounds, DWORD style);
+
+ private:
+  bool OnCommand(WORD code, WORD id) override;
+};
+
+// One of a group of choices; the first of a group starts it (a new WS_GROUP). onClick tells
+// the user's choice of this button, after the marks have moved.
+class RadioButton : public CheckBox {
+ public:
+  bool Create(HWND parent, int id, std::wstring_view text, Bounds bounds, bool firstOfGroup);
+
  private:
   bool OnCommand(WORD code, WORD id) override;
 };
@@ -41,8 +54,9 @@ class PushButton : public Control {
 // A static text sized to its text in the control font.
 class Label : public Control {
  public:
-  // At a 96-DPI design place.
-  bool Create(HWND parent, int id, std::wstring_view text, int x, int y);
+  // At a 96-DPI design place. With an access key, the "&" of the text marks the letter that
+  // takes the keyboard to the control after the label (Alt and the letter, in a dialog).
+  bool Create(HWND parent, int id, std::wstring_view text, int x, int y, bool accessKey = false);
   bool ApplyDpi(int dpi) override;
 };
 

@@ -4,6 +4,9 @@
 
 #include <unordered_map>
 
+#include "platform/ui/appearance.h"
+#include "platform/ui/dark_controls.h"
+
 namespace vantrel::ui {
 namespace {
 
@@ -114,6 +117,21 @@ bool Form::CreateForm(const CreateArgs& args) {
   return true;
 }
 
+Form* Form::OfWindow(HWND hwnd) {
+  // The class's procedure, which a subclass of the window does not change.
+  if (!hwnd || reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC)) != Proc)
+    return nullptr;
+  return reinterpret_cast<Form*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void Form::ThemeChanged() {
+  const bool dark = FollowsTheme() && Appearance::Instance().Dark();
+  if (dark || darkApplied_)
+    ApplyFormTheme(Hwnd(), dark, true);
+  darkApplied_ = dark;
+  OnThemeChanged();
+}
+
 int Form::DpiOf(HWND hwnd) {
   const HWND root = ::GetAncestor(hwnd, GA_ROOT);
   if (root && reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(root, GWLP_WNDPROC)) == Proc) {
@@ -144,6 +162,15 @@ LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (!form)
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 
+  if (message == kWmThemeChanged) {
+    form->ThemeChanged();
+    return 0;
+  }
+  if (DarkFor(hwnd)) {
+    LRESULT dark = 0;
+    if (DarkFormMessage(hwnd, message, wParam, lParam, dark))
+      return dark;
+  }
   if (message == WM_COMMAND && lParam != 0) {
     if (Control* child = Control::FromHwnd(reinterpret_cast<HWND>(lParam))) {
       if (child->OnCommand(HIWORD(wParam), LOWORD(wParam)))
@@ -176,6 +203,13 @@ LRESULT CALLBACK Form::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
   }
   LRESULT result = form->HandleMessage(message, wParam, lParam);
+  if (message == WM_WINDOWPOSCHANGED &&
+      (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) &&
+      !(::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && DarkFor(hwnd)) {
+    // Controls made since the theme came (at a first show, for one) take it now.
+    ApplyFormTheme(hwnd, true, !form->darkApplied_);
+    form->darkApplied_ = true;
+  }
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     form->Attach(nullptr);

@@ -72,6 +72,11 @@ class Form : public Wnd {
   // The DPI a window is laid out for: that of the form of ours it lies in, else its monitor's.
   static int DpiOf(HWND hwnd);
 
+  // The form of ours that the window is, or null.
+  static Form* OfWindow(HWND hwnd);
+  // Whether the form takes the program's theme; a form with art of its own keeps its look.
+  virtual bool FollowsTheme() const { return true; }
+
   // Destroys the window while this object still answers for it, so that the form's own
   // WM_DESTROY steps run (freeing what it holds). The owner calls this before the object ends:
   // the destructor is too late, as a derived form's part is gone by then.
@@ -92,10 +97,17 @@ class Form : public Wnd {
   virtual bool HidesOnClose() const { return true; }
   virtual void CloseForm() { Hide(); }
 
+  // The theme has changed and the form and its controls have taken it; what the form draws of
+  // its own (pictures made for the theme) follows here.
+  virtual void OnThemeChanged() {}
+
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The one theme-change event: the form, its controls, then the form's own steps.
+  void ThemeChanged();
 
   int dpi_ = kDesignDpi;
+  bool darkApplied_ = false;  // the frame and the controls have the dark look
 };
 
 // WM_DPICHANGED, which the Windows 7 headers do not know.
