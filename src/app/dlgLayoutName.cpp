@@ -67,11 +67,16 @@ void TfrmLayoutName::Close(bool accepted) {
   Hide();
 }
 
-std::optional<std::wstring> TfrmLayoutName::Ask(HWND owner, const std::wstring& offered) {
+std::optional<std::wstring> TfrmLayoutName::Ask(HWND owner, const std::wstring& offered,
+                                                std::wstring_view caption) {
   if (!Hwnd() && !Create(owner))
     return std::nullopt;
   if (IsVisible())
     return std::nullopt;
+  // Owned by the window it stands over this time (the main window, or the options dialog).
+  if (owner && ::GetWindow(Hwnd(), GW_OWNER) != owner)
+    ::SetWindowLongPtrW(Hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  SetText(caption);
   accepted_ = false;
   shownName_.clear();
   eName.SetText(offered);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_controls.h"
@@ -13,9 +14,10 @@ namespace vantrel {
 
 class TfrmLayoutName final : public ui::Form {
  public:
-  // Opens modally over the owner with the offered name selected; the name typed at OK, or
-  // empty at Cancel, Escape or the close box.
-  std::optional<std::wstring> Ask(HWND owner, const std::wstring& offered);
+  // Opens modally over the owner, with the caption, the offered name selected; the name typed
+  // at OK, or empty at Cancel, Escape or the close box.
+  std::optional<std::wstring> Ask(HWND owner, const std::wstring& offered,
+                                  std::wstring_view caption = L"Save Layout");
 
  private:
   bool Create(HWND owner);

@@ -89,6 +89,8 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
 
   // What the options dialog does at OK and at a click of "Start with Windows".
   OptionsActions OptionsDialogActions();
+  // The options dialog's Layouts page: its list and commands, the controller's.
+  LayoutsPageActions LayoutsPage();
   const ui::Edit& FilterBox() const { return eFilter; }
   const ui::TreeView& WindowTree() const { return tvWindows; }
 
@@ -220,6 +222,7 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   std::optional<FileChoice> AskListFile() override;
   void CheckForUpdates() override { RunUpdateCheck(); }
   std::optional<std::wstring> AskLayoutName(const std::wstring& offered) override;
+  std::optional<std::wstring> AskNewLayoutName(const std::wstring& offered) override;
   void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) override;
   void SetLayoutDpiTimer(int delayMs) override;
   // ControllerListener
@@ -241,7 +244,12 @@ class TfrmMain final : public ui::Form, private ControllerPort, private Controll
   HMENU restoreMenu_ = nullptr;
   HMENU trayRestoreMenu_ = nullptr;                 // only while a layout is there to restore
   std::vector<layouts::LayoutEntry> shownLayouts_;  // the Restore Layout items, in order
+  std::vector<layouts::LayoutEntry> pageLayouts_;   // the Layouts page's rows, in order
   TfrmLayoutName layoutName_;
+  // The window the questions of a command stand over: the main window, or the options dialog
+  // while a command of its Layouts page runs.
+  HWND QuestionOwner() const { return questionOwner_ ? questionOwner_ : Hwnd(); }
+  HWND questionOwner_ = nullptr;
   WindowMovesWatch movesWatch_;
   bool filling_ = false;
 

@@ -36,16 +36,16 @@ void TfrmMain::ShowOverlay() {
 }
 
 bool TfrmMain::AskYesNo(const std::wstring& question) {
-  return ::MessageBoxW(Hwnd(), question.c_str(), L"Vantrel",
+  return ::MessageBoxW(QuestionOwner(), question.c_str(), L"Vantrel",
                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void TfrmMain::Inform(std::wstring_view text) {
-  ShowInformationBox(Hwnd(), text);
+  ShowInformationBox(QuestionOwner(), text);
 }
 
 void TfrmMain::ShowError(const std::wstring& text) {
-  ShowErrorBox(Hwnd(), text);
+  ShowErrorBox(QuestionOwner(), text);
 }
 
 }  // namespace vantrel

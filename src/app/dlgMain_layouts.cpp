@@ -87,7 +87,71 @@ void TfrmMain::UpdateTrayLayoutsItem() {
 }
 
 std::optional<std::wstring> TfrmMain::AskLayoutName(const std::wstring& offered) {
-  return layoutName_.Ask(Hwnd(), offered);
+  return layoutName_.Ask(QuestionOwner(), offered, L"Save Layout");
+}
+
+std::optional<std::wstring> TfrmMain::AskNewLayoutName(const std::wstring& offered) {
+  return layoutName_.Ask(QuestionOwner(), offered, L"Rename Layout");
+}
+
+namespace {
+
+// When a layout was taken, in the user's own short date and time, local time.
+std::wstring LocalDateTime(std::int64_t secondsSince1970) {
+  constexpr std::int64_t kFrom1601 = 11644473600;  // seconds from 1601 to 1970
+  if (secondsSince1970 < 0)
+    return {};
+  ULARGE_INTEGER ticks;
+  ticks.QuadPart = static_cast<ULONGLONG>(secondsSince1970 + kFrom1601) * 10000000ULL;
+  const FILETIME utc{ticks.LowPart, ticks.HighPart};
+  SYSTEMTIME universal{};
+  SYSTEMTIME local{};
+  if (!::FileTimeToSystemTime(&utc, &universal) ||
+      !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+    return {};
+  }
+  wchar_t date[64] = {};
+  wchar_t time[64] = {};
+  ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, date, 64);
+  ::GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &local, nullptr, time, 64);
+  return std::wstring(date) + L" " + time;
+}
+
+}  // namespace
+
+// The page's questions stand over the options dialog, which is modal then.
+LayoutsPageActions TfrmMain::LayoutsPage() {
+  LayoutsPageActions page;
+  page.list = [this](std::wstring& problem) {
+    pageLayouts_ = controller_.LayoutEntries();
+    problem = controller_.LayoutsReadProblem();
+    std::vector<LayoutRow> rows;
+    for (const layouts::LayoutEntry& entry : pageLayouts_) {
+      rows.push_back({entry.automatic ? L"(automatic)" : entry.name, entry.description,
+                      std::to_wstring(entry.windowCount), LocalDateTime(entry.takenAt),
+                      entry.automatic});
+    }
+    return rows;
+  };
+  auto over = [this](HWND owner, auto command) {
+    questionOwner_ = owner;
+    std::wstring done = command();
+    questionOwner_ = nullptr;
+    return done;
+  };
+  page.deleteRow = [this, over](std::size_t row, HWND owner) {
+    if (row >= pageLayouts_.size())
+      return std::wstring();
+    const layouts::LayoutEntry entry = pageLayouts_[row];
+    return over(owner, [&] { return controller_.DeleteLayout(entry); });
+  };
+  page.renameRow = [this, over](std::size_t row, HWND owner) {
+    if (row >= pageLayouts_.size())
+      return std::wstring();
+    const layouts::LayoutEntry entry = pageLayouts_[row];
+    return over(owner, [&] { return controller_.RenameLayout(entry); });
+  };
+  return page;
 }
 
 void TfrmMain::SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) {

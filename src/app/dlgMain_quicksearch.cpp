@@ -12,7 +12,7 @@ void TfrmMain::QuickSearch1Click() {
 
 OptionsActions TfrmMain::OptionsDialogActions() {
   return OptionsActions{[this] { controller_.OptionsAccepted(); },
-                        [this](bool ticked) { StartupBoxClicked(ticked); }};
+                        [this](bool ticked) { StartupBoxClicked(ticked); }, LayoutsPage()};
 }
 
 }  // namespace vantrel

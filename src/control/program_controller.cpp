@@ -355,6 +355,20 @@ void ProgramController::SayInStatusBar(std::wstring text, bool refreshFirst) {
 
 // --- Layouts
 
+std::optional<ProgramController::NewName> ProgramController::AcceptNewName(
+    const std::wstring& name) {
+  if (const auto problem = layouts::NameProblem(name)) {
+    port_->ShowError(*problem);
+    return std::nullopt;
+  }
+  const auto old = layouts_.Find(name);
+  if (!old)
+    return NewName{};
+  if (!port_->AskYesNo(L"A layout named \"" + name + L"\" exists already. Replace it?"))
+    return std::nullopt;
+  return NewName{layouts::Replace::Seen, old->takenAt};
+}
+
 void ProgramController::SaveLayout() {
   if (!port_)
     return;
@@ -364,19 +378,11 @@ void ProgramController::SaveLayout() {
     if (!name)
       return;
     offered = *name;
-    if (const auto problem = layouts::NameProblem(*name)) {
-      port_->ShowError(*problem);
+    const auto accepted = AcceptNewName(*name);
+    if (!accepted)
       continue;
-    }
-    layouts::Replace replace = layouts::Replace::NewOnly;
-    std::int64_t seen = 0;
-    if (const auto old = layouts_.Find(*name)) {
-      if (!port_->AskYesNo(L"A layout named \"" + *name + L"\" exists already. Replace it?"))
-        continue;
-      replace = layouts::Replace::Seen;
-      seen = old->takenAt;
-    }
-    const layouts::SaveOutcome outcome = layouts_.Save(*name, replace, seen);
+    const layouts::SaveOutcome outcome =
+        layouts_.Save(*name, accepted->replace, accepted->seenTakenAt);
     if (!outcome.notice.empty())
       port_->Inform(outcome.notice);
     // Saved again meanwhile by another hand: the question is asked anew.
@@ -394,6 +400,68 @@ std::vector<layouts::LayoutEntry> ProgramController::LayoutEntries() {
   if (!layouts_.ReadProblem().empty())
     SetStatus(layouts_.ReadProblem());
   return entries;
+}
+
+std::wstring ProgramController::DeleteLayout(const layouts::LayoutEntry& listed) {
+  if (!port_)
+    return {};
+  layouts::LayoutEntry entry = listed;
+  std::wstring question =
+      entry.automatic
+          ? L"Delete the automatic layout of the display set-up \"" + entry.description + L"\"?"
+          : L"Delete the layout \"" + entry.name + L"\"?";
+  for (;;) {
+    if (!port_->AskYesNo(question))
+      return {};
+    const layouts::DeleteOutcome outcome = layouts_.Delete(entry.id, entry.takenAt);
+    if (!outcome.notice.empty())
+      port_->Inform(outcome.notice);
+    if (outcome.conflict) {
+      if (const auto now = layouts_.Find(entry.name)) {
+        entry = *now;
+        question = L"The layout \"" + entry.name + L"\" was saved again meanwhile. Delete it?";
+        continue;
+      }
+    }
+    if (outcome.systemRefused)
+      port_->ShowError(outcome.message);
+    SetStatus(outcome.message);
+    return outcome.message;
+  }
+}
+
+std::wstring ProgramController::RenameLayout(const layouts::LayoutEntry& listed) {
+  if (!port_ || listed.automatic)
+    return {};
+  layouts::LayoutEntry entry = listed;
+  std::wstring offered = entry.name;
+  for (;;) {
+    const auto name = port_->AskNewLayoutName(offered);
+    if (!name || layouts::SameName(*name, entry.name))
+      return {};
+    offered = *name;
+    const auto accepted = AcceptNewName(*name);
+    if (!accepted)
+      continue;
+    const layouts::RenameOutcome outcome =
+        layouts_.Rename(entry.name, entry.takenAt, *name, accepted->replace, accepted->seenTakenAt);
+    if (!outcome.notice.empty())
+      port_->Inform(outcome.notice);
+    // Saved again meanwhile by another hand, the layout or the one of the new name: the
+    // questions are asked anew, about the layouts as they are now.
+    if (outcome.changedMeanwhile) {
+      if (const auto now = layouts_.Find(entry.name)) {
+        entry = *now;
+        continue;
+      }
+    }
+    if (outcome.conflict)
+      continue;
+    if (outcome.systemRefused)
+      port_->ShowError(outcome.message);
+    SetStatus(outcome.message);
+    return outcome.message;
+  }
 }
 
 // The windows moved: the list shows them where they are now.

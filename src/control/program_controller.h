@@ -72,6 +72,11 @@ class ControllerPort {
     (void)offered;
     return std::nullopt;
   }
+  // The new name of a layout, the offered one filled in; empty when the user cancelled.
+  virtual std::optional<std::wstring> AskNewLayoutName(const std::wstring& offered) {
+    (void)offered;
+    return std::nullopt;
+  }
   // One call of AutoLayoutTick `delayMs` from now, or none.
   virtual void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) { (void)delayMs; }
   // One call of LayoutDpiTick `delayMs` from now.
@@ -181,8 +186,16 @@ class ProgramController {
   // File > Save Layout...: asks for a name (the set-up's description offered) and, for a name
   // taken, whether to replace it.
   void SaveLayout();
-  // Every layout, the most recently taken first, for the Restore Layout menus.
+  // Every layout, the most recently taken first, for the Restore Layout menus and the Layouts
+  // page; after it, why the file could not be read (empty when it could).
   std::vector<layouts::LayoutEntry> LayoutEntries();
+  const std::wstring& LayoutsReadProblem() const { return layouts_.ReadProblem(); }
+  // Options > Layouts, on a layout as the page listed it. Delete asks first; Rename asks the new
+  // name as Save Layout does (the same rule; a name that is taken is replaced only after Yes).
+  // A layout saved again meanwhile by another hand is asked about anew. Each says what it did,
+  // on the status bar too; nothing when the user cancelled.
+  std::wstring DeleteLayout(const layouts::LayoutEntry& entry);
+  std::wstring RenameLayout(const layouts::LayoutEntry& entry);
   void RestoreLayout(const layouts::LayoutId& id);
   bool CanUndoLayout() const { return layouts_.CanUndo(); }
   void UndoLayout();
@@ -236,6 +249,14 @@ class ProgramController {
   void ApplyAutoLayouts();
   void ArmAutoLayoutTimer();
   void ArmLayoutDpiTimer();
+  // A name typed for a layout to be written under: how to write it (a layout of that name is
+  // replaced only after Yes, and only as it was when asked), or nothing when the name is to
+  // be asked again (it breaks the rule, said why, or the user answered No).
+  struct NewName {
+    layouts::Replace replace = layouts::Replace::NewOnly;
+    std::int64_t seenTakenAt = 0;
+  };
+  std::optional<NewName> AcceptNewName(const std::wstring& name);
   std::int64_t NowMs() const;
   void Rebuild(bool keepSelection);
   void OrderForFilter(WindowList& list);

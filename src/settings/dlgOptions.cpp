@@ -24,6 +24,9 @@ constexpr int kListColorsHeight = 118;
 constexpr int kSearchOptionsHeight = 147;
 constexpr int kLayoutsHeight = 55;
 constexpr int kThemeHeight = 101;
+constexpr int kSavedLayoutsTop = kPageInset + kLayoutsHeight + 3;
+constexpr int kSavedLayoutsHeight = 272;
+constexpr int kLayoutsPage = 3;  // the page's tab
 constexpr int kColourButtonWidth = 42;
 constexpr int kColourButtonHeight = 21;
 constexpr wchar_t kRefreshTimeHint[] = L"Minimum time is 3 seconds, maximum - 120 seconds";
@@ -86,6 +89,10 @@ void TfrmOptions::CreateControls() {
   MakeContainer(pgLayouts);
   pcOptions.AddPage(L"Layouts", pgLayouts);
   pcOptions.Select(0);
+  pcOptions.onSelectionChanged = [this] {
+    if (pcOptions.SelectedIndex() == kLayoutsPage)
+      FillLayouts();
+  };
   CreateGeneralPage();
   CreateColorsPage();
   CreateThemeGroup();
@@ -241,6 +248,77 @@ void TfrmOptions::CreateLayoutsPage() {
   cbAutoLayouts.Create(page, ids::kCbAutoLayouts, L"Put windows back when a display set-up returns",
                        In(gbLayouts, 16, 24, 285, 17));
   cbAutoLayouts.onClick = [this] { settings_->autoLayouts = cbAutoLayouts.Checked(); };
+
+  // The saved and automatic layouts, with what they hold; deleting and renaming take effect at
+  // once, like the layouts menu's commands.
+  gbSavedLayouts.Create(page, ids::kGbSavedLayouts, L" Saved Layouts ",
+                        {kPageInset, kSavedLayoutsTop, kGroupWidth, kSavedLayoutsHeight});
+  lvLayouts.Create(page, ids::kLvLayouts, In(gbSavedLayouts, 12, 20, 287, 176),
+                   {{L"Name", 60, 140},
+                    {L"Set-up", 50, 200},
+                    {L"Windows", 0, 0, true, true},
+                    {L"Saved", 60, 200}});
+  lvLayouts.onSelectionChanged = [this] { lvLayoutsSelectionChange(); };
+  lvLayouts.onKeyDown = [this](unsigned key, ShiftState) {
+    if (key == VK_DELETE)
+      btnDeleteLayoutClick();
+    else if (key == VK_F2)
+      btnRenameLayoutClick();
+    return false;
+  };
+  btnRenameLayout.Create(page, ids::kBtnRenameLayout, L"&Rename...",
+                         In(gbSavedLayouts, 143, 202, 75, 25));
+  btnRenameLayout.onClick = [this] { btnRenameLayoutClick(); };
+  btnDeleteLayout.Create(page, ids::kBtnDeleteLayout, L"&Delete",
+                         In(gbSavedLayouts, 224, 202, 75, 25));
+  btnDeleteLayout.onClick = [this] { btnDeleteLayoutClick(); };
+  lbLayoutsNote.Create(page, ids::kLbLayoutsNote, In(gbSavedLayouts, 12, 233, 287, 32));
+  lvLayoutsSelectionChange();
+}
+
+// A layout saved meanwhile (by vantrelctl, or by an automatic take) shows at the page's next
+// opening.
+void TfrmOptions::FillLayouts(int select, std::wstring_view note) {
+  std::wstring problem;
+  layoutRows_ = actions_.layouts.list ? actions_.layouts.list(problem) : std::vector<LayoutRow>{};
+  std::vector<std::vector<std::wstring>> texts;
+  for (const LayoutRow& row : layoutRows_)
+    texts.push_back({row.name, row.setup, row.windows, row.saved});
+  lvLayouts.SetRows(texts);
+  if (select >= static_cast<int>(layoutRows_.size()))
+    select = static_cast<int>(layoutRows_.size()) - 1;
+  lvLayouts.Select(select);
+  if (!problem.empty())
+    note = problem;
+  else if (note.empty() && layoutRows_.empty())
+    note = L"No layout is saved yet: File > Save Layout... saves one.";
+  lbLayoutsNote.SetText(note);
+  lvLayoutsSelectionChange();
+}
+
+void TfrmOptions::lvLayoutsSelectionChange() {
+  const int selected = lvLayouts.SelectedIndex();
+  const bool any = selected >= 0 && selected < static_cast<int>(layoutRows_.size());
+  ::EnableWindow(btnDeleteLayout.Hwnd(), any);
+  ::EnableWindow(btnRenameLayout.Hwnd(), any && !layoutRows_[selected].automatic);
+}
+
+void TfrmOptions::btnDeleteLayoutClick() {
+  RunOnSelectedLayout(actions_.layouts.deleteRow, true);
+}
+
+void TfrmOptions::btnRenameLayoutClick() {
+  RunOnSelectedLayout(actions_.layouts.renameRow, false);
+}
+
+void TfrmOptions::RunOnSelectedLayout(const LayoutCommand& command, bool automaticToo) {
+  const int selected = lvLayouts.SelectedIndex();
+  if (selected < 0 || !command || (!automaticToo && layoutRows_[selected].automatic))
+    return;
+  const std::wstring done = command(static_cast<std::size_t>(selected), Hwnd());
+  // The row after a deleted one takes its place, so several go one after another.
+  FillLayouts(selected, done);
+  ::SetFocus(lvLayouts.Hwnd());
 }
 
 // Under the list colours, as the page of the program's colours. Takes effect at OK: every window
@@ -323,6 +401,8 @@ void TfrmOptions::FormShow(WINDOWPOS& pos) {
   rbThemeLight.SetChecked(s.theme == ThemeOption::Light);
   rbThemeDark.SetChecked(s.theme == ThemeOption::Dark);
   refreshing_ = false;
+  if (pcOptions.SelectedIndex() == kLayoutsPage)
+    FillLayouts();
   if (!placed_) {
     PlaceFirstTime(pos);
     placed_ = true;

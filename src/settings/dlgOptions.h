@@ -2,20 +2,46 @@
 // OK saves them. Created hidden at start-up and only shown and hidden after that.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/ui/colour_button.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_controls.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/wnd.h"
 #include "settings/settings_values.h"
 
 namespace vantrel {
 
+// A layout as the Layouts page lists it: the texts of its columns.
+struct LayoutRow {
+  std::wstring name;
+  std::wstring setup;
+  std::wstring windows;
+  std::wstring saved;
+  bool automatic = false;  // named by its set-up: it cannot be renamed
+};
+
+// Where the Layouts page gets its layouts and sends its commands.
+struct LayoutsPageActions {
+  // The layouts, read afresh; `problem` says why the file could not be read.
+  std::function<std::vector<LayoutRow>(std::wstring& problem)> list;
+  // Delete and Rename of a row of the last list, their questions over the owner; what was done,
+  // for the page (nothing when the user cancelled).
+  using Command = std::function<std::wstring(std::size_t row, HWND owner)>;
+  Command deleteRow;
+  Command renameRow;
+};
+
 // What the dialog's owner does at OK, and when "Start with Windows" is ticked or unticked.
 struct OptionsActions {
   std::function<void()> accepted;
   std::function<void(bool)> startupClicked;
+  LayoutsPageActions layouts = {};
 };
 
 class TfrmOptions final : public ui::Form {
@@ -51,6 +77,13 @@ class TfrmOptions final : public ui::Form {
   void PlaceFirstTime(WINDOWPOS& pos) const;
   bool OnActivate(WPARAM wParam);
   void UpDownRefreshTimeChange();
+  // The Layouts page: the list read again each time the page opens.
+  void FillLayouts(int select = -1, std::wstring_view note = {});
+  void lvLayoutsSelectionChange();
+  void btnDeleteLayoutClick();
+  void btnRenameLayoutClick();
+  using LayoutCommand = LayoutsPageActions::Command;
+  void RunOnSelectedLayout(const LayoutCommand& command, bool automaticToo);
 
   SettingsValues ownSettings_;
   SettingsValues* settings_ = &ownSettings_;
@@ -106,6 +139,12 @@ class TfrmOptions final : public ui::Form {
   ui::CheckBox cbLettersInOrder;
   ui::GroupBox gbLayouts;
   ui::CheckBox cbAutoLayouts;
+  ui::GroupBox gbSavedLayouts;
+  ui::ListView lvLayouts;
+  ui::PushButton btnRenameLayout;
+  ui::PushButton btnDeleteLayout;
+  ui::Note lbLayoutsNote;
+  std::vector<LayoutRow> layoutRows_;
 
   ui::GroupBox gbTheme;
   ui::RadioButton rbThemeSystem;

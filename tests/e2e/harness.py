@@ -364,6 +364,18 @@ class Probe:
             result.append((selected == "1", _unescape(text)))
         return result
 
+    def list_view(self, target) -> list:
+        """[(selected, [column texts]), ...] of a report list view."""
+        result = []
+        for line in self.call("listview", self.target(target)):
+            selected, *texts = line.split("\t")
+            result.append((selected == "1", [_unescape(t) for t in texts]))
+        return result
+
+    def select_row(self, index: int, target):
+        """Selects a list view's row (-1: none), the parent told as by a click."""
+        self.call("selectrow", self.target(target), index)
+
     def select_lines(self, indexes: Iterable[int], target=ids.kLWinInfo):
         """Selects exactly these lines of a multiple-selection list box (LB_SETSEL)."""
         lb_setsel = 0x0185
@@ -667,6 +679,16 @@ def _find_exe(name: str) -> Path:
         raise FileNotFoundError(f"{name} not found under {root}; build it or set "
                                 "VANTREL_BUILD_DIR")
     return found[0]
+
+
+def remove_layouts_file(file: Path):
+    """Deletes a layouts.json and the layouts.json.bad kept aside beside it (either may be a
+    folder a test made to block the file)."""
+    for path in (file, file.with_name("layouts.json.bad")):
+        if path.is_dir():
+            shutil.rmtree(path)
+        elif path.exists():
+            path.unlink()
 
 
 class Desktop:

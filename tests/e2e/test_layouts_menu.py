@@ -3,10 +3,10 @@ File > Restore Layout's first item (the most recent layout) and Undo Layout Rest
 given as the menu gives it."""
 
 import json
-import shutil
 import unittest
 
-from harness import DesktopTestCase, HelperWindow, _find_exe, ids, wait_until
+from harness import (DesktopTestCase, HelperWindow, _find_exe, ids, remove_layouts_file,
+                     wait_until)
 
 QUIET_CONF = "[General]\nCheckForUpdates=0\nAutoRefresh=0\n"
 TITLE = "E2E Menu Layout"
@@ -24,16 +24,9 @@ class LayoutsMenuTest(DesktopTestCase):
 
     def setUp(self):
         self.file = _find_exe("vantrel.exe").parent / "layouts.json"
-        self._clear()
-        self.addCleanup(self._clear)
+        remove_layouts_file(self.file)
+        self.addCleanup(remove_layouts_file, self.file)
         super().setUp()
-
-    def _clear(self):
-        for path in (self.file, self.file.with_name("layouts.json.bad")):
-            if path.is_dir():
-                shutil.rmtree(path)
-            elif path.exists():
-                path.unlink()
 
     def rect(self):
         return self.probe.info(f"h:{self.helper.hwnd(TITLE)}")["rect"]

@@ -35,6 +35,10 @@
 //                                 choice does
 //   tabs TARGET                -> the selected tab's index, then one line per tab caption
 //   listbox TARGET             -> per item: selected (0/1), text
+//   listview TARGET            -> per row of a report list view: selected (0/1), then the
+//                                 text of each column
+//   selectrow TARGET INDEX     selects and focuses that row of a list view (-1: none), which
+//                                 tells the parent LVN_ITEMCHANGED as a user's click does
 //   text TARGET                -> WM_GETTEXT
 //   settext TARGET TEXT        WM_SETTEXT (a single-line edit then sends EN_CHANGE)
 //   post TARGET ID             posts WM_COMMAND with ID (menu or accelerator style)
@@ -386,6 +390,42 @@ std::wstring TabCaption(HWND tabs, int index) {
   return remote.ReadText(item.pszText, kTextChars);
 }
 
+// A list view's texts live in its own process: the item and its text buffer go there.
+std::wstring ListViewRow(HWND list, int row) {
+  constexpr size_t kTextChars = 256;
+  RemoteBuffer remote(list, sizeof(LVITEMW) + kTextChars * sizeof(wchar_t));
+  if (!remote.Ok())
+    throw ProbeError(L"no memory in the list view's process");
+  const auto header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER, 0, 0));
+  const LRESULT columns = header ? Send(header, HDM_GETITEMCOUNT, 0, 0) : 1;
+  const bool selected = Send(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) != 0;
+  std::wstring line = selected ? L"1" : L"0";
+  for (int column = 0; column < std::max<LRESULT>(columns, 1); ++column) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof(LVITEMW)));
+    item.cchTextMax = static_cast<int>(kTextChars);
+    remote.Write(0, &item, sizeof(item));
+    const LRESULT length = Send(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                reinterpret_cast<LPARAM>(remote.At(0)));
+    line += L"\t" + Escape(length > 0 ? remote.ReadText(item.pszText, kTextChars) : L"");
+  }
+  return line;
+}
+
+void SelectListViewRow(HWND list, int row) {
+  RemoteBuffer remote(list, sizeof(LVITEMW));
+  if (!remote.Ok())
+    throw ProbeError(L"no memory in the list view's process");
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = row >= 0 ? item.stateMask : 0;
+  remote.Write(0, &item, sizeof(item));
+  if (!Send(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+            reinterpret_cast<LPARAM>(remote.At(0))))
+    throw ProbeError(L"LVM_SETITEMSTATE failed");
+}
+
 std::wstring ListText(HWND list, UINT lengthMessage, UINT textMessage, int index) {
   const LRESULT length = Send(list, lengthMessage, static_cast<WPARAM>(index), 0);
   if (length < 0)
@@ -580,6 +620,15 @@ bool Run(const std::wstring& line, Lines& out) {
       out.push_back(std::wstring(selected ? L"1" : L"0") + L"\t" +
                     Escape(ListText(list, LB_GETTEXTLEN, LB_GETTEXT, i)));
     }
+  } else if (command == L"listview") {
+    HWND list = Target(rest);
+    const LRESULT count = Send(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i)
+      out.push_back(ListViewRow(list, i));
+  } else if (command == L"selectrow") {
+    const auto args = SplitArgs(rest, 2);
+    Need(args, 2, L"selectrow TARGET INDEX");
+    SelectListViewRow(Target(args[0]), static_cast<int>(ParseNumber(args[1])));
   } else if (command == L"text") {
     out.push_back(Escape(WindowText(Target(rest))));
   } else if (command == L"settext") {

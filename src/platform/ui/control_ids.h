@@ -102,6 +102,11 @@ inline constexpr int kCbLettersInOrder = 1156;
 inline constexpr int kPgLayouts = 1160;
 inline constexpr int kGbLayouts = 1161;
 inline constexpr int kCbAutoLayouts = 1162;
+inline constexpr int kGbSavedLayouts = 1163;
+inline constexpr int kLvLayouts = 1164;
+inline constexpr int kBtnRenameLayout = 1165;
+inline constexpr int kBtnDeleteLayout = 1166;
+inline constexpr int kLbLayoutsNote = 1167;
 // The theme, on the options dialog's "Colors" page.
 inline constexpr int kGbTheme = 1171;
 inline constexpr int kRbThemeSystem = 1172;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <vector>
+#include <utility>
 
 #include "platform/ui/appearance.h"
 #include "platform/ui/wnd.h"
@@ -72,55 +72,50 @@ bool IsClass(HWND hwnd, const wchar_t* name) {
   return ::lstrcmpiW(ClassOf(hwnd).c_str(), name) == 0;
 }
 
+// The classes other than buttons, by their window class.
+constexpr struct {
+  const wchar_t* name;
+  Kind kind;
+} kClassKinds[] = {
+    {WC_STATICW, Kind::Static},         {WC_EDITW, Kind::Edit},
+    {WC_LISTBOXW, Kind::ListBox},       {WC_COMBOBOXW, Kind::ComboBox},
+    {WC_TREEVIEWW, Kind::Tree},         {WC_LISTVIEWW, Kind::ListView},
+    {TOOLBARCLASSNAMEW, Kind::Toolbar}, {STATUSCLASSNAMEW, Kind::StatusBar},
+    {WC_TABCONTROLW, Kind::Tab},        {UPDOWN_CLASSW, Kind::UpDown},
+    {HOTKEY_CLASSW, Kind::HotKey},      {WC_SCROLLBARW, Kind::ScrollBar},
+};
+
+// A button is drawn by its style.
+Kind ButtonKind(LONG style) {
+  switch (style & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+      return Kind::PushButton;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+      return Kind::CheckBox;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      return Kind::RadioButton;
+    case BS_GROUPBOX:
+      return Kind::GroupBox;
+    case BS_OWNERDRAW:
+      return Kind::OwnerDrawButton;
+    default:
+      return Kind::Other;
+  }
+}
+
 Kind KindOf(HWND hwnd) {
   const std::wstring name = ClassOf(hwnd);
-  const auto is = [&name](const wchar_t* known) { return ::lstrcmpiW(name.c_str(), known) == 0; };
-  const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
-  if (is(WC_BUTTONW)) {
-    switch (style & BS_TYPEMASK) {
-      case BS_PUSHBUTTON:
-      case BS_DEFPUSHBUTTON:
-        return Kind::PushButton;
-      case BS_CHECKBOX:
-      case BS_AUTOCHECKBOX:
-      case BS_3STATE:
-      case BS_AUTO3STATE:
-        return Kind::CheckBox;
-      case BS_RADIOBUTTON:
-      case BS_AUTORADIOBUTTON:
-        return Kind::RadioButton;
-      case BS_GROUPBOX:
-        return Kind::GroupBox;
-      case BS_OWNERDRAW:
-        return Kind::OwnerDrawButton;
-      default:
-        return Kind::Other;
-    }
+  if (::lstrcmpiW(name.c_str(), WC_BUTTONW) == 0)
+    return ButtonKind(::GetWindowLongW(hwnd, GWL_STYLE));
+  for (const auto& known : kClassKinds) {
+    if (::lstrcmpiW(name.c_str(), known.name) == 0)
+      return known.kind;
   }
-  if (is(WC_STATICW))
-    return Kind::Static;
-  if (is(WC_EDITW))
-    return Kind::Edit;
-  if (is(WC_LISTBOXW))
-    return Kind::ListBox;
-  if (is(WC_COMBOBOXW))
-    return Kind::ComboBox;
-  if (is(WC_TREEVIEWW))
-    return Kind::Tree;
-  if (is(WC_LISTVIEWW))
-    return Kind::ListView;
-  if (is(TOOLBARCLASSNAMEW))
-    return Kind::Toolbar;
-  if (is(STATUSCLASSNAMEW))
-    return Kind::StatusBar;
-  if (is(WC_TABCONTROLW))
-    return Kind::Tab;
-  if (is(UPDOWN_CLASSW))
-    return Kind::UpDown;
-  if (is(HOTKEY_CLASSW))
-    return Kind::HotKey;
-  if (is(WC_SCROLLBARW))
-    return Kind::ScrollBar;
   return Kind::Other;
 }
 
@@ -1061,6 +1056,21 @@ void DarkTreeItem(HWND tree, NMTVCUSTOMDRAW& draw) {
     draw.clrTextBk =
         look.Colour(::GetFocus() == tree ? ColourRole::Selection : ColourRole::InactiveSelection);
     draw.clrText = look.Colour(ColourRole::SelectionText);
+  } else {
+    draw.clrTextBk = look.Colour(ColourRole::Window);
+    draw.clrText = look.Colour(ColourRole::WindowText);
+  }
+}
+
+void DarkListItem(HWND list, NMLVCUSTOMDRAW& draw) {
+  Appearance& look = Look();
+  const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+  if (ListView_GetItemState(list, row, LVIS_SELECTED) & LVIS_SELECTED) {
+    draw.clrTextBk =
+        look.Colour(::GetFocus() == list ? ColourRole::Selection : ColourRole::InactiveSelection);
+    draw.clrText = look.Colour(ColourRole::SelectionText);
+    // Otherwise the list paints the selection in the system's colours over ours.
+    draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
   } else {
     draw.clrTextBk = look.Colour(ColourRole::Window);
     draw.clrText = look.Colour(ColourRole::WindowText);

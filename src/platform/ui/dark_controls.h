@@ -24,6 +24,8 @@ std::size_t DarkControlsHeld();
 
 // A dark tree's row before it is painted: the page's colours, or the selection's.
 void DarkTreeItem(HWND tree, NMTVCUSTOMDRAW& draw);
+// The same for a list view's row; its selection is drawn in our colours, not the system's.
+void DarkListItem(HWND list, NMLVCUSTOMDRAW& draw);
 
 // The menu bar messages Windows 10 and 11 send while they draw a window's menu bar (there is no
 // dark menu bar of the system's own); undocumented, and never sent by Windows 7, 8 or Wine.

@@ -109,6 +109,15 @@ bool Label::ApplyDpi(int dpi) {
   return true;
 }
 
+// Note ------------------------------------------------------------------------------------
+
+bool Note::Create(HWND parent, int id, Bounds bounds) {
+  if (!CreateControl(WC_STATICW, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, parent, id))
+    return false;
+  PlaceScaled(bounds);
+  return true;
+}
+
 // GroupBox --------------------------------------------------------------------------------
 
 bool GroupBox::Create(HWND parent, int id, std::wstring_view caption, Bounds bounds) {
@@ -196,6 +205,8 @@ bool TabControl::OnNotify(NMHDR* header, LRESULT& result) {
   if (header->code != TCN_SELCHANGE)
     return false;
   ShowSelectedPage();
+  if (onSelectionChanged)
+    onSelectionChanged();
   result = 0;
   return true;
 }

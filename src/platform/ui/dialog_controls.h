@@ -60,6 +60,12 @@ class Label : public Control {
   bool ApplyDpi(int dpi) override;
 };
 
+// A static text of a fixed place, its lines broken between words to fit.
+class Note : public Control {
+ public:
+  bool Create(HWND parent, int id, Bounds bounds);
+};
+
 class GroupBox : public Control {
  public:
   bool Create(HWND parent, int id, std::wstring_view caption, Bounds bounds);
@@ -76,6 +82,8 @@ class TabControl : public Control {
   // The display area below the tabs, in the control's client coordinates.
   RECT DisplayRect() const;
   bool ApplyDpi(int dpi) override;
+  // The user chose another tab (its page is shown by then).
+  std::function<void()> onSelectionChanged;
 
  private:
   void PlacePages() const;
