@@ -93,6 +93,12 @@ class Document::Reader {
       at_ = 3;
     }
     Document document(Kind::Null);
+    // Every value but the root follows a '[', ':' or ','; room for them all at once spares the
+    // nodes' moves as the list grows (up to a bound, so a file of commas reserves no gigabytes).
+    constexpr std::size_t kMostReserved = 1 << 16;
+    const auto values = static_cast<std::size_t>(std::count_if(
+        text_.begin(), text_.end(), [](char c) { return c == '[' || c == ':' || c == ','; }));
+    document.nodes_.reserve(std::min(values + 1, kMostReserved));
     std::vector<Node> open;  // the arrays and objects being read, innermost last
     std::string name;
     for (;;) {
