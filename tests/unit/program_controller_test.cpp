@@ -66,6 +66,9 @@ class FakePort : public ControllerPort {
   void ShowError(const std::wstring& text) override { errors.push_back(text); }
   std::optional<FileChoice> AskListFile() override { return listFile; }
   void CheckForUpdates() override { ++updateChecks; }
+  void SetAutoLayoutTimer(std::optional<std::int64_t> delayMs) override {
+    autoLayoutTimer = delayMs;
+  }
   std::optional<std::wstring> AskLayoutName(const std::wstring&) override {
     return std::exchange(layoutName, std::nullopt);
   }
@@ -85,6 +88,7 @@ class FakePort : public ControllerPort {
   std::optional<FileChoice> listFile = FileChoice{kListPath, 3};
   int updateChecks = 0;
   std::optional<std::wstring> layoutName;  // the next name asked for, once
+  std::optional<std::int64_t> autoLayoutTimer;
 };
 
 // Counts what the views hear.
@@ -136,15 +140,30 @@ class ProgramControllerTest : public ::testing::Test {
     return found;
   }
 
+  // The automatic layouts' timer, fired at each deadline it is armed for until none is left.
+  void RunAutoLayoutTimer() {
+    for (int fired = 0; port_.autoLayoutTimer && fired < 10; ++fired) {
+      nowMs_ += *port_.autoLayoutTimer;
+      controller_.AutoLayoutTick();
+    }
+    EXPECT_EQ(port_.autoLayoutTimer, std::nullopt) << "the timer still armed";
+  }
+
   FakeWindowManager windows_;
   FakeProcessTable processes_;
   FakeTextFileStore files_;
   FakePort port_;
   CountingListener listener_;
-  ProgramController controller_{
-      ControllerServices{windows_, processes_, files_, nullptr,
-                         [](std::wstring_view a, std::wstring_view b) { return a.compare(b); }, 99,
-                         kSettingsPath, kLayoutsPath}};
+  std::int64_t nowMs_ = 0;
+  ProgramController controller_{ControllerServices{
+      .windows = windows_,
+      .processes = processes_,
+      .files = files_,
+      .compare = [](std::wstring_view a, std::wstring_view b) { return a.compare(b); },
+      .ownProcess = 99,
+      .settingsPath = kSettingsPath,
+      .layoutsPath = kLayoutsPath,
+      .steadyMs = [this] { return nowMs_; }}};
 };
 
 // The list, the selection every view shows and the saved file are one: with each search
@@ -196,6 +215,21 @@ TEST_F(ProgramControllerTest, TheSelectionAfterEachKindOfRebuildAndWhatCloseThen
   files_.files[kLayoutsPath] = "";
   port_.layoutName = L"Desk";
   controller_.SaveLayout();
+  // The automatic layouts on: the set-up's own layout taken once the windows settle.
+  files_.files[kSettingsPath] = "[Layouts]\nRestoreOnDisplayChange=1\n";
+  controller_.LoadSettings(Size{1920, 1080}, 96);
+  RunAutoLayoutTimer();
+  // The display blinks and the same set-up returns: its layout is put back.
+  const auto automaticRestore = [this] {
+    controller_.DisplayChanged();
+    RunAutoLayoutTimer();
+    EXPECT_EQ(controller_.StatusText().rfind(L"Layout \"", 0), 0u) << "no automatic restore";
+  };
+  const auto undo = [this] {
+    controller_.RestoreLayout({L"Desk"});
+    ASSERT_TRUE(controller_.CanUndoLayout());
+    controller_.UndoLayout();
+  };
   const auto gone = [this, b] { windows_.Remove(b); };
   struct Case {
     const char* rebuild;
@@ -212,6 +246,12 @@ TEST_F(ProgramControllerTest, TheSelectionAfterEachKindOfRebuildAndWhatCloseThen
       {"a layout restore", [this] { controller_.RestoreLayout({L"Desk"}); }, b},
       {"a layout restore, the window gone meanwhile",
        [&] { gone(), controller_.RestoreLayout({L"Desk"}); }, std::nullopt},
+      {"the undo of a layout restore", undo, b},
+      {"the undo of a layout restore, the window gone meanwhile", [&] { gone(), undo(); },
+       std::nullopt},
+      {"an automatic restore", automaticRestore, b},
+      {"an automatic restore, the window gone meanwhile", [&] { gone(), automaticRestore(); },
+       std::nullopt},
       {"Bring Back", [this] { controller_.BringBack(); }, b},
       {"a command on the window gone", [&] { gone(), controller_.HideSelected(); }, std::nullopt},
       {"Refresh", [this] { controller_.Refresh(); }, a},
