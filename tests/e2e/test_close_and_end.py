@@ -121,11 +121,12 @@ class WindowMenuTest(CloseTestCase):
         wait_until(lambda: menu not in visible_windows(self.probe, "#32768"),
                    message="the menu closed")
 
-        # Its Close Window item acts on the selected branch's window.
+        # Its Close Window item acts on the selected branch's window; the refresh after it
+        # selects no other window in its place.
         self.probe.command(ids.kCloseWindow1)
         self.gone(self.SECOND)
-        wait_until(lambda: [b.title for b in self.probe.branches()] == [self.FIRST],
-                   message="the list refreshed")
+        wait_until(lambda: [(b.title, b.selected) for b in self.probe.branches()]
+                   == [(self.FIRST, False)], message="the list refreshed, nothing selected")
         self.assertTrue(self.probe.is_visible(f"h:{self.helper.hwnd(self.FIRST)}"))
 
 
