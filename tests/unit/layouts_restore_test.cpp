@@ -423,9 +423,13 @@ TEST_F(RestoreTest, WindowsGoBackBottomMostFirstSoTheStackingEndsAsSaved) {
     windows.SetPlacement(c, {ShowState::Normal, {1200, 600, 1600, 900}});
     windows.Stack({c, b, a});
     windows.refusePlacements = refused;
-    ASSERT_EQ(Restore(layout).putBack, 3);
+    const RestoreResult restored = Restore(layout);
+    ASSERT_EQ(restored.putBack, 3);
     EXPECT_EQ(windows.EnumerateWindows(), (std::vector<WindowHandle>{a, b, c}));
     EXPECT_EQ(PlacementOf(c), (WindowPlacement{ShowState::Normal, {90, 90, 490, 390}}));
+    // The undo puts the stacking back as it was before the restore.
+    ASSERT_EQ(UndoRestore(windows, processes, layout.name, restored.done).putBack, 3);
+    EXPECT_EQ(windows.EnumerateWindows(), (std::vector<WindowHandle>{c, b, a}));
   }
 }
 
