@@ -44,6 +44,30 @@ class LayoutsMenuTest(DesktopTestCase):
         self.probe.command(IDOK, target=dialog)
         wait_until(lambda: not self.probe.is_visible(dialog), message="the dialog closed")
 
+    def test_the_name_box_counts_characters_as_the_name_rule_does(self):
+        """64 characters are a name's most, each past U+FFFF one of them as the rule counts."""
+        self.probe.command(ids.kSaveLayout1)
+        found = wait_until(lambda: self.probe.find("TfrmLayoutName", "Save Layout"),
+                           message="the Save Layout dialog")
+        dialog = f"h:{found[0]}"
+        wait_until(lambda: self.probe.is_visible(dialog), message="the dialog shown")
+        self.addCleanup(self.probe.command, 2, target=dialog)  # IDCANCEL
+        field = [c for c in self.probe.children(dialog) if c["id"] == ids.kELayoutName][0]
+        emojis = "\U0001F600" * 63
+        self.probe.set_text(f"h:{field['hwnd']}", emojis)
+        left, top, right, bottom = self.probe.info(f"h:{field['hwnd']}")["rect"]
+        self.desktop.xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2),
+                             "click", "1")
+        wait_until(lambda: self.probe.focus(dialog)[1] == ids.kELayoutName,
+                   message="the name box focused")
+        self.desktop.xdotool("key", "End", "x")
+        wait_until(lambda: self.probe.text(f"h:{field['hwnd']}") == emojis + "x",
+                   message="the 64th character taken")
+        # The 65th is left out: the Backspace after it takes the 64th.
+        self.desktop.xdotool("key", "y", "BackSpace")
+        wait_until(lambda: self.probe.text(f"h:{field['hwnd']}") == emojis,
+                   message="the 65th left out")
+
     def test_save_move_restore_and_undo_from_the_file_menu(self):
         # The class's helper window, where another test may have left it: at its first place.
         self.probe.move_window(f"h:{self.helper.hwnd(TITLE)}", *SAVED_RECT[:2])
