@@ -31,13 +31,18 @@ class LayoutsMenuTest(DesktopTestCase):
     def rect(self):
         return self.probe.info(f"h:{self.helper.hwnd(TITLE)}")["rect"]
 
-    def save_by_the_menu(self, name):
+    def open_save_layout(self):
+        """File > Save Layout...: the name dialog and its name box, as probe targets."""
         self.probe.command(ids.kSaveLayout1)
         found = wait_until(lambda: self.probe.find("TfrmLayoutName", "Save Layout"),
                            message="the Save Layout dialog")
         dialog = f"h:{found[0]}"
         wait_until(lambda: self.probe.is_visible(dialog), message="the dialog shown")
         field = f"h:{[c for c in self.probe.children(dialog) if c['id'] == ids.kELayoutName][0]['hwnd']}"
+        return dialog, field
+
+    def save_by_the_menu(self, name):
+        dialog, field = self.open_save_layout()
         self.assertEqual(self.probe.text(field), "1 monitor, 1280 \u00d7 1024",
                          "the display set-up is offered as the name")
         self.probe.set_text(field, name)
@@ -46,26 +51,21 @@ class LayoutsMenuTest(DesktopTestCase):
 
     def test_the_name_box_counts_characters_as_the_name_rule_does(self):
         """64 characters are a name's most, each past U+FFFF one of them as the rule counts."""
-        self.probe.command(ids.kSaveLayout1)
-        found = wait_until(lambda: self.probe.find("TfrmLayoutName", "Save Layout"),
-                           message="the Save Layout dialog")
-        dialog = f"h:{found[0]}"
-        wait_until(lambda: self.probe.is_visible(dialog), message="the dialog shown")
+        dialog, field = self.open_save_layout()
         self.addCleanup(self.probe.command, 2, target=dialog)  # IDCANCEL
-        field = [c for c in self.probe.children(dialog) if c["id"] == ids.kELayoutName][0]
         emojis = "\U0001F600" * 63
-        self.probe.set_text(f"h:{field['hwnd']}", emojis)
-        left, top, right, bottom = self.probe.info(f"h:{field['hwnd']}")["rect"]
+        self.probe.set_text(field, emojis)
+        left, top, right, bottom = self.probe.info(field)["rect"]
         self.desktop.xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2),
                              "click", "1")
         wait_until(lambda: self.probe.focus(dialog)[1] == ids.kELayoutName,
                    message="the name box focused")
         self.desktop.xdotool("key", "End", "x")
-        wait_until(lambda: self.probe.text(f"h:{field['hwnd']}") == emojis + "x",
+        wait_until(lambda: self.probe.text(field) == emojis + "x",
                    message="the 64th character taken")
         # The 65th is left out: the Backspace after it takes the 64th.
         self.desktop.xdotool("key", "y", "BackSpace")
-        wait_until(lambda: self.probe.text(f"h:{field['hwnd']}") == emojis,
+        wait_until(lambda: self.probe.text(field) == emojis,
                    message="the 65th left out")
 
     def test_save_move_restore_and_undo_from_the_file_menu(self):
