@@ -1,6 +1,7 @@
 #include "layouts/json_document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -33,6 +34,10 @@ std::vector<Document::Node> Document::Items(Node array) const {
   for (Node child = nodes_[array].first; child != kNone; child = nodes_[child].next)
     items.push_back(child);
   return items;
+}
+
+void Document::Reserve(std::size_t nodes) {
+  nodes_.reserve(nodes);
 }
 
 Document::Node Document::Add(Node parent, std::string_view name, Kind kind) {
@@ -428,11 +433,14 @@ void Document::DumpNode(Node node, int depth, std::string& out) const {
     case Kind::Boolean:
       out += n.truth ? "true" : "false";
       return;
-    case Kind::Number:
+    case Kind::Number: {
       if (n.negative)
         out += '-';
-      out += std::to_string(n.magnitude);
+      char digits[24];
+      const auto end = std::to_chars(std::begin(digits), std::end(digits), n.magnitude).ptr;
+      out.append(digits, end);
       return;
+    }
     case Kind::String:
       AppendEscaped(out, n.text);
       return;
@@ -444,21 +452,27 @@ void Document::DumpNode(Node node, int depth, std::string& out) const {
     out += n.kind == Kind::Array ? "[]" : "{}";
     return;
   }
-  std::vector<Node> children = Items(node);
-  if (n.kind == Kind::Object) {
-    std::stable_sort(children.begin(), children.end(),
-                     [this](Node a, Node b) { return nodes_[a].name < nodes_[b].name; });
-  }
-  const std::string indent(static_cast<std::size_t>(2 * (depth + 1)), ' ');
   out += n.kind == Kind::Array ? "[\n" : "{\n";
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    out += indent;
+  const auto indent = static_cast<std::size_t>(2 * (depth + 1));
+  auto writeChild = [&](Node child, bool last) {
+    out.append(indent, ' ');
     if (n.kind == Kind::Object) {
-      AppendEscaped(out, nodes_[children[i]].name);
+      AppendEscaped(out, nodes_[child].name);
       out += ": ";
     }
-    DumpNode(children[i], depth + 1, out);
-    out += i + 1 < children.size() ? ",\n" : "\n";
+    DumpNode(child, depth + 1, out);
+    out += last ? "\n" : ",\n";
+  };
+  if (n.kind == Kind::Array) {
+    for (Node child = n.first; child != kNone; child = nodes_[child].next)
+      writeChild(child, nodes_[child].next == kNone);
+  } else {
+    // An object's members in byte order of their names, members of one name in their order.
+    std::vector<Node> members = Items(node);
+    std::stable_sort(members.begin(), members.end(),
+                     [this](Node a, Node b) { return nodes_[a].name < nodes_[b].name; });
+    for (std::size_t i = 0; i < members.size(); ++i)
+      writeChild(members[i], i + 1 == members.size());
   }
   out.append(static_cast<std::size_t>(2 * depth), ' ');
   out += n.kind == Kind::Array ? ']' : '}';
@@ -466,6 +480,8 @@ void Document::DumpNode(Node node, int depth, std::string& out) const {
 
 std::string Document::Dump() const {
   std::string out;
+  // Two dozen bytes a value is about what the layouts file takes; the text grows in place.
+  out.reserve(nodes_.size() * 24);
   DumpNode(kRoot, 0, out);
   return out;
 }

@@ -41,6 +41,8 @@ class Document {
   // The items of an array in their order.
   std::vector<Node> Items(Node array) const;
 
+  // Room for that many values in all, made at once, before a document is filled.
+  void Reserve(std::size_t nodes);
   Node AddObject(Node parent, std::string_view name = {});
   Node AddArray(Node parent, std::string_view name = {});
   void AddText(Node parent, std::string_view name, std::string text);

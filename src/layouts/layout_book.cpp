@@ -58,6 +58,13 @@ std::wstring LayoutBook::CurrentSetupDescription() const {
   return SetupDescription(Setup());
 }
 
+// Each capture of the book is a pass over the windows as a refresh is: the class names of the
+// windows it met before are known.
+PerRefreshOwnerNames LayoutBook::Owners() {
+  classNames_.NextRefresh();
+  return PerRefreshOwnerNames(windows_, processes_, nullptr, &classNames_);
+}
+
 std::optional<LayoutEntry> LayoutBook::Find(std::wstring_view name) {
   for (const LayoutEntry& entry : Entries()) {
     if (!entry.automatic && SameName(entry.name, name))
@@ -73,9 +80,9 @@ SaveOutcome LayoutBook::Save(std::wstring_view name, Replace replace, std::int64
     outcome.message = *problem;
     return outcome;
   }
-  PerRefreshOwnerNames owners(windows_, processes_);
+  PerRefreshOwnerNames owners = Owners();
   const Layout layout =
-      CaptureLayout(windows_, owners, processes_, std::wstring(name), now_(), false);
+      CaptureLayout(windows_, owners, processes_, std::wstring(name), now_(), false, &classNames_);
   bool conflict = false;
   const ChangeOutcome change = file_.Apply([&](std::vector<Layout>& layouts) {
     conflict = false;
@@ -121,11 +128,12 @@ std::optional<Layout> LayoutBook::Load(const LayoutId& id, std::wstring& problem
 }
 
 RestoreResult LayoutBook::RestoreLayout(const Layout& layout) {
-  PerRefreshOwnerNames owners(windows_, processes_);
+  PerRefreshOwnerNames owners = Owners();
   const std::vector<SavedMonitor> setup = Setup();
-  const RestorePlan plan =
-      PlanRestore(layout, CaptureWindows(windows_, owners, processes_, setup, Capture::ForMatching),
-                  setup, windows_.PrimaryWorkArea());
+  const RestorePlan plan = PlanRestore(
+      layout,
+      CaptureWindows(windows_, owners, processes_, setup, Capture::ForMatching, &classNames_),
+      setup, windows_.PrimaryWorkArea());
   RestoreResult result = CarryOut(windows_, plan);
   undoName_ = layout.name;
   undo_ = result.done;
@@ -149,11 +157,12 @@ std::vector<std::wstring> LayoutBook::DryRun(const LayoutId& id, bool& found) {
   found = layout.has_value();
   if (!layout)
     return {problem};
-  PerRefreshOwnerNames owners(windows_, processes_);
+  PerRefreshOwnerNames owners = Owners();
   const std::vector<SavedMonitor> setup = Setup();
   const RestorePlan plan = PlanRestore(
-      *layout, CaptureWindows(windows_, owners, processes_, setup, Capture::ForMatching), setup,
-      windows_.PrimaryWorkArea());
+      *layout,
+      CaptureWindows(windows_, owners, processes_, setup, Capture::ForMatching, &classNames_),
+      setup, windows_.PrimaryWorkArea());
   return DryRunLines(plan, windows_);
 }
 
@@ -320,7 +329,7 @@ void LayoutBook::SetAutomatic(bool on, Millis nowMs) {
 bool LayoutBook::WindowMoved(WindowHandle window, Millis nowMs) {
   if (!clock_.Listening(nowMs))
     return false;
-  const std::optional<KeptWindow> kept = KeptByLayouts(windows_, window);
+  const std::optional<KeptWindow> kept = KeptByLayouts(windows_, window, &classNames_);
   if (!kept)
     return false;
   const std::optional<WindowPlacement> placement = windows_.Placement(window);
@@ -361,8 +370,8 @@ std::optional<RestoreResult> LayoutBook::AutomaticTick(Millis nowMs) {
 }
 
 void LayoutBook::TakeAutomatic(const std::optional<Layout>& stored) {
-  PerRefreshOwnerNames owners(windows_, processes_);
-  const Layout layout = CaptureLayout(windows_, owners, processes_, {}, now_(), true);
+  PerRefreshOwnerNames owners = Owners();
+  const Layout layout = CaptureLayout(windows_, owners, processes_, {}, now_(), true, &classNames_);
   seen_.clear();
   for (const SavedWindow& window : layout.windows)
     seen_.emplace(window.handle, window.placement);

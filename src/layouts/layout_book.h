@@ -41,6 +41,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "inventory/myprocessunit.h"
+#include "inventory/window_program.h"
 #include "layouts/auto_layout.h"
 #include "layouts/layout.h"
 #include "layouts/layout_file.h"
@@ -179,6 +181,7 @@ class LayoutBook {
  private:
   std::optional<Layout> Load(const LayoutId& id, std::wstring& problem);
   std::vector<SavedMonitor> Setup() const;
+  PerRefreshOwnerNames Owners();
   RestoreResult RestoreLayout(const Layout& layout);
   void TakeAutomatic(const std::optional<Layout>& stored);
   void PutAutomaticFirst(const std::wstring& setupKey);
@@ -194,6 +197,7 @@ class LayoutBook {
   AutoLayoutClock clock_;
   // Where the last automatic take saw each window it kept; empty when unknown.
   std::unordered_map<WindowHandle, WindowPlacement> seen_;
+  WindowClassNames classNames_;  // kept from one capture to the next, as the list keeps them
 };
 
 }  // namespace vantrel::layouts

@@ -16,7 +16,8 @@ constexpr std::wstring_view kShellClasses[] = {L"progman", L"workerw", L"shell_t
 
 }  // namespace
 
-std::optional<KeptWindow> KeptByLayouts(const WindowManager& windows, WindowHandle window) {
+std::optional<KeptWindow> KeptByLayouts(const WindowManager& windows, WindowHandle window,
+                                        WindowClassNames* classes) {
   KeptWindow kept;
   // The list's own rules: in the "All Windows" list every titled window is listed; a layout
   // keeps those seen or minimised. Most windows of a desktop are hidden: that is asked first.
@@ -29,7 +30,12 @@ std::optional<KeptWindow> KeptByLayouts(const WindowManager& windows, WindowHand
   kept.title = windows.WindowTitle(window);
   if (kept.title.empty())
     return std::nullopt;
-  kept.className = windows.ClassName(window);
+  if (classes) {
+    kept.owner = windows.OwnerProcessId(window);
+    kept.className = classes->Of(windows, window, *kept.owner);
+  } else {
+    kept.className = windows.ClassName(window);
+  }
   const std::wstring lowered = LowerAsciiLetters(kept.className);
   for (std::wstring_view shell : kShellClasses) {
     if (lowered == shell)
@@ -61,7 +67,8 @@ SavedMonitor MonitorOf(const Rect& rect, const std::vector<SavedMonitor>& setup)
 
 std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProcessNames& owners,
                                         const ProcessTable& processes,
-                                        const std::vector<SavedMonitor>& setup, Capture purpose) {
+                                        const std::vector<SavedMonitor>& setup, Capture purpose,
+                                        WindowClassNames* classes) {
   // Read window by window with only the questions a layout needs (a refresh also reads icons,
   // rectangles and monitors, and builds detail lines).
   std::unordered_map<ProcessId, std::wstring> programs;
@@ -70,14 +77,16 @@ std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProce
   int zOrder = 0;
   for (WindowHandle handle : windows.EnumerateWindows()) {
     const int place = zOrder++;
-    std::optional<KeptWindow> kept = KeptByLayouts(windows, handle);
+    std::optional<KeptWindow> kept = KeptByLayouts(windows, handle, classes);
     if (!kept)
       continue;
     std::wstring& className = kept->className;
     // A ghost or a Store app's frame stands for another window's program.
-    const ProcessId processId = className == kGhostClass || className == kFrameClass
-                                    ? ProgramProcessId(windows, handle)
-                                    : windows.OwnerProcessId(handle);
+    ProcessId processId = 0;
+    if (className == kGhostClass || className == kFrameClass)
+      processId = ProgramProcessId(windows, handle, classes);
+    else
+      processId = kept->owner ? *kept->owner : windows.OwnerProcessId(handle);
     const std::optional<WindowPlacement> placement = windows.Placement(handle);
     if (!placement || processId == 0xFFFFFFFFu)
       continue;  // gone while it was read
@@ -106,13 +115,14 @@ std::vector<SavedWindow> CaptureWindows(const WindowManager& windows, OwnerProce
 
 Layout CaptureLayout(const WindowManager& windows, OwnerProcessNames& owners,
                      const ProcessTable& processes, std::wstring name, std::int64_t takenAt,
-                     bool automatic) {
+                     bool automatic, WindowClassNames* classes) {
   Layout layout;
   layout.takenAt = takenAt;
   layout.automatic = automatic;
   layout.monitors = SetupOf(windows.NamedMonitors());
   layout.name = automatic ? SetupDescription(layout.monitors) : std::move(name);
-  layout.windows = CaptureWindows(windows, owners, processes, layout.monitors);
+  layout.windows =
+      CaptureWindows(windows, owners, processes, layout.monitors, Capture::ForLayout, classes);
   return layout;
 }
 

@@ -285,6 +285,11 @@ ParsedFile ParseLayoutFile(std::string_view bytes) {
 
 std::string SerialiseLayoutFile(const std::vector<Layout>& layouts) {
   Document document;
+  // The values a layout writes: its own dozen, a monitor's seven, a window's twenty-three.
+  std::size_t values = 3;
+  for (const Layout& layout : layouts)
+    values += 12 + 8 * layout.monitors.size() + 24 * layout.windows.size();
+  document.Reserve(values);
   document.AddSigned(Document::kRoot, "version", kFileVersion);
   const Node list = document.AddArray(Document::kRoot, "layouts");
   for (const Layout& layout : layouts)

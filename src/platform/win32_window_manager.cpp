@@ -204,10 +204,13 @@ namespace {
 // The restore place is kept in workspace coordinates, relative to the primary monitor's work
 // area, except for tool windows, whose places are screen coordinates.
 POINT WorkspaceOrigin(HWND hwnd) {
-  if (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
-    return POINT{0, 0};
   RECT work{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  // Where the work area starts at the screen's corner, as it does with the task bar at the
+  // bottom, both coordinate systems are one; the window is not asked its style.
+  if ((work.left == 0 && work.top == 0) ||
+      (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+    return POINT{0, 0};
   return POINT{work.left, work.top};
 }
 
@@ -223,11 +226,10 @@ std::optional<WindowPlacement> Win32WindowManager::Placement(WindowHandle window
   ::OffsetRect(&wp.rcNormalPosition, origin.x, origin.y);
   WindowPlacement placement;
   placement.normal = FromRECT(wp.rcNormalPosition);
-  // IsIconic and IsZoomed read these bits; one read of the style answers both.
-  const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
-  if (style & WS_MINIMIZE)
+  // The show command is the window's state as it is now, whether it is shown or hidden.
+  if (wp.showCmd == SW_SHOWMINIMIZED)
     placement.state = ShowState::Minimized;
-  else if (style & WS_MAXIMIZE)
+  else if (wp.showCmd == SW_SHOWMAXIMIZED)
     placement.state = ShowState::Maximized;
   return placement;
 }

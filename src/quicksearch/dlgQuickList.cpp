@@ -289,15 +289,19 @@ void TfrmQuickList::FormPaint() const {
 }
 
 LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+    // Asked once for the whole paint rather than of every row.
+    paintSelected_ = tvWindows.Selected();
+    paintBack_ = tvWindows.BackColour();
     return CDRF_NOTIFYITEMDRAW;
+  }
   if (draw.nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
     DrawMarks(draw);
     return CDRF_DODEFAULT;
   }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
     return CDRF_DODEFAULT;
-  const bool selected = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec) == tvWindows.Selected();
+  const bool selected = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec) == paintSelected_;
   draw.clrText = kWhite;
   // Without the focus the tree would paint the selection in the button-face colour, which can be
   // as white as the text (High Contrast White).
@@ -310,19 +314,18 @@ LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
 // A row whose letters matched is drawn by the tree as ever, then its text again over it, the
 // matched letters underlined, in the colours the row was just given.
 DWORD TfrmQuickList::MarksAfterRow(const NMTVCUSTOMDRAW& draw) const {
-  const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
-  const WindowRow* row = MarkedRow(item, draw.nmcd.lItemlParam);
+  const WindowRow* row = MarkedRow(draw);
   if (!row)
     return 0;
   rowColours_ = {draw.clrText, draw.clrTextBk};
   return CDRF_NOTIFYPOSTPAINT;
 }
 
-const WindowRow* TfrmQuickList::MarkedRow(HTREEITEM item, LPARAM window) const {
-  if (!controller_ || !item || tvWindows.Parent(item))
+const WindowRow* TfrmQuickList::MarkedRow(const NMTVCUSTOMDRAW& draw) const {
+  if (!controller_ || !draw.nmcd.dwItemSpec || draw.iLevel != 0)  // a row, not a detail line
     return nullptr;
   const WindowListModel& model = controller_->Model();
-  const auto index = model.IndexOf(static_cast<WindowHandle>(window));
+  const auto index = model.IndexOf(static_cast<WindowHandle>(draw.nmcd.lItemlParam));
   if (!index || model.Rows()[*index].marks.empty())
     return nullptr;
   return &model.Rows()[*index];
@@ -330,9 +333,9 @@ const WindowRow* TfrmQuickList::MarkedRow(HTREEITEM item, LPARAM window) const {
 
 void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
   const auto item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
-  const WindowRow* row = MarkedRow(item, draw.nmcd.lItemlParam);
+  const WindowRow* row = MarkedRow(draw);
   RECT label{};
-  if (!row || !TreeView_GetItemRect(tvWindows.Hwnd(), item, &label, TRUE))
+  if (!row || !tvWindows.ItemRect(item, true, label))
     return;
   const std::wstring text = tvWindows.ItemText(item);
   // A cut title shows its first units and "..."; the marks on the letters cut off go with them.
@@ -342,7 +345,7 @@ void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
   const std::vector<TextSpan> marks = MarksWithin(row->marks, kept);
   if (marks.empty())
     return;
-  const bool bold = item == tvWindows.Selected();
+  const bool bold = item == paintSelected_;
   const HFONT plain = bold ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi());
   const HFONT marked = QuickSearchMarkFont(Dpi(), bold);
   HDC dc = draw.nmcd.hdc;
@@ -363,7 +366,7 @@ void TfrmQuickList::DrawMarks(const NMTVCUSTOMDRAW& draw) const {
   });
   COLORREF back = rowColours_.back;
   if (back & 0xFF000000)  // CLR_DEFAULT or CLR_NONE: the tree's own background
-    back = TreeView_GetBkColor(tvWindows.Hwnd());
+    back = paintBack_;
   if (back & 0xFF000000)
     back = ::GetSysColor(COLOR_WINDOW);
   // The whole text on its background in one call, then the marked runs again over it in the

@@ -43,7 +43,7 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
   void FormPaint() const;
   LRESULT tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const;
   DWORD MarksAfterRow(const NMTVCUSTOMDRAW& draw) const;
-  const WindowRow* MarkedRow(HTREEITEM item, LPARAM window) const;
+  const WindowRow* MarkedRow(const NMTVCUSTOMDRAW& draw) const;
   void DrawMarks(const NMTVCUSTOMDRAW& draw) const;
   bool tvWindowsExpanding(HTREEITEM node) const;
   void tvWindowsKeyDown(unsigned key, ShiftState shift) const;
@@ -75,7 +75,9 @@ class TfrmQuickList final : public ui::Form, private ControllerListener {
     COLORREF text = 0;
     COLORREF back = 0;
   };
-  mutable RowColours rowColours_;  // of the row being drawn, for its marks
+  mutable RowColours rowColours_;              // of the row being drawn, for its marks
+  mutable HTREEITEM paintSelected_ = nullptr;  // as the paint in progress began
+  mutable COLORREF paintBack_ = CLR_NONE;
 };
 
 }  // namespace vantrel

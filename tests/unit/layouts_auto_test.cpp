@@ -477,5 +477,19 @@ TEST_F(AutomaticBookTest, LayoutsLeaveTheDesktopAndToolWindowsAlone) {
     EXPECT_EQ(call.window, doc) << call.name;
 }
 
+// The book keeps the class names it has read from one capture to the next, as the list does; a
+// handle the system has given to another program's window since is asked again.
+TEST_F(AutomaticBookTest, AHandleGivenToAnotherProgramsTaskBarIsLeftOutOfTheNextSave) {
+  const WindowHandle reused = windows.Add({.title = L"doc", .process = 10});
+  LayoutBook book = MakeBook();
+  ASSERT_EQ(book.Save(L"First", Replace::Any).windowCount, 1u);
+  windows.Remove(reused);
+  windows.AddWithHandle(reused, {.title = L"t", .process = 11, .className = L"Shell_TrayWnd"});
+  EXPECT_EQ(book.Save(L"Second", Replace::Any).windowCount, 0u);
+  windows.Remove(reused);
+  windows.AddWithHandle(reused, {.title = L"doc", .process = 12});
+  EXPECT_EQ(book.Save(L"Third", Replace::Any).windowCount, 1u);
+}
+
 }  // namespace
 }  // namespace vantrel::layouts

@@ -161,39 +161,54 @@ HTREEITEM TreeView::Add(HTREEITEM parent, std::wstring_view text, int image, LPA
       CallTree(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
+// The questions go straight to the tree too: a paint asks them of every row in sight.
+HTREEITEM TreeView::NextItem(HTREEITEM item, WPARAM code) const {
+  return reinterpret_cast<HTREEITEM>(
+      CallTree(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+}
 HTREEITEM TreeView::Selected() const {
-  return TreeView_GetSelection(Hwnd());
+  return NextItem(nullptr, TVGN_CARET);
 }
 void TreeView::Select(HTREEITEM item) const {
   TreeView_SelectItem(Hwnd(), item);
 }
 HTREEITEM TreeView::Root() const {
-  return TreeView_GetRoot(Hwnd());
+  return NextItem(nullptr, TVGN_ROOT);
 }
 HTREEITEM TreeView::Parent(HTREEITEM item) const {
-  return TreeView_GetParent(Hwnd(), item);
+  return NextItem(item, TVGN_PARENT);
 }
 HTREEITEM TreeView::FirstChild(HTREEITEM item) const {
-  return TreeView_GetChild(Hwnd(), item);
+  return NextItem(item, TVGN_CHILD);
 }
 HTREEITEM TreeView::NextSibling(HTREEITEM item) const {
-  return TreeView_GetNextSibling(Hwnd(), item);
+  return NextItem(item, TVGN_NEXT);
 }
 HTREEITEM TreeView::PrevVisible(HTREEITEM item) const {
-  return TreeView_GetPrevVisible(Hwnd(), item);
+  return NextItem(item, TVGN_PREVIOUSVISIBLE);
 }
 HTREEITEM TreeView::NextVisible(HTREEITEM item) const {
-  return TreeView_GetNextVisible(Hwnd(), item);
+  return NextItem(item, TVGN_NEXTVISIBLE);
 }
 int TreeView::Count() const {
-  return static_cast<int>(TreeView_GetCount(Hwnd()));
+  return static_cast<int>(CallTree(TVM_GETCOUNT, 0, 0));
+}
+
+bool TreeView::ItemRect(HTREEITEM item, bool textOnly, RECT& rect) const {
+  // The tree reads the item from the rectangle it is given.
+  *reinterpret_cast<HTREEITEM*>(&rect) = item;
+  return CallTree(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&rect)) != 0;
+}
+
+COLORREF TreeView::BackColour() const {
+  return static_cast<COLORREF>(CallTree(TVM_GETBKCOLOR, 0, 0));
 }
 
 LPARAM TreeView::ItemData(HTREEITEM item) const {
   TVITEMW tv{};
   tv.mask = TVIF_PARAM;
   tv.hItem = item;
-  return item && TreeView_GetItem(Hwnd(), &tv) ? tv.lParam : 0;
+  return item && CallTree(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv)) ? tv.lParam : 0;
 }
 
 HTREEITEM TreeView::RootWithData(LPARAM data) const {
@@ -211,7 +226,7 @@ std::wstring TreeView::ItemText(HTREEITEM item) const {
   tv.hItem = item;
   tv.pszText = buffer;
   tv.cchTextMax = static_cast<int>(std::size(buffer));
-  if (!TreeView_GetItem(Hwnd(), &tv))
+  if (!CallTree(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv)))
     return {};
   return buffer;
 }

@@ -77,6 +77,9 @@ class TreeView : public Control {
   HTREEITEM PrevVisible(HTREEITEM item) const;
   HTREEITEM NextVisible(HTREEITEM item) const;
   std::wstring ItemText(HTREEITEM item) const;
+  // The item's rectangle in the client area, of its text alone or of its whole row.
+  bool ItemRect(HTREEITEM item, bool textOnly, RECT& rect) const;
+  COLORREF BackColour() const;  // CLR_NONE while the tree takes the system's colour
   int Count() const;
   // Replaces every node by a copy of the source tree's nodes (text, images, data) in their
   // order, the texts passed through `rowText`, and takes `images` as its image list; the tree
@@ -96,9 +99,11 @@ class TreeView : public Control {
  private:
   bool OnNotify(NMHDR* header, LRESULT& result) override;
   bool OnSubclassMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-  // Straight to the tree's own procedure, for the bulk messages of a rebuild that the subclass
-  // has no part in: under Wine every trip through the subclass chain costs a server request.
+  // Straight to the tree's own procedure, for the bulk messages of a rebuild and the questions
+  // of a paint, which the subclass has no part in: under Wine every trip through the subclass
+  // chain costs server requests.
   LRESULT CallTree(UINT message, WPARAM wParam, LPARAM lParam) const;
+  HTREEITEM NextItem(HTREEITEM item, WPARAM code) const;
   void CopyChildren(const TreeView& source, HTREEITEM from, HTREEITEM to,
                     const std::function<std::wstring(std::wstring_view)>& rowText) const;
 
