@@ -131,6 +131,15 @@ LRESULT TfrmLayoutName::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_CLOSE:
       Close(false);
       return 0;
+    // A label's access key moves the focus with this message, which only the system's dialog
+    // class would handle: without it Alt+N does nothing.
+    case WM_NEXTDLGCTL: {
+      HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                 : ::GetNextDlgTabItem(Hwnd(), ::GetFocus(), wParam != 0);
+      if (next)
+        ::SetFocus(next);
+      return 0;
+    }
     default:
       break;
   }

@@ -110,6 +110,24 @@ class LayoutsMenuTest(DesktopTestCase):
         self.assertEqual(json.loads(self.file.read_text(encoding="utf-8"))["layouts"], first,
                          "No keeps the layout saved first")
 
+    def test_alt_n_takes_the_focus_back_to_the_name_box(self):
+        """The label's access key: from a button, Alt+N reaches the name box."""
+        dialog, _ = self.open_save_layout()
+        self.addCleanup(self.probe.command, 2, target=dialog)  # IDCANCEL
+        label = [c for c in self.probe.children(dialog) if c["id"] == ids.kLLayoutName][0]
+        left, top, right, bottom = self.probe.info(f"h:{label['hwnd']}")["rect"]
+        # A click on the label makes the dialog the window the keys go to.
+        self.desktop.xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2),
+                             "click", "1")
+        wait_until(lambda: self.probe.focus(dialog)[1] == ids.kELayoutName,
+                   message="the name box focused")
+        self.desktop.xdotool("key", "Tab")
+        wait_until(lambda: self.probe.focus(dialog)[1] not in (ids.kELayoutName, 0),
+                   message="the focus on a button")
+        self.desktop.xdotool("key", "alt+n")
+        wait_until(lambda: self.probe.focus(dialog)[1] == ids.kELayoutName,
+                   message="Alt+N reached the name box")
+
 
 if __name__ == "__main__":
     unittest.main()
