@@ -303,11 +303,12 @@ LRESULT TfrmQuickList::tvWindowsCustomDrawItem(NMTVCUSTOMDRAW& draw) const {
     return CDRF_DODEFAULT;
   const bool selected = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec) == paintSelected_;
   draw.clrText = kWhite;
+  if (!selected)
+    return MarksAfterRow(draw);  // in the list's own font: the tree need not measure it again
   // Without the focus the tree would paint the selection in the button-face colour, which can be
   // as white as the text (High Contrast White).
-  if (selected)
-    draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
-  ::SelectObject(draw.nmcd.hdc, selected ? QuickSearchBoldFont(Dpi()) : QuickSearchFont(Dpi()));
+  draw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
+  ::SelectObject(draw.nmcd.hdc, QuickSearchBoldFont(Dpi()));
   return CDRF_NEWFONT | MarksAfterRow(draw);
 }
 
