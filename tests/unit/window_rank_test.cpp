@@ -178,6 +178,8 @@ TEST(RankBestFirst, OrdersByHowWellTheTitlesMatch) {
        kWords,
        {L"Xinbox xmail", L"Old inbox mail", L"Inbox - Mail", L"Mail inbox"},
        {L"Inbox - Mail", L"Mail inbox", L"Old inbox mail", L"Xinbox xmail"}},
+      // ... so a second word matched better lifts a title whose first word matched alike.
+      {L"mail inbox", kWords, {L"Mail xinbox", L"Mail inbox"}, {L"Mail inbox", L"Mail xinbox"}},
       // A word found only as letters in order puts the title after those with none, even when
       // its other words score more.
       {L"mail inb",
