@@ -103,7 +103,7 @@ class Document::Reader {
     constexpr std::size_t kMostReserved = 1 << 16;
     const auto values = static_cast<std::size_t>(std::count_if(
         text_.begin(), text_.end(), [](char c) { return c == '[' || c == ':' || c == ','; }));
-    document.nodes_.reserve(std::min(values + 1, kMostReserved));
+    document.Reserve(std::min(values + 1, kMostReserved));
     std::vector<Node> open;  // the arrays and objects being read, innermost last
     std::string name;
     for (;;) {
