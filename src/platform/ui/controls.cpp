@@ -133,13 +133,45 @@ void TreeView::SetIndent(int indent) const {
 // above all, is painted there and then; everything is painted once, at the next paint.
 void TreeView::SetRedraw(bool on) const {
   if (!on) {
+    // A paint already waiting may include the frame, which the refill must not take back.
+    framePending_ = ::GetUpdateRect(Hwnd(), nullptr, FALSE) != FALSE;
+    barsBeforeRefill_ = CurrentScrollBars();
     CallTree(WM_SETREDRAW, FALSE, 0);
     ::DefWindowProcW(Hwnd(), WM_SETREDRAW, FALSE, 0);
     return;
   }
   CallTree(WM_SETREDRAW, TRUE, 0);
   ::DefWindowProcW(Hwnd(), WM_SETREDRAW, TRUE, 0);
-  ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+  if (framePending_ || CurrentScrollBars() != barsBeforeRefill_) {
+    ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+    return;
+  }
+  // The style change of the redraw flag asks for the frame as well; with the scroll bars as
+  // they were, only the rows are painted again (under Wine the themed bars are a third of a
+  // paint).
+  static constexpr RECT kNothing{};
+  ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+  ::RedrawWindow(Hwnd(), &kNothing, nullptr, RDW_VALIDATE | RDW_NOFRAME);
+}
+
+TreeView::ScrollBars TreeView::CurrentScrollBars() const {
+  ScrollBars bars{};
+  auto read = [this](int bar, int (&values)[4]) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (::GetScrollInfo(Hwnd(), bar, &info)) {
+      values[0] = info.nMin;
+      values[1] = info.nMax;
+      values[2] = static_cast<int>(info.nPage);
+      values[3] = info.nPos;
+    }
+  };
+  read(SB_VERT, bars.vertical);
+  read(SB_HORZ, bars.horizontal);
+  bars.shown = static_cast<DWORD>(::GetWindowLongPtrW(Hwnd(), GWL_STYLE)) &
+               (WS_VSCROLL | WS_HSCROLL);
+  return bars;
 }
 
 void TreeView::Clear() const {

@@ -107,7 +107,19 @@ class TreeView : public Control {
   void CopyChildren(const TreeView& source, HTREEITEM from, HTREEITEM to,
                     const std::function<std::wstring(std::wstring_view)>& rowText) const;
 
+  // The scroll bars as a refill found them: a refill that leaves them as they were does not
+  // paint them again.
+  struct ScrollBars {
+    int vertical[4];
+    int horizontal[4];
+    DWORD shown;
+    bool operator==(const ScrollBars&) const = default;
+  };
+  ScrollBars CurrentScrollBars() const;
+
   WNDPROC treeProc_ = nullptr;
+  mutable ScrollBars barsBeforeRefill_{};
+  mutable bool framePending_ = true;
 };
 
 class ComboBox : public Control {
