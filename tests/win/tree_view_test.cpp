@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/controls.h"
+#include "test_windows.h"
 
 namespace vantrel {
 namespace {
@@ -88,8 +89,11 @@ TEST_F(TreeRefill, PaintsTheScrollBarsAgainOnlyWhenTheyChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fill(40);
-    Paint();
-    ASSERT_EQ(::GetUpdateRect(tree_.Hwnd(), nullptr, FALSE), FALSE);
+    // Whatever else was waiting (the window's first showing) is painted before the refill.
+    ASSERT_TRUE(testing::PumpUntil([&] {
+      Paint();
+      return !::GetUpdateRect(tree_.Hwnd(), nullptr, FALSE);
+    }));
     if (c.frameWaiting)
       ::RedrawWindow(tree_.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
     Fill(c.rowsAfter);
