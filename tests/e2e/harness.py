@@ -531,6 +531,10 @@ class HelperWindow:
         return ";".join(parts)
 
 
+class HelperNeverStarted(RuntimeError):
+    """helper_windows.exe ended without a line of output: Wine did not get it running."""
+
+
 class HelperProcess:
     """A running helper_windows.exe; ends when its standard input closes."""
 
@@ -540,10 +544,15 @@ class HelperProcess:
         self.windows = list(windows)
         self.handles: list = []
         self._reader = reader = _LineReader(process.stdout)
+        said_anything = False
         while True:
             line = reader.readline(timeout)
+            if line is None and not said_anything:
+                raise HelperNeverStarted(
+                    f"helper_windows.exe ended before a word (exit code {process.poll()})")
             if line is None or line.startswith("ERROR"):
                 raise RuntimeError(f"helper_windows.exe failed: {line}")
+            said_anything = True
             if line == "READY":
                 break
             if line.startswith("HWND "):
@@ -846,12 +855,19 @@ class Desktop:
             args += ["--churn", churn_ms]
         for window in windows:
             args += ["--window", window.argument()]
-        process = self.wine(*args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        try:
-            return HelperProcess(process, windows)
-        except BaseException:
-            _kill(process)
-            raise
+        # Now and then Wine ends a new process before its first instruction (seen once in some
+        # hundreds of starts); a helper that never said a word is started once more.
+        for attempt in (1, 2):
+            process = self.wine(*args, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            try:
+                return HelperProcess(process, windows)
+            except HelperNeverStarted:
+                _kill(process)
+                if attempt == 2:
+                    raise
+            except BaseException:
+                _kill(process)
+                raise
 
     @property
     def options_conf_path(self) -> Path:
